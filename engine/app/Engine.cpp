@@ -34,6 +34,8 @@ void Engine::RunFrame()
     const double now = clockSource->Now();
     const int fixedSteps = frameTime.BeginFrame(now - lastClockReading);
     lastClockReading = now;
+    Scheduler& scheduler = sceneManager->scheduler();
+    scheduler.AdvanceTimedCalls();
     // F3 results handed over by worker threads
     queue.Drain();
     // F4 Start
@@ -43,16 +45,22 @@ void Engine::RunFrame()
         frameTime.BeginFixedStep();
         sceneManager->RunFixedUpdate();
         CallHooks([](FrameHooks& hooks) { hooks.FixedStep(); });
+        scheduler.ResumeFixedStepRoutines();
         frameTime.EndFixedStep();
     }
     // F6 Update
     sceneManager->RunUpdate();
+    // F7 timed calls, F8 routines
+    scheduler.RunTimedCalls();
+    scheduler.ResumeRoutines();
     // F9 navigation and animation
     CallHooks([](FrameHooks& hooks) { hooks.Animate(); });
     // F10 LateUpdate
     sceneManager->RunLateUpdate();
     // F11 render
     CallHooks([](FrameHooks& hooks) { hooks.Render(); });
+    // F12 end-of-frame routines
+    scheduler.ResumeEndOfFrameRoutines();
     // F13 destroys and scene switch, then the frame cap
     sceneManager->RunDestroyFlush();
     CallHooks([](FrameHooks& hooks) { hooks.EndFrame(); });

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Routine.hpp"
 
 namespace facility {
 
@@ -50,6 +53,21 @@ public:
     void SetEnabled(bool value);
     // Enabled, on an object active in the hierarchy, and not a template.
     [[nodiscard]] bool isActiveAndEnabled() const;
+
+    // Timed calls of a method registered with the type (see Scheduler for the rules). An unknown name logs an
+    // error and schedules nothing.
+    void Invoke(std::string_view method, double delay);
+    void InvokeRepeating(std::string_view method, double firstDelay, double period);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    [[nodiscard]] bool IsInvoking() const;
+    [[nodiscard]] bool IsInvoking(std::string_view method) const;
+
+    // Runs the routine's first step now and the rest as its waits allow; it belongs to this behaviour whoever
+    // wrote it. Refused (logged, empty handle) when the object is not active.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle routine);
+    void StopAllCoroutines();
 
 protected:
     [[nodiscard]] const Time& time() const;

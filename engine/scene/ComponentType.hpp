@@ -57,7 +57,7 @@ public:
     [[nodiscard]] int executionOrder() const { return executionOrderValue; }
     [[nodiscard]] bool CanCreate() const { return static_cast<bool>(factory); }
     // A new component with its default field values; null for types that data cannot create (Transform).
-    [[nodiscard]] std::unique_ptr<Component> Create() const { return factory ? factory() : nullptr; }
+    [[nodiscard]] std::unique_ptr<Component> Create() const;
     [[nodiscard]] const Invocable* FindMethod(std::string_view methodName) const
     {
         const auto found = methods.find(methodName);

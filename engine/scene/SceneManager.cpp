@@ -116,7 +116,9 @@ private:
 
 } // namespace
 
-SceneManager::SceneManager(Time& time) : clock(time), loadedScene(std::make_unique<Scene>("", Scene::Kind::Loaded)) {}
+SceneManager::SceneManager(Time& time)
+    : clock(time), loadedScene(std::make_unique<Scene>("", Scene::Kind::Loaded)), timedCallsAndRoutines(time)
+{}
 
 // Objects still alive at shutdown go without engine calls.
 SceneManager::~SceneManager() = default;
@@ -208,7 +210,12 @@ void SceneManager::PropagateActive(GameObject& root)
     for (GameObject* object : subtree) {
         RecomputeActiveFlag(*object);
     }
-    ForEachBehaviour(subtree, [this](Behaviour& behaviour) { Refresh(behaviour); });
+    ForEachBehaviour(subtree, [this](Behaviour& behaviour) {
+        Refresh(behaviour);
+        if (!behaviour.gameObject().activeInHierarchy()) {
+            timedCallsAndRoutines.StopRoutines(behaviour);
+        }
+    });
 }
 
 GameObject& SceneManager::Instantiate(const GameObject& original)
@@ -314,9 +321,11 @@ void SceneManager::Destroy(GameObject& object)
     if (object.markedForDestroy) {
         return;
     }
-    for (GameObject* marked : Subtree(object)) {
+    const std::vector<GameObject*> subtree = Subtree(object);
+    for (GameObject* marked : subtree) {
         marked->markedForDestroy = true;
     }
+    ForEachBehaviour(subtree, [this](Behaviour& behaviour) { timedCallsAndRoutines.Forget(behaviour); });
     destroyQueue.push_back(PendingDestroy{object, {}});
 }
 
@@ -330,6 +339,9 @@ void SceneManager::Destroy(Component& component)
         return;
     }
     component.markedForDestroy = true;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        timedCallsAndRoutines.Forget(*behaviour);
+    }
     destroyQueue.push_back(PendingDestroy{{}, component});
 }
 

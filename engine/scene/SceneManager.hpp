@@ -15,6 +15,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Scheduler.hpp"
 
 namespace facility {
 
@@ -35,6 +36,7 @@ public:
     SceneManager& operator=(const SceneManager&) = delete;
 
     [[nodiscard]] Time& time() const { return clock; }
+    [[nodiscard]] Scheduler& scheduler() { return timedCallsAndRoutines; }
 
     // Objects
     // A new empty object at the top of the loaded scene, or under `parent` (in the parent's scene).
@@ -170,6 +172,8 @@ private:
 
     mutable std::vector<GameObject*> hierarchyOrder;
     mutable bool orderDirty = true;
+    // Last, so that routines end before the behaviours they run on.
+    Scheduler timedCallsAndRoutines;
 };
 
 } // namespace facility

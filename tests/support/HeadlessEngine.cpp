@@ -30,7 +30,7 @@ void HeadlessEngine::Step(double seconds)
 void HeadlessEngine::RunFor(double seconds)
 {
     // The tolerance keeps 1.0 s at 0.02 s a frame at 50 frames despite rounding.
-    const auto frames = static_cast<int>(std::ceil(seconds / frameLength - 1e-9));
+    const auto frames = static_cast<int>(std::ceil(seconds / frameLength - 1e-6));
     for (int i = 0; i < frames; ++i) {
         Step();
     }

@@ -11,7 +11,7 @@ namespace facility::test {
 // Randomness: a scripted draw source joins here once the shared generator can take one.
 class HeadlessEngine {
 public:
-    explicit HeadlessEngine(double frameSeconds = Time::fixedDeltaTime);
+    explicit HeadlessEngine(double frameSeconds = 0.02);
 
     [[nodiscard]] Engine& engine() { return core; }
     [[nodiscard]] SceneManager& scenes() { return core.scenes(); }
