@@ -6,6 +6,7 @@
 #include "engine/core/Clock.hpp"
 #include "engine/core/MainThreadQueue.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/SceneManager.hpp"
 
 namespace facility {
@@ -24,6 +25,8 @@ public:
 
     [[nodiscard]] Time& time() { return frameTime; }
     [[nodiscard]] SceneManager& scenes() { return *sceneManager; }
+    // The component types data files can name.
+    [[nodiscard]] ComponentRegistry& components() { return componentTypes; }
     [[nodiscard]] MainThreadQueue& mainThreadQueue() { return queue; }
     [[nodiscard]] Clock& clock() { return *clockSource; }
 
@@ -41,6 +44,7 @@ private:
     std::unique_ptr<Clock> clockSource;
     double lastClockReading;
     Time frameTime;
+    ComponentRegistry componentTypes; // before the scenes, whose loads use it
     std::unique_ptr<SceneManager> sceneManager;
     MainThreadQueue queue;
     std::vector<FrameHooks*> hookList;

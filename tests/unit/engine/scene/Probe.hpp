@@ -16,14 +16,18 @@ class Probe : public Behaviour {
     FACILITY_COMPONENT(Probe)
 
     int value = 0;
+    float speed = 1.0F;
     Handle<Transform> target;
     std::vector<Handle<GameObject>> others;
+    TemplateRef spawn;
 
     void VisitFields(FieldVisitor& fields) override
     {
         fields.Field("value", value);
+        fields.Field("speed", speed);
         fields.Field("target", target);
         fields.Field("others", others);
+        fields.Field("spawn", spawn);
     }
 
     static std::vector<std::string>& Journal()
