@@ -107,15 +107,14 @@ Status CreateFolders(const std::filesystem::path& folder)
 Result<std::vector<std::string>> ListFolder(const std::filesystem::path& folder, const ListOptions& options)
 {
     std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (Matches(*it, options)) {
+            names.push_back(it->path().filename().string());
+        }
+    }
     if (error) {
         return Result<std::vector<std::string>>::Error("cannot list " + folder.string() + ": " + error.message());
-    }
-    std::vector<std::string> names;
-    for (const auto& entry : entries) {
-        if (Matches(entry, options)) {
-            names.push_back(entry.path().filename().string());
-        }
     }
     std::sort(names.begin(), names.end());
     return names;
