@@ -291,8 +291,9 @@ void NullAudioService::Update(double unscaledTime)
     const double elapsed = clock ? std::max(0.0, unscaledTime - *clock) : 0.0;
     clock = unscaledTime;
     const double seconds = pausedAll ? 0.0 : elapsed;
-    for (auto& [key, source] : sources) {
-        const AudioSourceId id{key};
+    for (auto& entry : sources) {
+        const AudioSourceId id{entry.first};
+        Source& source = entry.second;
         if (source.main && !Advance(*source.main, source, seconds, source.settings.loop)) {
             Record(AudioOp::Ended, id, source, source.main->clip, source.settings.volume);
             source.main.reset();
