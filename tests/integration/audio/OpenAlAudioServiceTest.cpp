@@ -123,6 +123,9 @@ TEST_F(Audio_OpenAl, AFullPoolSkipsTheSoundAndSaysSo)
     OpenAlSettings small;
     small.maxSources = 2;
     Open(small);
+    if (IsSkipped()) {
+        return;
+    }
     ASSERT_EQ(audio->poolSize(), 2);
     const auto clip = Tone(1.0F);
     const auto source = audio->CreateSource("Alarm");
@@ -155,6 +158,9 @@ TEST_F(Audio_OpenAl, LongClipsStreamThroughShortBuffers)
     tight.streaming.buffers = 3;
     tight.streaming.bufferFrames = 256;
     Open(tight);
+    if (IsSkipped()) {
+        return;
+    }
     StandInRecipe recipe;
     recipe.duration = 0.3F;
     recipe.frequency = 44100;
