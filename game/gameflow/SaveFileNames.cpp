@@ -1,6 +1,6 @@
 #include "game/gameflow/SaveFileNames.hpp"
 
-#include <algorithm>
+#include "engine/core/FileSystem.hpp"
 
 namespace facility {
 
@@ -24,27 +24,6 @@ std::string WithExtension(std::string_view name, std::string_view extension)
         return std::string(name);
     }
     return std::string(name) + std::string(extension);
-}
-
-Status CheckFileName(std::string_view name)
-{
-    if (name.empty()) {
-        return Status::Error("the name is empty");
-    }
-    if (name.find_first_of("/\\") != std::string_view::npos) {
-        return Status::Error("the name '" + std::string(name) + "' holds a path separator");
-    }
-    if (name.find("..") != std::string_view::npos) {
-        return Status::Error("the name '" + std::string(name) + "' holds \"..\"");
-    }
-    const bool control = std::any_of(name.begin(), name.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    });
-    if (control) {
-        return Status::Error("the name holds a control character");
-    }
-    return Status::Ok();
 }
 
 Result<std::filesystem::path> SaveGamePath(const std::filesystem::path& dataFolder, std::string_view name)

@@ -17,11 +17,8 @@ inline constexpr std::string_view TemplateFolder = "templates";
 // appended.
 std::string WithExtension(std::string_view name, std::string_view extension);
 
-// Save and template names are typed by the player or arrive from outside, so they are checked before they
-// become paths: not empty, no separators, no "..", no control characters.
-Status CheckFileName(std::string_view name);
-
-// "<data folder>/saves/<name>.sav" and "<data folder>/templates/<name>.MT", after the name check.
+// "<data folder>/saves/<name>.sav" and "<data folder>/templates/<name>.MT". Save and template names are typed by
+// the player or arrive from outside, so they pass CheckFileName (engine/core/FileSystem.hpp) first.
 Result<std::filesystem::path> SaveGamePath(const std::filesystem::path& dataFolder, std::string_view name);
 Result<std::filesystem::path> TemplatePath(const std::filesystem::path& dataFolder, std::string_view name);
 

@@ -33,16 +33,13 @@ TEST(SaveGame_Names, PathsLieInTheirFolderOfTheDataFolder)
 
 TEST(SaveGame_Names, NamesThatCouldLeaveTheFolderAreRefused)
 {
-    const char* const refused[] = {"",     "../slot",  "..",        "a/b",         "/etc/passwd",
-                                   "a\\b", "my..save", "tab\there", "line\nbreak", "bell\x7F"};
+    const char* const refused[] = {"", "../slot", "..", ".", "a/b", "/etc/passwd", "a\\b", "line\nbreak"};
     for (const char* name : refused) {
-        EXPECT_FALSE(CheckFileName(name).ok()) << name;
         EXPECT_FALSE(SaveGamePath("/data", name).ok()) << name;
+        EXPECT_FALSE(TemplatePath("/data", name).ok()) << name;
     }
-    EXPECT_FALSE(CheckFileName(std::string_view("nul\0byte", 8)).ok());
-    for (const char* name : {"slot 1", "Türen-2024.sav", ".hidden", "a.b.c"}) {
-        EXPECT_TRUE(CheckFileName(name).ok()) << name;
-    }
+    EXPECT_FALSE(SaveGamePath("/data", std::string_view("nul\0byte", 8)).ok());
+    EXPECT_TRUE(SaveGamePath("/data", "Türen 2024").ok());
 }
 
 } // namespace
