@@ -286,6 +286,12 @@ std::vector<NetEvent> NetSession::Poll(double realDeltaSeconds)
             }
         }
     }
+    if (IsHost() && remote && !remote->welcomed) {
+        remote->waitedSeconds += realDeltaSeconds;
+        if (remote->waitedSeconds >= settings.connectTimeoutSeconds) {
+            Refuse(remote->id, "it did not complete the handshake in time");
+        }
+    }
     if (mode == Mode::Connecting) {
         connectElapsed += realDeltaSeconds;
         if (connectElapsed >= settings.connectTimeoutSeconds) {
@@ -339,7 +345,7 @@ void NetSession::OnPeerConnected(ClientId peer)
         Refuse(peer, "the game already has a remote player");
         return;
     }
-    remote = RemoteClient{peer, false};
+    remote = RemoteClient{peer, false, 0.0};
 }
 
 void NetSession::Refuse(ClientId peer, const std::string& reason)

@@ -18,6 +18,8 @@
 namespace facility {
 
 struct NetSessionSettings {
+    // How long a client waits for the host's welcome, and how long the host keeps a connected peer that has
+    // not said hello before it frees the one remote-client place.
     double connectTimeoutSeconds = 10.0;
 };
 
@@ -76,6 +78,7 @@ private:
     struct RemoteClient {
         ClientId id = 0;
         bool welcomed = false;
+        double waitedSeconds = 0.0;
     };
 
     void Reset();

@@ -316,6 +316,19 @@ TEST_F(Net_Session, SecondClientIsRefused)
     EXPECT_EQ(host.session.ConnectedClientIds(), (std::vector<ClientId>{0, 1}));
 }
 
+TEST_F(Net_Session, SilentPeerIsDroppedSoARealClientCanJoin)
+{
+    LoopbackTransport silent{network};
+    ASSERT_TRUE(silent.Connect("127.0.0.1", kPort));
+    host.Poll(6.0);
+    ScopedLogCapture log;
+    host.Poll(6.0);
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Warning, "Refused client 1: it did not complete the handshake in time"));
+    Join();
+    EXPECT_EQ(client.session.LocalClientId(), 2U);
+    EXPECT_EQ(host.EventsOf<ClientConnectedEvent>().size(), 1U);
+}
+
 TEST_F(Net_Session, LeavingClientsPlayerObjectIsDespawnedBeforeTheDisconnect)
 {
     Join();
