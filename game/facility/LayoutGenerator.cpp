@@ -166,7 +166,8 @@ void LayoutGenerator::Count()
             if (!Occupied(x, y)) {
                 continue;
             }
-            // Cells are rewritten in scan order; a rewritten cell still reads as occupied for the next ones.
+            // Cells are rewritten in scan order with their neighbour counts, so a rewritten cell still reads as
+            // occupied for the next ones (unless it had no neighbour at all).
             if (At(x, y) != CheckpointCell) {
                 Set({x, y}, OccupiedNeighbours(x, y));
             }
@@ -254,6 +255,8 @@ bool LayoutGenerator::TryForceRoom4At(int j, int m, int zone)
         {{{{j, m + 1}, {j, m + 2}}}, 2, {j, m + 1}},
         {{{{j, m - 1}, {j, m - 2}}}, 2, {j, m - 1}},
     }};
+    // The marked cell can lie in column 17, which the instancing never places, or in a border row (12 or 6),
+    // which the instancing zones differently from the layout; both are rare and kept.
     for (const Side& side : sides) {
         // A side is taken only when every one of its cells is empty, so no occupied cell is overwritten.
         const auto end = side.cells.begin() + side.cellCount;
