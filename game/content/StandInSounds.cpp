@@ -298,7 +298,7 @@ Result<StandInSounds> StandInSounds::Load(const std::filesystem::path& file)
 {
     Result<std::string> text = ReadFileText(file, MaxFileBytes);
     if (!text) {
-        return Status::Error(file.string() + ": " + text.error());
+        return text.status();
     }
     return Parse(*text, file.string());
 }
