@@ -8,7 +8,7 @@
 namespace facility::test {
 
 // An engine on a manual clock with no services: each Step() is one frame of a fixed length of real time.
-// Randomness: a scripted draw source joins here once the shared generator can take one.
+// For fixed draws, tests put a ScriptedDrawSource in place with ScopedDrawSource (engine/core).
 class HeadlessEngine {
 public:
     explicit HeadlessEngine(double frameSeconds = 0.02);
