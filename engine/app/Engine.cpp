@@ -38,6 +38,7 @@ void Engine::RunFrame()
     scheduler.AdvanceTimedCalls();
     // F3 results handed over by worker threads
     queue.Drain();
+    CallHooks([](FrameHooks& hooks) { hooks.HandOver(); });
     // F4 Start
     sceneManager->RunStartPhase();
     // F5 fixed steps

@@ -29,6 +29,8 @@ public:
     [[nodiscard]] ComponentRegistry& components() { return componentTypes; }
     [[nodiscard]] MainThreadQueue& mainThreadQueue() { return queue; }
     [[nodiscard]] Clock& clock() { return *clockSource; }
+    // The platform services components reach through their scene.
+    [[nodiscard]] Services& services() { return sceneManager->services(); }
 
     // Hooks are called at their phases in the order they were added; they must outlive the engine or be removed.
     void AddHooks(FrameHooks& hooks);

@@ -11,6 +11,8 @@ public:
 
     // First thing in a frame: poll input (or play the scripted input) and deliver pause and resume.
     virtual void PollInput() {}
+    // After the main-thread queue: events handed over by the network transport, web requests and SDKs.
+    virtual void HandOver() {}
     // Once per fixed step, after FixedUpdate: the physics simulation, then trigger and collision callbacks.
     virtual void FixedStep() {}
     // After the routines: navigation agents move their transforms, animation advances and fires its events.

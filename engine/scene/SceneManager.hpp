@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Scheduler.hpp"
+#include "engine/scene/Services.hpp"
 
 namespace facility {
 
@@ -37,6 +38,8 @@ public:
 
     [[nodiscard]] Time& time() const { return clock; }
     [[nodiscard]] Scheduler& scheduler() { return timedCallsAndRoutines; }
+    // The platform services of the running engine.
+    [[nodiscard]] Services& services() { return serviceDirectory; }
 
     // Objects
     // A new empty object at the top of the loaded scene, or under `parent` (in the parent's scene).
@@ -174,6 +177,7 @@ private:
     mutable bool orderDirty = true;
     // Last, so that routines end before the behaviours they run on.
     Scheduler timedCallsAndRoutines;
+    Services serviceDirectory;
 };
 
 } // namespace facility
