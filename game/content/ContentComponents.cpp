@@ -6,8 +6,10 @@
 #include "game/content/GameLanguage.hpp"
 #include "game/content/LF_UIText.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/content/Numerator.hpp"
 #include "game/content/PreGameLoading.hpp"
 #include "game/content/ResourcesManager.hpp"
+#include "game/content/ScaleAnim.hpp"
 #include "game/content/SlideGUI.hpp"
 
 namespace facility {
@@ -17,7 +19,7 @@ void RegisterContentComponents(ComponentRegistry& registry)
     const ComponentType* types[] = {
         &LoadFiles::StaticType(),        &LF_UIText::StaticType(),    &SlideGUI::StaticType(),
         &ResourcesManager::StaticType(), &GameLanguage::StaticType(), &PreGameLoading::StaticType(),
-        &FirstGameStart::StaticType(),
+        &FirstGameStart::StaticType(),   &ScaleAnim::StaticType(),    &Numerator::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
