@@ -49,7 +49,7 @@ public:
     [[nodiscard]] const RenderTextureDesc* FindRenderTexture(RenderTextureId id) const;
     void DestroyRenderTexture(RenderTextureId id);
 
-    [[nodiscard]] SpriteId CreateSprite(SpriteData sprite);
+    SpriteId CreateSprite(SpriteData sprite);
     [[nodiscard]] const SpriteData* FindSprite(SpriteId id) const;
     void DestroySprite(SpriteId id);
 
@@ -61,21 +61,21 @@ public:
     [[nodiscard]] const Material* FindMaterial(MaterialId id) const;
     void DestroyMaterial(MaterialId id);
 
-    [[nodiscard]] CameraId CreateCamera(const CameraState& state = {});
+    CameraId CreateCamera(const CameraState& state = {});
     [[nodiscard]] CameraState* FindCamera(CameraId id);
     [[nodiscard]] const CameraState* FindCamera(CameraId id) const;
     void DestroyCamera(CameraId id);
 
-    [[nodiscard]] RendererId CreateRenderer(RendererState state = {});
+    RendererId CreateRenderer(RendererState state = {});
     [[nodiscard]] RendererState* FindRenderer(RendererId id);
     [[nodiscard]] const RendererState* FindRenderer(RendererId id) const;
     void DestroyRenderer(RendererId id);
 
-    [[nodiscard]] LightId CreateLight(const LightState& state = {});
+    LightId CreateLight(const LightState& state = {});
     [[nodiscard]] LightState* FindLight(LightId id);
     void DestroyLight(LightId id);
 
-    [[nodiscard]] LensFlareId CreateLensFlare(const LensFlareState& state = {});
+    LensFlareId CreateLensFlare(const LensFlareState& state = {});
     [[nodiscard]] LensFlareState* FindLensFlare(LensFlareId id);
     void DestroyLensFlare(LensFlareId id);
 
