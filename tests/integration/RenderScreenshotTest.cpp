@@ -220,5 +220,55 @@ TEST_F(RenderScreenshot, LitBoxTexturedQuadAndRenderTextureInFog)
     EXPECT_NEAR(farBackground.b, 77, 2) << "fog colours geometry, not the cleared background";
 }
 
+TEST_F(RenderScreenshot, BrightnessSpritesFlaresAndMotionBlur)
+{
+    RenderScene& scene = renderer.Scene();
+    Image leaf{"leaf", 4, 4, {}};
+    for (int i = 0; i < 16; ++i) {
+        // Green, with the left column see-through.
+        const std::uint8_t alpha = i % 4 == 0 ? 0 : 255;
+        leaf.pixels.insert(leaf.pixels.end(), {0, 100, 0, alpha});
+    }
+    const TextureId leafTexture = *scene.CreateTexture(leaf);
+    const SpriteId sprite =
+        scene.CreateSprite({.name = "leaf", .texture = leafTexture, .rect = {0, 0, 4, 4}, .pixelsPerUnit = 4});
+    const Vector3 spriteAt{-1.0F, 1.0F, 0.0F};
+    scene.CreateRenderer({.worldMatrix = Place(spriteAt), .sprite = sprite});
+    const Vector3 flareAt{1.5F, 1.5F, 2.0F};
+    scene.CreateLensFlare({.position = flareAt, .color = {1.0F, 0.5F, 0.0F, 1.0F}});
+
+    camera = scene.CreateCamera({.worldMatrix = Place({0.0F, 1.0F, -4.0F}),
+                                 .clearFlags = CameraClearFlags::SolidColor,
+                                 .backgroundColor = {0.3F, 0.3F, 0.3F, 1.0F},
+                                 .brightness = {.enabled = true, .intensity = 2.0F}});
+    renderer.RequestScreenshot(testing::TempDir() + "render_effects.png");
+    renderer.Render();
+    const Result<Image> bright = renderer.ReadFrame();
+    ASSERT_TRUE(bright.ok()) << bright.error();
+    EXPECT_NEAR(PixelAt(*bright, {-2.0F, -0.5F, 6.0F}).r, 153, 3) << "the brightness pass doubles the background";
+    const Vector4 leafSeen = PixelAt(*bright, spriteAt + Vector3(0.25F, 0.0F, 0.0F));
+    EXPECT_NEAR(leafSeen.g, 200, 3) << "the sprite, doubled";
+    EXPECT_NEAR(leafSeen.r, 0, 3);
+    const Vector4 throughLeaf = PixelAt(*bright, spriteAt + Vector3(-0.4F, 0.0F, 0.0F));
+    EXPECT_NEAR(throughLeaf.g, 153, 3) << "the clear column shows the background";
+    const Vector4 flare = PixelAt(*bright, flareAt);
+    EXPECT_GT(flare.r, 240) << "the flare adds light where its source is";
+    EXPECT_GT(flare.r, flare.b + 60);
+
+    // A white frame, then black ones: the blurred picture keeps blurAmount of what came before.
+    CameraState& state = *scene.FindCamera(camera);
+    state.brightness.enabled = false;
+    state.motionBlur = {.enabled = true, .blurAmount = 0.5F};
+    state.backgroundColor = {1.0F, 1.0F, 1.0F, 1.0F};
+    renderer.Render();
+    state.backgroundColor = {0.0F, 0.0F, 0.0F, 1.0F};
+    renderer.Render();
+    const Vector3 corner{-2.0F, -0.5F, 6.0F};
+    EXPECT_NEAR(PixelAt(*renderer.ReadFrame(), corner).r, 128, 3);
+    state.motionBlur.blurAmount = 5.0F;
+    renderer.Render();
+    EXPECT_NEAR(PixelAt(*renderer.ReadFrame(), corner).r, 0.92F * 128, 3) << "blur is clamped below 1";
+}
+
 } // namespace
 } // namespace facility

@@ -94,6 +94,7 @@ Gles3RenderService::~Gles3RenderService()
     glDeleteBuffers(1, &screenQuadBuffer);
     glDeleteVertexArrays(1, &spriteArray);
     glDeleteBuffers(1, &spriteBuffer);
+    glDeleteSamplers(1, &clampSampler);
 }
 
 Status Gles3RenderService::Start()
@@ -126,6 +127,11 @@ Status Gles3RenderService::Start()
     screenQuadArray = MakeVertexArray(screenQuadBuffer, {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1}, false, {2});
     spriteArray =
         MakeVertexArray(spriteBuffer, std::vector<float>(6U * floatsPerSpriteVertex, 0.0F), true, {3, 3, 2, 2});
+    glGenSamplers(1, &clampSampler);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     started = true;
     Log::Info(std::string("Renderer: ") + version + " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return Status::Ok();
@@ -404,12 +410,14 @@ void Gles3RenderService::DrawSprite(const CameraPass& pass, const RendererState&
     if (UseMaterial(pass, material, renderer.worldMatrix, bounds, renderer.spriteColor) == nullptr) {
         return;
     }
+    glBindSampler(0, clampSampler);
     glBindVertexArray(spriteArray);
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quad.size() * sizeof(float)), quad.data());
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++drawCalls;
     glBindVertexArray(0);
+    glBindSampler(0, 0);
 }
 
 void Gles3RenderService::DrawFlares(const CameraPass& pass, const CameraState& camera)

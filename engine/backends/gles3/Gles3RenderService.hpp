@@ -75,6 +75,8 @@ private:
     std::uint32_t screenQuadBuffer = 0;
     std::uint32_t spriteArray = 0;
     std::uint32_t spriteBuffer = 0;
+    // Sprites sample their rectangle without wrapping round to the far edge.
+    std::uint32_t clampSampler = 0;
     std::unordered_map<CameraId, CameraHistory> histories;
     std::vector<SpriteDraw> sprites;
     std::vector<LightState> frameLights;
