@@ -82,6 +82,9 @@ public:
     [[nodiscard]] SceneSettings& Settings() { return settings; }
     [[nodiscard]] const SceneSettings& Settings() const { return settings; }
     [[nodiscard]] QualitySettings& Quality() { return quality; }
+    // The user interface, drawn in order after all cameras; replaced whole every frame.
+    [[nodiscard]] std::vector<OverlayQuad>& Overlay() { return overlay; }
+    [[nodiscard]] const std::vector<OverlayQuad>& Overlay() const { return overlay; }
 
     // The camera's pixel rectangle on its target: its render texture, else the screen.
     [[nodiscard]] Rect CameraPixelRect(CameraId id) const;
@@ -149,6 +152,7 @@ private:
     std::vector<CameraId> manuallyRendered;
     SceneSettings settings;
     QualitySettings quality;
+    std::vector<OverlayQuad> overlay;
 };
 
 } // namespace facility

@@ -120,6 +120,17 @@ struct SceneSettings {
     float shadowDistance = 150.0F;
 };
 
+// A screen-space rectangle drawn over every camera's picture (the user interface), in pixels from the
+// bottom left. A clipped quad shows only inside its clip rectangle (scroll views).
+struct OverlayQuad {
+    Rect rect{};
+    Rect uv{0.0F, 0.0F, 1.0F, 1.0F};
+    Color color{1.0F};
+    TextureId texture{};
+    bool clipped = false;
+    Rect clip{};
+};
+
 struct QualitySettings {
     int qualityLevel = 2;
     int antiAliasing = 0;
