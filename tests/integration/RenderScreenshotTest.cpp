@@ -11,6 +11,7 @@
 #include "engine/services/render/CameraMath.hpp"
 #include "engine/services/render/ImageCodec.hpp"
 #include "engine/services/render/ShaderNames.hpp"
+#include "engine/services/ui/UiSystem.hpp"
 
 namespace facility {
 namespace {
@@ -86,7 +87,7 @@ Matrix4 Place(const Vector3& position, const Quaternion& rotation = IdentityRota
     return glm::scale(glm::translate(Matrix4(1.0F), position) * glm::mat4_cast(rotation), Vector3(scale));
 }
 
-class RenderScreenshot : public testing::Test {
+class Render_Screenshot : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -118,7 +119,7 @@ protected:
     CameraId camera;
 };
 
-TEST_F(RenderScreenshot, LitBoxTexturedQuadAndRenderTextureInFog)
+TEST_F(Render_Screenshot, LitBoxTexturedQuadAndRenderTextureInFog)
 {
     RenderScene& scene = renderer.Scene();
     const MeshId box = *scene.CreateMesh(Box());
@@ -220,7 +221,7 @@ TEST_F(RenderScreenshot, LitBoxTexturedQuadAndRenderTextureInFog)
     EXPECT_NEAR(farBackground.b, 77, 2) << "fog colours geometry, not the cleared background";
 }
 
-TEST_F(RenderScreenshot, BrightnessSpritesFlaresAndMotionBlur)
+TEST_F(Render_Screenshot, BrightnessSpritesFlaresAndMotionBlur)
 {
     RenderScene& scene = renderer.Scene();
     Image leaf{"leaf", 4, 4, {}};
@@ -268,6 +269,50 @@ TEST_F(RenderScreenshot, BrightnessSpritesFlaresAndMotionBlur)
     state.motionBlur.blurAmount = 5.0F;
     renderer.Render();
     EXPECT_NEAR(PixelAt(*renderer.ReadFrame(), corner).r, 0.92F * 128, 3) << "blur is clamped below 1";
+}
+
+TEST_F(Render_Screenshot, InterfaceTextAndAButtonThatReactsToAClick)
+{
+    RenderScene& scene = renderer.Scene();
+    Result<FontAtlas> font = FontAtlas::Load(FontAtlas::defaultFontPath);
+    ASSERT_TRUE(font.ok()) << font.error();
+    const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
+    UiSystem ui;
+    ui.SetScreenSize(scene.ScreenWidth(), scene.ScreenHeight());
+    ui.SetFont(std::make_shared<const FontAtlas>(std::move(font).value()), atlas);
+    camera = scene.CreateCamera({.clearFlags = CameraClearFlags::SolidColor, .backgroundColor = {0, 0, 0, 1}});
+
+    const UiElementId canvas = ui.CreateCanvas("Canvas", {.referenceResolution = {240, 160}});
+    const UiElementId button = ui.CreateElement(canvas, "Button", {.sizeDelta = {140, 50}});
+    ui.Find(button)->image = UiImage{.color = {0.3F, 0.3F, 0.3F, 1.0F}};
+    ui.Find(button)->button = UiButton{};
+    ui.Find(button)->button->onClick.AddListener([&] { ui.Find(button)->image->color = {0.1F, 0.6F, 0.2F, 1.0F}; });
+    const UiElementId label =
+        ui.CreateElement(button, "Text", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    ui.Find(label)->text =
+        UiText{.text = "Open", .color = {1, 1, 1, 1}, .fontSize = 28, .alignment = TextAnchor::MiddleCenter};
+
+    const Vector2 centre{120, 80};
+    ui.PointerDown(0, centre);
+    ui.PointerUp(0, centre);
+    ui.Draw(scene);
+    renderer.RequestScreenshot(testing::TempDir() + "render_ui.png");
+    renderer.Render();
+    const Result<Image> frame = renderer.ReadFrame();
+    ASSERT_TRUE(frame.ok()) << frame.error();
+
+    const std::uint8_t* corner = frame->At(55, 60);
+    EXPECT_NEAR(corner[1], 153, 3) << "the clicked button turned green";
+    EXPECT_NEAR(corner[0], 26, 3);
+    EXPECT_EQ(frame->At(10, 10)[1], 0) << "outside the button";
+    int white = 0;
+    for (int y = 60; y < 100; ++y) {
+        for (int x = 60; x < 180; ++x) {
+            white += frame->At(x, y)[0] > 200 && frame->At(x, y)[2] > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 60) << "the label is drawn over the button";
+    EXPECT_LT(white, 1500);
 }
 
 } // namespace

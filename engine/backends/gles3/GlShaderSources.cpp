@@ -157,4 +157,35 @@ void main() {
 )";
 }
 
+std::string OverlayVertex()
+{
+    return Header() + R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+std::string OverlayFragment()
+{
+    return Header() + R"(
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(u_texture, v_uv) * v_color;
+}
+)";
+}
+
 } // namespace facility::GlShaderSources

@@ -18,6 +18,9 @@ std::string ScreenVertex();
 std::string CopyFragment();
 // A soft round glow in the colour given.
 std::string FlareFragment();
+// Interface quads in screen pixels, textured and tinted per vertex.
+std::string OverlayVertex();
+std::string OverlayFragment();
 
 } // namespace GlShaderSources
 } // namespace facility

@@ -95,6 +95,8 @@ Gles3RenderService::~Gles3RenderService()
     glDeleteVertexArrays(1, &spriteArray);
     glDeleteBuffers(1, &spriteBuffer);
     glDeleteSamplers(1, &clampSampler);
+    glDeleteVertexArrays(1, &overlayArray);
+    glDeleteBuffers(1, &overlayBuffer);
 }
 
 Status Gles3RenderService::Start()
@@ -118,11 +120,17 @@ Status Gles3RenderService::Start()
         GlProgram::Build(ShaderNames::brightness, GlShaderSources::ScreenVertex(), GlShaderSources::CopyFragment());
     Result<GlProgram> flare =
         GlProgram::Build("flare", GlShaderSources::ScreenVertex(), GlShaderSources::FlareFragment());
-    if (!copy || !flare) {
-        return copy ? flare.status() : copy.status();
+    Result<GlProgram> overlay =
+        GlProgram::Build("overlay", GlShaderSources::OverlayVertex(), GlShaderSources::OverlayFragment());
+    for (const Result<GlProgram>* built : {&copy, &flare, &overlay}) {
+        if (!*built) {
+            return built->status();
+        }
     }
     copyProgram = std::move(copy).value();
     flareProgram = std::move(flare).value();
+    overlayProgram = std::move(overlay).value();
+    overlayArray = MakeVertexArray(overlayBuffer, {}, true, {2, 2, 4});
     resources.Start();
     screenQuadArray = MakeVertexArray(screenQuadBuffer, {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1}, false, {2});
     spriteArray =
@@ -164,6 +172,7 @@ void Gles3RenderService::Render()
         DrawCamera(camera);
     }
     scene.CompleteRenderPhase(cameras);
+    DrawOverlay();
     TakeScreenshots();
 }
 
@@ -499,6 +508,80 @@ void Gles3RenderService::ApplyPostEffects(const CameraState& camera, CameraHisto
                static_cast<int>(rect.height));
     DrawScreenQuad(source, camera.brightness.enabled ? camera.brightness.intensity : 1.0F);
     SetOpaqueState();
+}
+
+void Gles3RenderService::DrawOverlay()
+{
+    const std::vector<OverlayQuad>& quads = scene.Overlay();
+    if (quads.empty()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, scene.ScreenWidth(), scene.ScreenHeight());
+    SetScreenPassState();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(overlayProgram.Id());
+    glUniform2f(overlayProgram.Uniform("u_screenSize"), static_cast<float>(scene.ScreenWidth()),
+                static_cast<float>(scene.ScreenHeight()));
+    glUniform1i(overlayProgram.Uniform("u_texture"), 0);
+    glBindVertexArray(overlayArray);
+    // Quads in a row that share a texture and a clip go in one draw.
+    std::vector<float> vertices;
+    std::size_t batchStart = 0;
+    std::uint32_t batchTexture = 0;
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const OverlayQuad& quad = quads[i];
+        const std::uint32_t texture = resources.Texture(scene, quad.texture);
+        const OverlayQuad& first = quads[batchStart];
+        const bool sameClip =
+            quad.clipped == first.clipped &&
+            (!quad.clipped || (quad.clip.x == first.clip.x && quad.clip.y == first.clip.y &&
+                               quad.clip.width == first.clip.width && quad.clip.height == first.clip.height));
+        if (i > batchStart && (texture != batchTexture || !sameClip)) {
+            FlushOverlay(vertices, batchTexture, first);
+            batchStart = i;
+        }
+        batchTexture = texture;
+        const float x0 = quad.rect.x;
+        const float y0 = quad.rect.y;
+        const float x1 = quad.rect.x + quad.rect.width;
+        const float y1 = quad.rect.y + quad.rect.height;
+        const float u0 = quad.uv.x;
+        const float v0 = quad.uv.y;
+        const float u1 = quad.uv.x + quad.uv.width;
+        const float v1 = quad.uv.y + quad.uv.height;
+        const Color& c = quad.color;
+        vertices.insert(vertices.end(), {x0, y0, u0, v0, c.r, c.g, c.b, c.a, x1, y0, u1, v0, c.r, c.g, c.b, c.a,
+                                         x1, y1, u1, v1, c.r, c.g, c.b, c.a, x0, y0, u0, v0, c.r, c.g, c.b, c.a,
+                                         x1, y1, u1, v1, c.r, c.g, c.b, c.a, x0, y1, u0, v1, c.r, c.g, c.b, c.a});
+    }
+    FlushOverlay(vertices, batchTexture, quads[batchStart]);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    SetOpaqueState();
+}
+
+void Gles3RenderService::FlushOverlay(std::vector<float>& vertices, std::uint32_t texture, const OverlayQuad& first)
+{
+    if (vertices.empty()) {
+        return;
+    }
+    if (first.clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<int>(first.clip.x), static_cast<int>(first.clip.y), static_cast<int>(first.clip.width),
+                  static_cast<int>(first.clip.height));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 8U));
+    ++drawCalls;
+    vertices.clear();
 }
 
 void Gles3RenderService::RequestScreenshot(std::string path) { pendingScreenshots.push_back(std::move(path)); }

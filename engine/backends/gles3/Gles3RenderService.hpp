@@ -64,6 +64,8 @@ private:
     void ApplyPostEffects(const CameraState& camera, CameraHistory& history, std::uint32_t finalFramebuffer,
                           const Rect& rect);
     void DrawScreenQuad(std::uint32_t sourceTexture, float intensity);
+    void DrawOverlay();
+    void FlushOverlay(std::vector<float>& vertices, std::uint32_t texture, const OverlayQuad& first);
     void TakeScreenshots();
 
     RenderScene scene;
@@ -71,6 +73,9 @@ private:
     std::map<std::string, GlProgram, std::less<>> programs;
     GlProgram copyProgram;
     GlProgram flareProgram;
+    GlProgram overlayProgram;
+    std::uint32_t overlayArray = 0;
+    std::uint32_t overlayBuffer = 0;
     std::uint32_t screenQuadArray = 0;
     std::uint32_t screenQuadBuffer = 0;
     std::uint32_t spriteArray = 0;
