@@ -72,6 +72,25 @@ void ConsoleLogSink::Write(const LogLine& line)
     std::fflush(stream);
 }
 
+Result<std::shared_ptr<FileLogSink>> FileLogSink::Open(const std::filesystem::path& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+        return Result<std::shared_ptr<FileLogSink>>::Error("cannot open the log file " + path.string());
+    }
+    return std::shared_ptr<FileLogSink>(new FileLogSink(file));
+}
+
+FileLogSink::~FileLogSink() { std::fclose(file); }
+
+void FileLogSink::Write(const LogLine& line)
+{
+    const auto name = LogLevelName(line.level);
+    const std::lock_guard lock(mutex);
+    std::fprintf(file, "[%.*s] %s\n", static_cast<int>(name.size()), name.data(), line.text.c_str());
+    std::fflush(file);
+}
+
 void CaptureLogSink::Write(const LogLine& line)
 {
     const std::lock_guard lock(mutex);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/Result.hpp"
 
 namespace facility {
 
@@ -47,6 +51,24 @@ private:
 class ConsoleLogSink : public LogSink {
 public:
     void Write(const LogLine& line) override;
+};
+
+// Writes "[level] text" lines to a file (the log file in the data folder), replacing what an earlier run
+// left there. Each line is flushed, so the file holds everything up to a crash.
+class FileLogSink : public LogSink {
+public:
+    static Result<std::shared_ptr<FileLogSink>> Open(const std::filesystem::path& path);
+    ~FileLogSink() override;
+    FileLogSink(const FileLogSink&) = delete;
+    FileLogSink& operator=(const FileLogSink&) = delete;
+
+    void Write(const LogLine& line) override;
+
+private:
+    explicit FileLogSink(std::FILE* opened) : file(opened) {}
+
+    std::mutex mutex;
+    std::FILE* file;
 };
 
 // Keeps every line in memory; tests assert on exact lines.

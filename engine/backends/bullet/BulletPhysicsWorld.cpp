@@ -1,0 +1,1205 @@
+#include "engine/backends/bullet/BulletPhysicsWorld.hpp"
+
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backends/bullet/BulletCharacterMover.hpp"
+#include "engine/backends/bullet/BulletConvert.hpp"
+#include "engine/backends/bullet/BulletPhysics.hpp"
+
+namespace facility {
+
+namespace {
+
+// Small convex margins keep shapes true to size (Bullet's default of 0.04 rounds every box visibly).
+constexpr float convexMargin = 0.001F;
+constexpr float smallestExtent = 0.002F;
+// Bullet needs finite rays; this is far beyond any level.
+constexpr float farDistance = 100000.0F;
+
+enum ObjectKind : int { KindCollider = 1, KindBody = 2 };
+
+btVector3 Abs(const Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+
+btVector3 AtLeastSmallest(btVector3 halfExtents)
+{
+    halfExtents.setMax(btVector3(smallestExtent, smallestExtent, smallestExtent));
+    return halfExtents;
+}
+
+bool Contains(std::span<const ColliderId> ids, ColliderId id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+} // namespace
+
+struct BulletPhysicsWorld::Mesh {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    // The first triangle of each sub-mesh.
+    std::vector<int> subMeshStarts;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+
+    [[nodiscard]] int SubMeshOf(int triangle) const
+    {
+        const auto after = std::upper_bound(subMeshStarts.begin(), subMeshStarts.end(), triangle);
+        return static_cast<int>(after - subMeshStarts.begin()) - 1;
+    }
+};
+
+struct BulletPhysicsWorld::Collider {
+    ColliderId id;
+    ColliderDesc desc;
+    ControllerId controller;
+    BodyId body;
+    btTransform localToBody = btTransform::getIdentity();
+    bool inWorld = false;
+    std::shared_ptr<Mesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
+};
+
+struct BulletPhysicsWorld::Body {
+    BodyId id;
+    BodySettings settings;
+    std::vector<ColliderId> colliders;
+    bool inWorld = false;
+    btCompoundShape compound{false};
+    std::unique_ptr<btRigidBody> rigid;
+};
+
+struct BulletPhysicsWorld::Controller {
+    ControllerId id;
+    ControllerSettings settings;
+    ColliderId collider;
+    Vector3 position{0.0F};
+    bool enabled = true;
+    bool grounded = false;
+};
+
+namespace {
+
+const BulletPhysicsWorld::Collider* AsCollider(const btCollisionObject& object)
+{
+    return object.getUserIndex() == KindCollider
+               ? static_cast<const BulletPhysicsWorld::Collider*>(object.getUserPointer())
+               : nullptr;
+}
+
+const BulletPhysicsWorld::Body* AsBody(const btCollisionObject& object)
+{
+    return object.getUserIndex() == KindBody ? static_cast<const BulletPhysicsWorld::Body*>(object.getUserPointer())
+                                             : nullptr;
+}
+
+const btCollisionObject& ClientObject(const btBroadphaseProxy* proxy)
+{
+    return *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+}
+
+// Layers, pair rules and enabled flags are checked on every step, so changes apply at once.
+class FilteringDispatcher : public btCollisionDispatcher {
+public:
+    FilteringDispatcher(btCollisionConfiguration* configuration, const BulletPhysicsWorld& owner)
+        : btCollisionDispatcher(configuration), world(owner)
+    {}
+
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
+    {
+        return btCollisionDispatcher::needsCollision(a, b) && world.PairCollides(*a, *b);
+    }
+
+private:
+    const BulletPhysicsWorld& world;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override
+    {
+        return BulletPhysicsWorld::MayPair(ClientObject(a), ClientObject(b));
+    }
+};
+
+class RayCallback : public btCollisionWorld::RayResultCallback {
+public:
+    RayCallback(const BulletPhysicsWorld& owner, const QueryFilter& queryFilter, const btVector3& rayFrom,
+                const btVector3& rayTo, std::vector<RaycastHit>* allHits)
+        : world(owner), filter(queryFilter), from(rayFrom), to(rayTo), all(allHits)
+    {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const btCollisionObject& object = ClientObject(proxy);
+        return world.QueryAccepts(object, filter) && !BulletPhysicsWorld::ContainsPoint(object, from);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        const btCollisionObject& object = *result.m_collisionObject;
+        const auto& collider = *AsCollider(object);
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        RaycastHit hit;
+        hit.point = FromBt(from.lerp(to, result.m_hitFraction));
+        hit.normal = FromBt(normal.fuzzyZero() ? normal : normal.normalized());
+        hit.distance = result.m_hitFraction * (to - from).length();
+        hit.collider = collider.id;
+        hit.userValue = collider.desc.userValue;
+        hit.body = collider.body;
+        if (collider.mesh && collider.desc.shape.shape == ColliderShape::Mesh && result.m_localShapeInfo) {
+            hit.triangleIndex = result.m_localShapeInfo->m_triangleIndex;
+            hit.subMesh = collider.mesh->SubMeshOf(hit.triangleIndex);
+        }
+        m_collisionObject = &object;
+        if (all == nullptr) {
+            m_closestHitFraction = result.m_hitFraction;
+            best = hit;
+            return result.m_hitFraction;
+        }
+        const auto same = std::find_if(all->begin(), all->end(),
+                                       [&hit](const RaycastHit& seen) { return seen.collider == hit.collider; });
+        if (same == all->end()) {
+            all->push_back(hit);
+        } else if (hit.distance < same->distance) {
+            *same = hit;
+        }
+        return m_closestHitFraction;
+    }
+
+    std::optional<RaycastHit> best;
+
+private:
+    const BulletPhysicsWorld& world;
+    const QueryFilter& filter;
+    btVector3 from;
+    btVector3 to;
+    std::vector<RaycastHit>* all;
+};
+
+class SphereSweepCallback : public btCollisionWorld::ConvexResultCallback {
+public:
+    SphereSweepCallback(const BulletPhysicsWorld& owner, const QueryFilter& queryFilter,
+                        std::span<const ColliderId> overlappedAtStart)
+        : world(owner), filter(queryFilter), startInside(overlappedAtStart)
+    {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const btCollisionObject& object = ClientObject(proxy);
+        return world.QueryAccepts(object, filter) && !Contains(startInside, AsCollider(object)->id);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btCollisionObject& object = *result.m_hitCollisionObject;
+        const auto& collider = *AsCollider(object);
+        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                    : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        m_closestHitFraction = result.m_hitFraction;
+        RaycastHit hit;
+        hit.point = FromBt(result.m_hitPointLocal);
+        hit.normal = FromBt(normal.fuzzyZero() ? normal : normal.normalized());
+        hit.collider = collider.id;
+        hit.userValue = collider.desc.userValue;
+        hit.body = collider.body;
+        if (collider.mesh && collider.desc.shape.shape == ColliderShape::Mesh && result.m_localShapeInfo) {
+            hit.triangleIndex = result.m_localShapeInfo->m_triangleIndex;
+            hit.subMesh = collider.mesh->SubMeshOf(hit.triangleIndex);
+        }
+        best = hit;
+        return result.m_hitFraction;
+    }
+
+    std::optional<RaycastHit> best;
+
+private:
+    const BulletPhysicsWorld& world;
+    const QueryFilter& filter;
+    std::span<const ColliderId> startInside;
+};
+
+// Collects what touches a probe object, with a predicate deciding which objects are tested at all.
+template <typename Accept>
+class TouchCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    TouchCallback(const btCollisionObject& probeObject, Accept accepts, std::vector<ColliderId>& found)
+        : probe(probeObject), accept(accepts), touched(found)
+    {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const btCollisionObject& object = ClientObject(proxy);
+        return &object != &probe && AsCollider(object) != nullptr && accept(*AsCollider(object));
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override
+    {
+        if (point.getDistance() > 0.0F) {
+            return 0;
+        }
+        const btCollisionObject* other =
+            a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
+        const ColliderId id = AsCollider(*other)->id;
+        if (touched.empty() || touched.back() != id) {
+            touched.push_back(id);
+        }
+        return 0;
+    }
+
+private:
+    const btCollisionObject& probe;
+    Accept accept;
+    std::vector<ColliderId>& touched;
+};
+
+} // namespace
+
+std::unique_ptr<PhysicsWorld> CreateBulletPhysicsWorld() { return std::make_unique<BulletPhysicsWorld>(); }
+
+BulletPhysicsWorld::BulletPhysicsWorld()
+    : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher(std::make_unique<FilteringDispatcher>(configuration.get(), *this)),
+      broadphase(std::make_unique<btDbvtBroadphase>()), solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      pairFilter(std::make_unique<PairFilter>()),
+      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      configuration.get()))
+{
+    layerMasks.fill(AllLayers);
+    world->setGravity(gravity);
+    world->setForceUpdateAllAabbs(false);
+    world->getPairCache()->setOverlapFilterCallback(pairFilter.get());
+}
+
+BulletPhysicsWorld::~BulletPhysicsWorld()
+{
+    for (auto& [id, body] : bodies) {
+        if (body->inWorld) {
+            world->removeRigidBody(body->rigid.get());
+        }
+    }
+    for (auto& [id, collider] : colliders) {
+        Remove(*collider);
+    }
+}
+
+// ----- meshes
+
+Result<PhysicsMeshId> BulletPhysicsWorld::CreateMesh(const PhysicsMeshData& data)
+{
+    const std::size_t vertexCount = data.vertices.size();
+    for (const Vector3& v : data.vertices) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            return Result<PhysicsMeshId>::Error("physics mesh: a vertex is not finite");
+        }
+    }
+    auto mesh = std::make_shared<Mesh>();
+    for (const auto& subMesh : data.subMeshes) {
+        if (subMesh.size() % 3 != 0) {
+            return Result<PhysicsMeshId>::Error("physics mesh: a sub-mesh index count is not a multiple of 3");
+        }
+        mesh->subMeshStarts.push_back(static_cast<int>(mesh->indices.size() / 3));
+        for (const std::uint32_t index : subMesh) {
+            if (index >= vertexCount) {
+                return Result<PhysicsMeshId>::Error("physics mesh: an index is past the last vertex");
+            }
+            mesh->indices.push_back(static_cast<int>(index));
+        }
+    }
+    if (mesh->indices.empty()) {
+        return Result<PhysicsMeshId>::Error("physics mesh: no triangles");
+    }
+    for (const Vector3& v : data.vertices) {
+        const auto a = space::ToBullet(v);
+        mesh->vertices.insert(mesh->vertices.end(), a.begin(), a.end());
+    }
+    mesh->array = std::make_unique<btTriangleIndexVertexArray>(
+        static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(vertexCount), mesh->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+    mesh->shape = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true, true);
+    const PhysicsMeshId id{nextId++};
+    meshes.emplace(id.value, std::move(mesh));
+    return id;
+}
+
+void BulletPhysicsWorld::DestroyMesh(PhysicsMeshId mesh) { meshes.erase(mesh.value); }
+
+// ----- colliders
+
+BulletPhysicsWorld::Collider* BulletPhysicsWorld::Find(ColliderId id) const
+{
+    const auto found = colliders.find(id.value);
+    return found == colliders.end() ? nullptr : found->second.get();
+}
+
+BulletPhysicsWorld::Body* BulletPhysicsWorld::Find(BodyId id) const
+{
+    const auto found = bodies.find(id.value);
+    return found == bodies.end() ? nullptr : found->second.get();
+}
+
+BulletPhysicsWorld::Controller* BulletPhysicsWorld::Find(ControllerId id) const
+{
+    const auto found = controllers.find(id.value);
+    return found == controllers.end() ? nullptr : found->second.get();
+}
+
+ColliderId BulletPhysicsWorld::CreateCollider(const ColliderDesc& desc) { return AddCollider(desc, {}); }
+
+ColliderId BulletPhysicsWorld::AddCollider(const ColliderDesc& desc, ControllerId controller)
+{
+    auto collider = std::make_unique<Collider>();
+    collider->id = ColliderId{nextId++};
+    collider->desc = desc;
+    collider->desc.layer = std::clamp(desc.layer, 0, LayerCount - 1);
+    collider->controller = controller;
+    collider->object.setUserIndex(KindCollider);
+    collider->object.setUserPointer(collider.get());
+    BuildShape(*collider);
+    PlaceCollider(*collider);
+    Insert(*collider);
+    const ColliderId id = collider->id;
+    colliders.emplace(id.value, std::move(collider));
+    return id;
+}
+
+void BulletPhysicsWorld::BuildShape(Collider& collider)
+{
+    const ColliderShapeDesc& desc = collider.desc.shape;
+    const btVector3 scale = Abs(collider.desc.pose.scale);
+    const auto found = meshes.find(desc.mesh.value);
+    collider.mesh = found == meshes.end() ? nullptr : found->second;
+    std::unique_ptr<btCollisionShape> shape;
+    switch (desc.shape) {
+    case ColliderShape::Box: {
+        const btVector3 half = (ToBt(desc.size) * scale * 0.5F).absolute();
+        auto box = std::make_unique<btBoxShape>(AtLeastSmallest(half));
+        box->setMargin(convexMargin);
+        shape = std::move(box);
+        break;
+    }
+    case ColliderShape::Sphere:
+        shape = std::make_unique<btSphereShape>(std::max(desc.radius * scale[scale.maxAxis()], smallestExtent));
+        break;
+    case ColliderShape::Capsule: {
+        const int axis = std::clamp(desc.direction, 0, 2);
+        const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float radius = std::max(desc.radius * radial, smallestExtent);
+        const float straight = std::max(desc.height * scale[axis] - 2.0F * radius, 0.0F);
+        if (axis == 0) {
+            shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+        } else if (axis == 2) {
+            shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+        } else {
+            shape = std::make_unique<btCapsuleShape>(radius, straight);
+        }
+        break;
+    }
+    case ColliderShape::Mesh:
+    case ColliderShape::ConvexMesh:
+        if (!collider.mesh) {
+            // A mesh collider without its mesh stays in place as a speck, so queries never meet a null shape.
+            shape = std::make_unique<btSphereShape>(smallestExtent);
+        } else if (desc.shape == ColliderShape::Mesh) {
+            shape = std::make_unique<btScaledBvhTriangleMeshShape>(collider.mesh->shape.get(), scale);
+        } else {
+            auto hull = std::make_unique<btConvexHullShape>(collider.mesh->vertices.data(),
+                                                            static_cast<int>(collider.mesh->vertices.size() / 3),
+                                                            static_cast<int>(3 * sizeof(btScalar)));
+            hull->setLocalScaling(scale);
+            hull->setMargin(convexMargin);
+            shape = std::move(hull);
+        }
+        break;
+    }
+    collider.object.setCollisionShape(shape.get());
+    collider.shape = std::move(shape);
+    int flags = collider.controller ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.desc.isTrigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    collider.object.setCollisionFlags(flags);
+    // Colliders move only when told to; their bounds are refreshed then, not on every step.
+    collider.object.forceActivationState(ISLAND_SLEEPING);
+}
+
+void BulletPhysicsWorld::PlaceCollider(Collider& collider)
+{
+    const PhysicsPose& pose = collider.desc.pose;
+    const btTransform offset(btQuaternion::getIdentity(), ToBt(collider.desc.shape.center * pose.scale));
+    collider.object.setWorldTransform(ToBt(pose.position, pose.rotation) * offset);
+    if (collider.inWorld) {
+        world->updateSingleAabb(&collider.object);
+    }
+}
+
+void BulletPhysicsWorld::Insert(Collider& collider)
+{
+    if (collider.inWorld || !collider.desc.enabled) {
+        return;
+    }
+    world->addCollisionObject(&collider.object);
+    collider.inWorld = true;
+}
+
+void BulletPhysicsWorld::Remove(Collider& collider)
+{
+    if (!collider.inWorld) {
+        return;
+    }
+    world->removeCollisionObject(&collider.object);
+    collider.inWorld = false;
+}
+
+// Bullet decides pairing once per pair; a collider whose role changed starts over with fresh pairs.
+void BulletPhysicsWorld::Reinsert(Collider& collider)
+{
+    Remove(collider);
+    Insert(collider);
+}
+
+void BulletPhysicsWorld::DestroyCollider(ColliderId id)
+{
+    Collider* collider = Find(id);
+    if (collider == nullptr || collider->controller) {
+        return;
+    }
+    Detach(*collider);
+    Remove(*collider);
+    triggers.Forget(id);
+    std::erase_if(ignoredPairs, [id](const auto& pair) { return pair.first == id.value || pair.second == id.value; });
+    colliders.erase(id.value);
+}
+
+void BulletPhysicsWorld::SetColliderShape(ColliderId id, const ColliderShapeDesc& shape)
+{
+    Collider* collider = Find(id);
+    if (collider == nullptr) {
+        return;
+    }
+    Remove(*collider);
+    collider->desc.shape = shape;
+    BuildShape(*collider);
+    PlaceCollider(*collider);
+    Insert(*collider);
+    if (Body* body = Find(collider->body)) {
+        RebuildBody(*body);
+    }
+}
+
+void BulletPhysicsWorld::SetColliderPose(ColliderId id, const PhysicsPose& pose)
+{
+    Collider* collider = Find(id);
+    if (collider == nullptr) {
+        return;
+    }
+    const bool rescaled = pose.scale != collider->desc.pose.scale;
+    collider->desc.pose = pose;
+    if (rescaled) {
+        SetColliderShape(id, collider->desc.shape);
+        return;
+    }
+    PlaceCollider(*collider);
+    Body* body = Find(collider->body);
+    if (body == nullptr) {
+        return;
+    }
+    const btTransform local = body->rigid->getWorldTransform().inverse() * collider->object.getWorldTransform();
+    const bool moved = !(local.getOrigin() - collider->localToBody.getOrigin()).fuzzyZero() ||
+                       std::abs(std::abs(local.getRotation().dot(collider->localToBody.getRotation())) - 1.0F) > 1e-6F;
+    if (moved) {
+        collider->localToBody = local;
+        RebuildBody(*body);
+    }
+}
+
+void BulletPhysicsWorld::SetColliderEnabled(ColliderId id, bool enabled)
+{
+    Collider* collider = Find(id);
+    if (collider == nullptr || collider->desc.enabled == enabled) {
+        return;
+    }
+    collider->desc.enabled = enabled;
+    if (enabled) {
+        PlaceCollider(*collider);
+        Insert(*collider);
+    } else {
+        Remove(*collider);
+        triggers.Forget(id);
+    }
+    if (Body* body = Find(collider->body)) {
+        RebuildBody(*body);
+    }
+}
+
+void BulletPhysicsWorld::SetColliderTrigger(ColliderId id, bool isTrigger)
+{
+    Collider* collider = Find(id);
+    if (collider == nullptr || collider->desc.isTrigger == isTrigger || collider->controller) {
+        return;
+    }
+    collider->desc.isTrigger = isTrigger;
+    collider->object.setCollisionFlags(collider->object.getCollisionFlags() ^
+                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    Reinsert(*collider);
+    if (Body* body = Find(collider->body)) {
+        RebuildBody(*body);
+    }
+}
+
+void BulletPhysicsWorld::SetColliderLayer(ColliderId id, int layer)
+{
+    if (Collider* collider = Find(id)) {
+        collider->desc.layer = std::clamp(layer, 0, LayerCount - 1);
+    }
+}
+
+void BulletPhysicsWorld::AttachCollider(ColliderId id, BodyId bodyId)
+{
+    Collider* collider = Find(id);
+    if (collider == nullptr || collider->controller || collider->body == bodyId) {
+        return;
+    }
+    Detach(*collider);
+    Body* body = Find(bodyId);
+    if (body == nullptr) {
+        return;
+    }
+    collider->body = bodyId;
+    collider->localToBody = body->rigid->getWorldTransform().inverse() * collider->object.getWorldTransform();
+    body->colliders.push_back(id);
+    Reinsert(*collider);
+    RebuildBody(*body);
+}
+
+void BulletPhysicsWorld::Detach(Collider& collider)
+{
+    Body* body = Find(collider.body);
+    collider.body = {};
+    if (body == nullptr) {
+        return;
+    }
+    std::erase(body->colliders, collider.id);
+    Reinsert(collider);
+    RebuildBody(*body);
+}
+
+PhysicsBounds BulletPhysicsWorld::ColliderBounds(ColliderId id) const
+{
+    const Collider* collider = Find(id);
+    if (collider == nullptr) {
+        return {};
+    }
+    btVector3 min;
+    btVector3 max;
+    collider->shape->getAabb(collider->object.getWorldTransform(), min, max);
+    return {FromBt(min), FromBt(max)};
+}
+
+// ----- layers and pairs
+
+void BulletPhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide)
+{
+    const int a = std::clamp(layerA, 0, LayerCount - 1);
+    const int b = std::clamp(layerB, 0, LayerCount - 1);
+    if (collide) {
+        layerMasks[a] |= 1U << b;
+        layerMasks[b] |= 1U << a;
+    } else {
+        layerMasks[a] &= ~(1U << b);
+        layerMasks[b] &= ~(1U << a);
+    }
+}
+
+bool BulletPhysicsWorld::LayersCollide(int layerA, int layerB) const
+{
+    const int a = std::clamp(layerA, 0, LayerCount - 1);
+    const int b = std::clamp(layerB, 0, LayerCount - 1);
+    return (layerMasks[a] & (1U << b)) != 0;
+}
+
+void BulletPhysicsWorld::IgnoreCollision(ColliderId a, ColliderId b, bool ignore)
+{
+    if (Find(a) == nullptr || Find(b) == nullptr || a == b) {
+        return;
+    }
+    const auto key = std::minmax(a.value, b.value);
+    if (ignore) {
+        ignoredPairs.insert(key);
+    } else {
+        ignoredPairs.erase(key);
+    }
+}
+
+bool BulletPhysicsWorld::Ignored(ColliderId a, ColliderId b) const
+{
+    return !ignoredPairs.empty() && ignoredPairs.contains(std::minmax(a.value, b.value));
+}
+
+bool BulletPhysicsWorld::SolidPair(const Collider& a, const Collider& b) const
+{
+    return a.inWorld && b.inWorld && !a.desc.isTrigger && !b.desc.isTrigger &&
+           LayersCollide(a.desc.layer, b.desc.layer) && !Ignored(a.id, b.id);
+}
+
+bool BulletPhysicsWorld::MayPair(const btCollisionObject& a, const btCollisionObject& b)
+{
+    const auto standsAlone = [](const btCollisionObject& object) {
+        const Collider* collider = AsCollider(object);
+        return collider == nullptr || (!collider->desc.isTrigger && !collider->body);
+    };
+    const bool bothColliders = AsCollider(a) != nullptr && AsCollider(b) != nullptr;
+    return !bothColliders && standsAlone(a) && standsAlone(b);
+}
+
+bool BulletPhysicsWorld::PairCollides(const btCollisionObject& a, const btCollisionObject& b) const
+{
+    if (!MayPair(a, b)) {
+        return false;
+    }
+    const Body* first = AsBody(a) != nullptr ? AsBody(a) : AsBody(b);
+    const btCollisionObject& second = AsBody(a) != nullptr ? b : a;
+    const auto touchesSecond = [this, &second](const Collider& solid) {
+        if (const Collider* collider = AsCollider(second)) {
+            return SolidPair(solid, *collider);
+        }
+        for (const ColliderId id : AsBody(second)->colliders) {
+            const Collider* other = Find(id);
+            if (other != nullptr && SolidPair(solid, *other)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const ColliderId id : first->colliders) {
+        const Collider* solid = Find(id);
+        if (solid != nullptr && touchesSecond(*solid)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ----- bodies
+
+BodyId BulletPhysicsWorld::CreateBody(const BodySettings& settings, const PhysicsPose& pose)
+{
+    auto body = std::make_unique<Body>();
+    body->id = BodyId{nextId++};
+    body->settings = settings;
+    btRigidBody::btRigidBodyConstructionInfo info(0.0F, nullptr, &body->compound);
+    body->rigid = std::make_unique<btRigidBody>(info);
+    body->rigid->setUserIndex(KindBody);
+    body->rigid->setUserPointer(body.get());
+    body->rigid->setWorldTransform(ToBt(pose.position, pose.rotation));
+    body->rigid->setInterpolationWorldTransform(body->rigid->getWorldTransform());
+    const BodyId id = body->id;
+    RebuildBody(*body);
+    bodies.emplace(id.value, std::move(body));
+    return id;
+}
+
+void BulletPhysicsWorld::DestroyBody(BodyId id)
+{
+    Body* body = Find(id);
+    if (body == nullptr) {
+        return;
+    }
+    for (const ColliderId colliderId : std::vector<ColliderId>(body->colliders)) {
+        if (Collider* collider = Find(colliderId)) {
+            Detach(*collider);
+        }
+    }
+    if (body->inWorld) {
+        world->removeRigidBody(body->rigid.get());
+    }
+    bodies.erase(id.value);
+}
+
+void BulletPhysicsWorld::RebuildBody(Body& body)
+{
+    btRigidBody& rigid = *body.rigid;
+    if (body.inWorld) {
+        world->removeRigidBody(&rigid);
+        body.inWorld = false;
+    }
+    while (body.compound.getNumChildShapes() > 0) {
+        body.compound.removeChildShapeByIndex(body.compound.getNumChildShapes() - 1);
+    }
+    for (const ColliderId id : body.colliders) {
+        const Collider* collider = Find(id);
+        if (collider != nullptr && collider->desc.enabled && !collider->desc.isTrigger) {
+            body.compound.addChildShape(collider->localToBody, collider->shape.get());
+        }
+    }
+    const BodySettings& settings = body.settings;
+    if (settings.isKinematic) {
+        rigid.setMassProps(0.0F, btVector3(0, 0, 0));
+        rigid.setCollisionFlags(rigid.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        const float mass = std::max(settings.mass, 1e-4F);
+        btVector3 inertia(0, 0, 0);
+        if (body.compound.getNumChildShapes() > 0) {
+            body.compound.calculateLocalInertia(mass, inertia);
+        }
+        rigid.setMassProps(mass, inertia);
+        rigid.setCollisionFlags(rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (rigid.getActivationState() == DISABLE_DEACTIVATION) {
+            rigid.forceActivationState(ACTIVE_TAG);
+        }
+    }
+    rigid.updateInertiaTensor();
+    if (settings.useGravity) {
+        rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(gravity);
+    } else {
+        rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(btVector3(0, 0, 0));
+    }
+    const float linear = settings.freezePosition ? 0.0F : 1.0F;
+    const float angular = settings.freezeRotation ? 0.0F : 1.0F;
+    rigid.setLinearFactor(btVector3(linear, linear, linear));
+    rigid.setAngularFactor(btVector3(angular, angular, angular));
+    rigid.setDamping(std::clamp(settings.drag, 0.0F, 1.0F), std::clamp(settings.angularDrag, 0.0F, 1.0F));
+    if (settings.continuous && body.compound.getNumChildShapes() > 0) {
+        btVector3 center;
+        float radius = 0.0F;
+        body.compound.getBoundingSphere(center, radius);
+        rigid.setCcdMotionThreshold(radius * 0.5F);
+        rigid.setCcdSweptSphereRadius(radius * 0.2F);
+    } else {
+        rigid.setCcdMotionThreshold(0.0F);
+    }
+    // A body without solid colliders has nothing to collide with; it waits outside the world.
+    if (body.compound.getNumChildShapes() > 0) {
+        world->addRigidBody(&rigid);
+        body.inWorld = true;
+    }
+}
+
+void BulletPhysicsWorld::FollowBody(const Body& body)
+{
+    const btTransform& transform = body.rigid->getWorldTransform();
+    for (const ColliderId id : body.colliders) {
+        Collider* collider = Find(id);
+        if (collider == nullptr) {
+            continue;
+        }
+        collider->object.setWorldTransform(transform * collider->localToBody);
+        if (collider->inWorld) {
+            world->updateSingleAabb(&collider->object);
+        }
+    }
+}
+
+void BulletPhysicsWorld::SetBodySettings(BodyId id, const BodySettings& settings)
+{
+    if (Body* body = Find(id)) {
+        body->settings = settings;
+        RebuildBody(*body);
+    }
+}
+
+void BulletPhysicsWorld::SetBodyPose(BodyId id, const Vector3& position, const Quaternion& rotation)
+{
+    Body* body = Find(id);
+    if (body == nullptr) {
+        return;
+    }
+    btRigidBody& rigid = *body->rigid;
+    rigid.setWorldTransform(ToBt(position, rotation));
+    // A kinematic body keeps its previous pose, so the next step gives it the velocity of the move.
+    if (!body->settings.isKinematic) {
+        rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+        rigid.activate(true);
+    }
+    if (body->inWorld) {
+        world->updateSingleAabb(&rigid);
+    }
+    FollowBody(*body);
+}
+
+void BulletPhysicsWorld::SetBodyVelocity(BodyId id, const Vector3& velocity)
+{
+    if (Body* body = Find(id); body != nullptr && !body->settings.isKinematic) {
+        body->rigid->setLinearVelocity(ToBt(velocity));
+        body->rigid->activate(true);
+    }
+}
+
+void BulletPhysicsWorld::AddImpulseAtPosition(BodyId id, const Vector3& impulse, const Vector3& point)
+{
+    Body* body = Find(id);
+    if (body == nullptr || body->settings.isKinematic) {
+        return;
+    }
+    btRigidBody& rigid = *body->rigid;
+    rigid.applyImpulse(ToBt(impulse), ToBt(point) - rigid.getCenterOfMassPosition());
+    rigid.activate(true);
+}
+
+void BulletPhysicsWorld::SleepBody(BodyId id)
+{
+    if (Body* body = Find(id); body != nullptr && !body->settings.isKinematic) {
+        body->rigid->setLinearVelocity(btVector3(0, 0, 0));
+        body->rigid->setAngularVelocity(btVector3(0, 0, 0));
+        body->rigid->setActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void BulletPhysicsWorld::WakeBody(BodyId id)
+{
+    if (Body* body = Find(id); body != nullptr && !body->settings.isKinematic) {
+        body->rigid->activate(true);
+    }
+}
+
+BodyState BulletPhysicsWorld::GetBodyState(BodyId id) const
+{
+    const Body* body = Find(id);
+    if (body == nullptr) {
+        return {};
+    }
+    const btRigidBody& rigid = *body->rigid;
+    const btTransform& transform = rigid.getWorldTransform();
+    return {FromBt(transform.getOrigin()), FromBt(transform.getRotation()), FromBt(rigid.getLinearVelocity()),
+            FromBt(rigid.getAngularVelocity()), !body->settings.isKinematic && !rigid.isActive()};
+}
+
+// ----- character controllers
+
+ControllerId BulletPhysicsWorld::CreateController(const ControllerSettings& settings, const Vector3& position)
+{
+    auto controller = std::make_unique<Controller>();
+    controller->id = ControllerId{nextId++};
+    controller->settings = settings;
+    controller->position = position;
+    ColliderDesc desc;
+    desc.shape.shape = ColliderShape::Capsule;
+    desc.shape.center = settings.center;
+    desc.shape.radius = settings.radius;
+    desc.shape.height = settings.height;
+    desc.pose.position = position;
+    desc.layer = settings.layer;
+    desc.userValue = settings.userValue;
+    controller->collider = AddCollider(desc, controller->id);
+    const ControllerId id = controller->id;
+    controllers.emplace(id.value, std::move(controller));
+    return id;
+}
+
+void BulletPhysicsWorld::DestroyController(ControllerId id)
+{
+    Controller* controller = Find(id);
+    if (controller == nullptr) {
+        return;
+    }
+    if (Collider* collider = Find(controller->collider)) {
+        collider->controller = {};
+        DestroyCollider(collider->id);
+    }
+    controllers.erase(id.value);
+}
+
+void BulletPhysicsWorld::SetControllerSettings(ControllerId id, const ControllerSettings& settings)
+{
+    Controller* controller = Find(id);
+    if (controller == nullptr) {
+        return;
+    }
+    controller->settings = settings;
+    Collider* collider = Find(controller->collider);
+    collider->desc.layer = std::clamp(settings.layer, 0, LayerCount - 1);
+    collider->desc.userValue = settings.userValue;
+    ColliderShapeDesc shape = collider->desc.shape;
+    shape.center = settings.center;
+    shape.radius = settings.radius;
+    shape.height = settings.height;
+    SetColliderShape(collider->id, shape);
+}
+
+void BulletPhysicsWorld::SetControllerEnabled(ControllerId id, bool enabled)
+{
+    if (Controller* controller = Find(id)) {
+        controller->enabled = enabled;
+        SetColliderEnabled(controller->collider, enabled);
+    }
+}
+
+void BulletPhysicsWorld::SetControllerPosition(ControllerId id, const Vector3& position)
+{
+    Controller* controller = Find(id);
+    if (controller == nullptr) {
+        return;
+    }
+    controller->position = position;
+    Collider* collider = Find(controller->collider);
+    collider->desc.pose.position = position;
+    PlaceCollider(*collider);
+}
+
+Vector3 BulletPhysicsWorld::ControllerPosition(ControllerId id) const
+{
+    const Controller* controller = Find(id);
+    return controller == nullptr ? Vector3(0.0F) : controller->position;
+}
+
+bool BulletPhysicsWorld::ControllerGrounded(ControllerId id) const
+{
+    const Controller* controller = Find(id);
+    return controller != nullptr && controller->grounded;
+}
+
+ColliderId BulletPhysicsWorld::ControllerCollider(ControllerId id) const
+{
+    const Controller* controller = Find(id);
+    return controller == nullptr ? ColliderId{} : controller->collider;
+}
+
+ControllerMoveResult BulletPhysicsWorld::Move(ControllerId id, const Vector3& motion, std::span<ControllerHit> hits)
+{
+    Controller* controller = Find(id);
+    if (controller == nullptr || !controller->enabled) {
+        return {};
+    }
+    Collider& self = *Find(controller->collider);
+    const auto accepts = [this, &self](const btCollisionObject* object) {
+        const Collider* other = AsCollider(*object);
+        return other != nullptr && other != &self && SolidPair(self, *other);
+    };
+    const auto& capsule = static_cast<const btCapsuleShape&>(*self.shape);
+    const BulletCharacterMover mover(*world, capsule, accepts,
+                                     {controller->settings.slopeLimit, controller->settings.stepOffset,
+                                      capsule.getHalfHeight(), capsule.getRadius()});
+    const btVector3 center = self.object.getWorldTransform().getOrigin();
+    const auto outcome = mover.Move(center, ToBt(motion));
+
+    controller->position += FromBt(outcome.center - center);
+    controller->grounded = (outcome.flags & CollisionBelow) != 0;
+    self.desc.pose.position = controller->position;
+    PlaceCollider(self);
+
+    ControllerMoveResult result{outcome.flags, controller->grounded, 0};
+    const float length = glm::length(motion);
+    const Vector3 direction = length > 0.0F ? motion / length : Vec3::zero;
+    for (const auto& hit : outcome.hits) {
+        if (result.hitCount == hits.size()) {
+            break;
+        }
+        const Collider& other = *AsCollider(*hit.object);
+        hits[result.hitCount++] = {
+            other.id, other.desc.userValue, other.body, FromBt(hit.point), FromBt(hit.normal), direction, length};
+    }
+    return result;
+}
+
+// ----- queries
+
+bool BulletPhysicsWorld::QueryAccepts(const btCollisionObject& object, const QueryFilter& filter) const
+{
+    const Collider* collider = AsCollider(object);
+    if (collider == nullptr || (filter.layers & (1U << collider->desc.layer)) == 0) {
+        return false;
+    }
+    if (collider->desc.isTrigger && filter.triggers == TriggerInteraction::Ignore) {
+        return false;
+    }
+    if (!filter.only.empty() && !Contains(filter.only, collider->id)) {
+        return false;
+    }
+    return !Contains(filter.exclude, collider->id);
+}
+
+bool BulletPhysicsWorld::ContainsPoint(const btCollisionObject& object, const btVector3& point)
+{
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btVector3 local = object.getWorldTransform().invXform(point);
+    switch (shape.getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        return std::abs(local.x()) <= half.x() && std::abs(local.y()) <= half.y() && std::abs(local.z()) <= half.z();
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+        return local.length() <= static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        const int axis = capsule.getUpAxis();
+        btVector3 nearest(0, 0, 0);
+        nearest[axis] = std::clamp(local[axis], -capsule.getHalfHeight(), capsule.getHalfHeight());
+        return (local - nearest).length() <= capsule.getRadius();
+    }
+    default:
+        return false;
+    }
+}
+
+std::optional<RaycastHit> BulletPhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction,
+                                                      float maxDistance, const QueryFilter& filter,
+                                                      std::vector<RaycastHit>* all) const
+{
+    const float length = glm::length(direction);
+    if (length <= 1e-8F || !(maxDistance > 0.0F)) {
+        return std::nullopt;
+    }
+    const Vector3 end = origin + direction / length * std::min(maxDistance, farDistance);
+    RayCallback callback(*this, filter, ToBt(origin), ToBt(end), all);
+    world->rayTest(ToBt(origin), ToBt(end), callback);
+    return callback.best;
+}
+
+std::optional<RaycastHit> BulletPhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
+                                                      float maxDistance, const QueryFilter& filter) const
+{
+    return CastRay(origin, direction, maxDistance, filter, nullptr);
+}
+
+std::size_t BulletPhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                           const QueryFilter& filter, std::span<RaycastHit> hits) const
+{
+    std::vector<RaycastHit> all;
+    CastRay(origin, direction, maxDistance, filter, &all);
+    std::sort(all.begin(), all.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    const std::size_t count = std::min(all.size(), hits.size());
+    std::copy_n(all.begin(), count, hits.begin());
+    return count;
+}
+
+std::optional<RaycastHit> BulletPhysicsWorld::Linecast(const Vector3& from, const Vector3& to,
+                                                       const QueryFilter& filter) const
+{
+    return Raycast(from, to - from, glm::length(to - from), filter);
+}
+
+std::optional<RaycastHit> BulletPhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                                                         float maxDistance, const QueryFilter& filter) const
+{
+    const float length = glm::length(direction);
+    if (length <= 1e-8F || !(maxDistance > 0.0F) || !(radius > 0.0F)) {
+        return std::nullopt;
+    }
+    // What the sphere already overlaps where it starts is not hit, as a ray is not hit from inside.
+    const btSphereShape sphere(radius);
+    Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)), filter);
+    const std::vector<ColliderId> startInside = overlapScratch;
+
+    const float distance = std::min(maxDistance, farDistance);
+    const Vector3 end = origin + direction / length * distance;
+    SphereSweepCallback callback(*this, filter, startInside);
+    world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
+                           btTransform(btQuaternion::getIdentity(), ToBt(end)), callback);
+    if (callback.best) {
+        callback.best->distance = callback.m_closestHitFraction * distance;
+    }
+    return callback.best;
+}
+
+void BulletPhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& transform,
+                                 const QueryFilter& filter) const
+{
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape)); // Bullet reads the shape only.
+    probe.setWorldTransform(transform);
+    overlapScratch.clear();
+    const auto accept = [this, &filter](const Collider& collider) { return QueryAccepts(collider.object, filter); };
+    TouchCallback<decltype(accept)> callback(probe, accept, overlapScratch);
+    world->contactTest(&probe, callback);
+    std::sort(overlapScratch.begin(), overlapScratch.end());
+    overlapScratch.erase(std::unique(overlapScratch.begin(), overlapScratch.end()), overlapScratch.end());
+}
+
+std::size_t BulletPhysicsWorld::CopyOverlaps(std::span<ColliderId> found) const
+{
+    const std::size_t count = std::min(overlapScratch.size(), found.size());
+    std::copy_n(overlapScratch.begin(), count, found.begin());
+    return count;
+}
+
+std::size_t BulletPhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& rotation, const QueryFilter& filter,
+                                           std::span<ColliderId> found) const
+{
+    btBoxShape box(AtLeastSmallest(Abs(halfExtents)));
+    box.setMargin(convexMargin);
+    Overlap(box, ToBt(center, rotation), filter);
+    return CopyOverlaps(found);
+}
+
+std::size_t BulletPhysicsWorld::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter,
+                                              std::span<ColliderId> found) const
+{
+    const btSphereShape sphere(std::max(radius, smallestExtent));
+    Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), filter);
+    return CopyOverlaps(found);
+}
+
+// ----- stepping and triggers
+
+void BulletPhysicsWorld::SetGravity(const Vector3& value)
+{
+    gravity = ToBt(value);
+    world->setGravity(gravity);
+    for (auto& [id, body] : bodies) {
+        if (body->settings.useGravity) {
+            body->rigid->setGravity(gravity);
+        }
+    }
+}
+
+void BulletPhysicsWorld::Step(float deltaTime)
+{
+    if (deltaTime > 0.0F) {
+        world->stepSimulation(deltaTime, 0);
+        for (const auto& [id, body] : bodies) {
+            if (body->inWorld && !body->settings.isKinematic && body->rigid->isActive()) {
+                FollowBody(*body);
+            }
+        }
+    }
+    ComputeTriggers();
+}
+
+bool BulletPhysicsWorld::HasMover(const Collider& collider) const
+{
+    return collider.controller || Find(collider.body) != nullptr;
+}
+
+bool BulletPhysicsWorld::ReportsTrigger(const Collider& trigger, const Collider& other) const
+{
+    // Two triggers are one pair, found from the one created first.
+    if (other.desc.isTrigger && other.id < trigger.id) {
+        return false;
+    }
+    return other.inWorld && (HasMover(trigger) || HasMover(other)) &&
+           LayersCollide(trigger.desc.layer, other.desc.layer) && !Ignored(trigger.id, other.id);
+}
+
+void BulletPhysicsWorld::ComputeTriggers()
+{
+    std::vector<TriggerOverlap> overlaps;
+    std::vector<ColliderId> touched;
+    for (const auto& [id, trigger] : colliders) {
+        if (!trigger->desc.isTrigger || !trigger->inWorld) {
+            continue;
+        }
+        touched.clear();
+        const Collider& self = *trigger;
+        const auto accept = [this, &self](const Collider& other) { return ReportsTrigger(self, other); };
+        TouchCallback<decltype(accept)> callback(self.object, accept, touched);
+        world->contactTest(&trigger->object, callback);
+        for (const ColliderId otherId : touched) {
+            overlaps.push_back({self.id, otherId, self.desc.userValue, Find(otherId)->desc.userValue});
+        }
+    }
+    triggers.Update(std::move(overlaps));
+}
+
+} // namespace facility

@@ -1,0 +1,629 @@
+#include "engine/backends/recast/RecastNavigationWorld.hpp"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/backends/recast/RecastNavigation.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/services/SpaceConversion.hpp"
+
+namespace facility {
+
+namespace {
+
+// Agents and path ends are looked for this far around the point asked for.
+const Vector3 placementExtents{2.0F, 2.0F, 2.0F};
+constexpr float arrivalDistance = 0.05F;
+constexpr int maxAgents = 256;
+constexpr int maxPathPolygons = 512;
+constexpr int maxQueryNodes = 4096;
+constexpr const char* noMeshNearAgent = "NavMeshAgent: no navigation mesh near the agent; it stays unplaced";
+
+struct FreeNavMesh {
+    void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+};
+struct FreeTileCache {
+    void operator()(dtTileCache* cache) const { dtFreeTileCache(cache); }
+};
+struct FreeQuery {
+    void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+};
+struct FreeCrowd {
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+dtCrowdAgentParams CrowdParams(const NavAgentParams& params)
+{
+    dtCrowdAgentParams crowd{};
+    crowd.radius = params.radius;
+    crowd.height = params.height;
+    crowd.maxAcceleration = params.acceleration;
+    crowd.maxSpeed = params.speed;
+    crowd.collisionQueryRange = params.radius * 12.0F;
+    crowd.pathOptimizationRange = params.radius * 30.0F;
+    crowd.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    crowd.obstacleAvoidanceType = 3;
+    crowd.separationWeight = 2.0F;
+    return crowd;
+}
+
+float TurnToward(float from, float to, float maxStep)
+{
+    const float delta = std::remainder(to - from, 360.0F);
+    return from + std::clamp(delta, -maxStep, maxStep);
+}
+
+} // namespace
+
+struct RecastNavigationWorld::Mesh {
+    std::unique_ptr<dtNavMesh, FreeNavMesh> nav{dtAllocNavMesh()};
+    std::unique_ptr<dtTileCache, FreeTileCache> cache{dtAllocTileCache()};
+    std::unique_ptr<dtNavMeshQuery, FreeQuery> query{dtAllocNavMeshQuery()};
+    std::unique_ptr<dtCrowd, FreeCrowd> crowd{dtAllocCrowd()};
+    dtQueryFilter filter;
+    float agentRadius = 0.0F;
+};
+
+struct RecastNavigationWorld::Build {
+    Build(const NavGeometry& geometry, const NavBuildSettings& buildSettings)
+        : settings(buildSettings), builder(geometry, buildSettings)
+    {}
+
+    void Work()
+    {
+        for (int i = nextToBuild++; i < builder.TileCount() && !cancelled; i = nextToBuild++) {
+            RecastTile tile = builder.Build(i);
+            const std::lock_guard lock(mutex);
+            tiles[static_cast<std::size_t>(i)] = std::move(tile);
+            ready.notify_all();
+        }
+    }
+
+    NavBuildSettings settings;
+    RecastTileBuilder builder;
+    std::unique_ptr<Mesh> mesh;
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::vector<std::optional<RecastTile>> tiles;
+    int nextToAdd = 0;
+    std::atomic<int> nextToBuild{0};
+    std::atomic<bool> cancelled{false};
+    // Declared last: joined first, while everything the workers touch still exists.
+    std::vector<std::jthread> workers;
+};
+
+struct RecastNavigationWorld::Agent {
+    NavAgentParams params;
+    int crowdIndex = -1;
+    Vector3 position{0.0F};
+    Quaternion rotation = IdentityRotation();
+    Vector3 velocity{0.0F};
+    Vector3 destination{0.0F};
+    bool hasDestination = false;
+    bool stopped = false;
+    bool arrived = false;
+    bool warned = false;
+};
+
+std::unique_ptr<NavigationWorld> CreateRecastNavigationWorld() { return std::make_unique<RecastNavigationWorld>(); }
+
+RecastNavigationWorld::RecastNavigationWorld() = default;
+
+RecastNavigationWorld::~RecastNavigationWorld() { StopBuild(); }
+
+// ----- building
+
+Status RecastNavigationWorld::StartBuild(const NavGeometry& geometry, const NavBuildSettings& settings)
+{
+    StopBuild();
+    auto next = std::make_unique<Build>(geometry, settings);
+    Status status = next->builder.Prepare();
+    const int tileCount = next->builder.TileCount();
+    auto mesh = std::make_unique<Mesh>();
+    if (status) {
+        dtNavMeshParams navParams{};
+        std::copy_n(next->builder.Origin(), 3, navParams.orig);
+        navParams.tileWidth = next->builder.TileWorldSize();
+        navParams.tileHeight = navParams.tileWidth;
+        navParams.maxTiles = next->builder.MaxTiles();
+        navParams.maxPolys = 1 << next->builder.PolygonBits();
+        dtTileCacheParams cacheParams{};
+        std::copy_n(next->builder.Origin(), 3, cacheParams.orig);
+        cacheParams.cs = settings.cellSize;
+        cacheParams.ch = settings.cellHeight;
+        cacheParams.width = settings.tileSize;
+        cacheParams.height = settings.tileSize;
+        cacheParams.walkableHeight = settings.agentHeight;
+        cacheParams.walkableRadius = settings.agentRadius;
+        cacheParams.walkableClimb = settings.agentMaxClimb;
+        cacheParams.maxSimplificationError = 1.3F;
+        cacheParams.maxTiles = next->builder.MaxTiles();
+        cacheParams.maxObstacles = std::max(settings.maxObstacles, 1);
+        const bool ready = mesh->nav && mesh->cache && mesh->query && mesh->crowd &&
+                           dtStatusSucceed(mesh->nav->init(&navParams)) &&
+                           dtStatusSucceed(mesh->cache->init(&cacheParams, &allocator, &compressor, &meshProcess)) &&
+                           dtStatusSucceed(mesh->query->init(mesh->nav.get(), maxQueryNodes)) &&
+                           mesh->crowd->init(maxAgents, std::max(settings.agentRadius, 2.0F), mesh->nav.get());
+        if (!ready) {
+            status = Status::Error("navigation build: Detour refused the mesh parameters");
+        }
+    }
+    if (!status) {
+        Log::Error(status.message());
+        progress = {NavBuildState::Failed, 0, tileCount};
+        return status;
+    }
+    mesh->filter.setIncludeFlags(navWalkFlag);
+    mesh->agentRadius = settings.agentRadius;
+    mesh->crowd->getEditableFilter(0)->setIncludeFlags(navWalkFlag);
+    next->mesh = std::move(mesh);
+    next->tiles.resize(static_cast<std::size_t>(tileCount));
+    const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const int workerCount = std::clamp(settings.workerThreads > 0 ? settings.workerThreads : cores, 1, tileCount);
+    for (int i = 0; i < workerCount; ++i) {
+        next->workers.emplace_back([build = next.get()] { build->Work(); });
+    }
+    build = std::move(next);
+    progress = {NavBuildState::Building, 0, tileCount};
+    return Status::Ok();
+}
+
+void RecastNavigationWorld::StopBuild()
+{
+    if (build) {
+        build->cancelled = true;
+        build.reset();
+    }
+}
+
+NavBuildProgress RecastNavigationWorld::PollBuild()
+{
+    if (!build) {
+        return progress;
+    }
+    std::vector<RecastTile> finished;
+    {
+        const std::lock_guard lock(build->mutex);
+        while (build->nextToAdd < build->builder.TileCount() &&
+               build->tiles[static_cast<std::size_t>(build->nextToAdd)].has_value()) {
+            finished.push_back(std::move(*build->tiles[static_cast<std::size_t>(build->nextToAdd)]));
+            build->tiles[static_cast<std::size_t>(build->nextToAdd++)].reset();
+        }
+    }
+    Mesh& mesh = *build->mesh;
+    for (RecastTile& tile : finished) {
+        Status status = tile.status;
+        for (RecastTileLayer& layer : tile.layers) {
+            if (!status) {
+                break;
+            }
+            dtCompressedTileRef ref = 0;
+            if (dtStatusFailed(mesh.cache->addTile(layer.data.get(), layer.size, DT_COMPRESSEDTILE_FREE_DATA, &ref))) {
+                status = Status::Error("navigation build: the tile cache refused a tile");
+                break;
+            }
+            static_cast<void>(layer.data.release()); // the tile cache owns it now
+        }
+        if (status && !tile.layers.empty() &&
+            dtStatusFailed(mesh.cache->buildNavMeshTilesAt(tile.x, tile.z, mesh.nav.get()))) {
+            status = Status::Error("navigation build: a tile did not become navigation mesh");
+        }
+        if (!status) {
+            Log::Error(status.message());
+            StopBuild();
+            progress.state = NavBuildState::Failed;
+            return progress;
+        }
+    }
+    progress.tilesDone = build->nextToAdd;
+    if (build->nextToAdd == build->builder.TileCount()) {
+        std::unique_ptr<Mesh> done = std::move(build->mesh);
+        StopBuild();
+        SwapIn(std::move(done));
+        progress.state = NavBuildState::Ready;
+    }
+    return progress;
+}
+
+Status RecastNavigationWorld::WaitForBuild()
+{
+    while (build) {
+        {
+            std::unique_lock lock(build->mutex);
+            build->ready.wait(lock,
+                              [this] { return build->tiles[static_cast<std::size_t>(build->nextToAdd)].has_value(); });
+        }
+        PollBuild();
+    }
+    return progress.state == NavBuildState::Ready ? Status::Ok() : Status::Error("navigation build failed");
+}
+
+// Agents go over to the new mesh where they stand, with their destinations; obstacles are carved into it.
+void RecastNavigationWorld::SwapIn(std::unique_ptr<Mesh> mesh)
+{
+    for (auto& [id, agent] : agents) {
+        agent.crowdIndex = -1;
+    }
+    for (auto& [id, obstacle] : obstacles) {
+        obstacle.ref = 0;
+    }
+    current = std::move(mesh);
+    agentRadius = current->agentRadius;
+    for (auto& [id, agent] : agents) {
+        if (Place(agent, agent.position)) {
+            RequestMove(agent);
+        }
+    }
+    CarveObstacles();
+}
+
+void RecastNavigationWorld::Clear()
+{
+    StopBuild();
+    for (auto& [id, agent] : agents) {
+        agent.crowdIndex = -1;
+    }
+    for (auto& [id, obstacle] : obstacles) {
+        obstacle.ref = 0;
+    }
+    current.reset();
+    progress = {};
+}
+
+// ----- agents
+
+std::optional<std::pair<dtPolyRef, Vector3>> RecastNavigationWorld::Nearest(const Vector3& position,
+                                                                            const Vector3& extents) const
+{
+    if (!current) {
+        return std::nullopt;
+    }
+    const auto center = space::ToRecast(position);
+    const auto halfExtents = space::ToRecast(extents);
+    dtPolyRef ref = 0;
+    float nearest[3] = {0, 0, 0};
+    if (dtStatusFailed(
+            current->query->findNearestPoly(center.data(), halfExtents.data(), &current->filter, &ref, nearest)) ||
+        ref == 0) {
+        return std::nullopt;
+    }
+    return std::pair{ref, space::FromRecast(nearest)};
+}
+
+bool RecastNavigationWorld::Place(Agent& agent, const Vector3& position)
+{
+    const auto found = Nearest(position, placementExtents);
+    if (!found) {
+        if (!agent.warned) {
+            Log::Warning(noMeshNearAgent);
+            agent.warned = true;
+        }
+        return false;
+    }
+    const auto at = space::ToRecast(found->second);
+    const dtCrowdAgentParams params = CrowdParams(agent.params);
+    agent.crowdIndex = current->crowd->addAgent(at.data(), &params);
+    if (agent.crowdIndex < 0) {
+        return false;
+    }
+    agent.position = found->second;
+    agent.velocity = Vec3::zero;
+    return true;
+}
+
+void RecastNavigationWorld::Unplace(Agent& agent)
+{
+    if (agent.crowdIndex >= 0 && current) {
+        current->crowd->removeAgent(agent.crowdIndex);
+    }
+    agent.crowdIndex = -1;
+}
+
+void RecastNavigationWorld::RequestMove(Agent& agent)
+{
+    if (agent.crowdIndex < 0 || !agent.hasDestination || agent.stopped || agent.arrived) {
+        return;
+    }
+    if (const auto target = Nearest(agent.destination, placementExtents)) {
+        const auto at = space::ToRecast(target->second);
+        current->crowd->requestMoveTarget(agent.crowdIndex, target->first, at.data());
+    }
+}
+
+NavAgentId RecastNavigationWorld::AddAgent(const NavAgentParams& params, const Vector3& position,
+                                           const Quaternion& rotation)
+{
+    const NavAgentId id{nextId++};
+    Agent& agent = agents[id.value];
+    agent.params = params;
+    agent.position = position;
+    agent.rotation = rotation;
+    if (current) {
+        Place(agent, position);
+    }
+    return id;
+}
+
+void RecastNavigationWorld::RemoveAgent(NavAgentId id)
+{
+    const auto found = agents.find(id.value);
+    if (found == agents.end()) {
+        return;
+    }
+    Unplace(found->second);
+    agents.erase(found);
+}
+
+void RecastNavigationWorld::SetAgentParams(NavAgentId id, const NavAgentParams& params)
+{
+    const auto found = agents.find(id.value);
+    if (found == agents.end()) {
+        return;
+    }
+    found->second.params = params;
+    if (found->second.crowdIndex >= 0) {
+        const dtCrowdAgentParams crowdParams = CrowdParams(params);
+        current->crowd->updateAgentParameters(found->second.crowdIndex, &crowdParams);
+    }
+}
+
+bool RecastNavigationWorld::SetDestination(NavAgentId id, const Vector3& destination)
+{
+    const auto found = agents.find(id.value);
+    if (found == agents.end() || found->second.crowdIndex < 0) {
+        return false;
+    }
+    const auto target = Nearest(destination, placementExtents);
+    if (!target) {
+        return false;
+    }
+    Agent& agent = found->second;
+    agent.destination = target->second;
+    agent.hasDestination = true;
+    agent.arrived = false;
+    RequestMove(agent);
+    return true;
+}
+
+void RecastNavigationWorld::SetStopped(NavAgentId id, bool stopped)
+{
+    const auto found = agents.find(id.value);
+    if (found == agents.end() || found->second.stopped == stopped) {
+        return;
+    }
+    Agent& agent = found->second;
+    agent.stopped = stopped;
+    if (agent.crowdIndex < 0) {
+        return;
+    }
+    if (stopped) {
+        current->crowd->resetMoveTarget(agent.crowdIndex);
+    } else {
+        RequestMove(agent);
+    }
+}
+
+bool RecastNavigationWorld::Warp(NavAgentId id, const Vector3& position)
+{
+    const auto found = agents.find(id.value);
+    if (found == agents.end() || !Nearest(position, placementExtents)) {
+        return false;
+    }
+    Agent& agent = found->second;
+    Unplace(agent);
+    agent.hasDestination = false;
+    agent.arrived = false;
+    return Place(agent, position);
+}
+
+float RecastNavigationWorld::RemainingDistance(const Agent& agent) const
+{
+    if (!agent.hasDestination) {
+        return 0.0F;
+    }
+    if (agent.crowdIndex < 0 || agent.arrived || agent.stopped) {
+        return glm::distance(agent.position, agent.destination);
+    }
+    const dtCrowdAgent& crowdAgent = *current->crowd->getAgent(agent.crowdIndex);
+    if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_VALID) {
+        return INFINITY;
+    }
+    float distance = 0.0F;
+    Vector3 previous = agent.position;
+    for (int i = 0; i < crowdAgent.ncorners; ++i) {
+        const Vector3 corner = space::FromRecast(&crowdAgent.cornerVerts[i * 3]);
+        distance += glm::distance(previous, corner);
+        previous = corner;
+    }
+    const bool reachesEnd =
+        crowdAgent.ncorners > 0 && (crowdAgent.cornerFlags[crowdAgent.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
+    if (!reachesEnd) {
+        distance += glm::distance(previous, space::FromRecast(crowdAgent.targetPos));
+    }
+    return distance;
+}
+
+NavAgentState RecastNavigationWorld::GetAgentState(NavAgentId id) const
+{
+    const auto found = agents.find(id.value);
+    if (found == agents.end()) {
+        return {};
+    }
+    const Agent& agent = found->second;
+    NavAgentState state;
+    state.position = agent.position;
+    state.rotation = agent.rotation;
+    state.velocity = agent.velocity;
+    state.isOnNavMesh = agent.crowdIndex >= 0;
+    state.hasPath = agent.hasDestination;
+    state.isStopped = agent.stopped;
+    if (agent.crowdIndex >= 0 && agent.hasDestination && !agent.arrived && !agent.stopped) {
+        const unsigned char target = current->crowd->getAgent(agent.crowdIndex)->targetState;
+        state.pathPending = target == DT_CROWDAGENT_TARGET_REQUESTING ||
+                            target == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                            target == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    }
+    state.remainingDistance = RemainingDistance(agent);
+    return state;
+}
+
+void RecastNavigationWorld::AfterCrowdUpdate(Agent& agent, float deltaTime)
+{
+    const dtCrowdAgent& crowdAgent = *current->crowd->getAgent(agent.crowdIndex);
+    agent.position = space::FromRecast(crowdAgent.npos);
+    agent.velocity = space::FromRecast(crowdAgent.vel);
+    const Vector3 heading{agent.velocity.x, 0.0F, agent.velocity.z};
+    if (glm::length(heading) > 0.1F) {
+        const float yaw = glm::degrees(std::atan2(heading.x, heading.z));
+        const float turned = TurnToward(EulerAngles(agent.rotation).y, yaw, agent.params.angularSpeed * deltaTime);
+        agent.rotation = Euler(0.0F, turned, 0.0F);
+    }
+    if (agent.hasDestination && !agent.stopped && !agent.arrived &&
+        crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID &&
+        RemainingDistance(agent) <= std::max(agent.params.stoppingDistance, arrivalDistance)) {
+        current->crowd->resetMoveTarget(agent.crowdIndex);
+        agent.arrived = true;
+    }
+}
+
+// ----- paths and queries
+
+NavPathResult RecastNavigationWorld::CalculatePath(const Vector3& from, const Vector3& to, std::span<Vector3> corners)
+{
+    const auto start = Nearest(from, placementExtents);
+    const auto end = Nearest(to, placementExtents);
+    if (!start || !end) {
+        return {};
+    }
+    const auto startAt = space::ToRecast(start->second);
+    const auto endAt = space::ToRecast(end->second);
+    dtPolyRef polygons[maxPathPolygons];
+    int polygonCount = 0;
+    const dtStatus found = current->query->findPath(start->first, end->first, startAt.data(), endAt.data(),
+                                                    &current->filter, polygons, &polygonCount, maxPathPolygons);
+    if (dtStatusFailed(found) || polygonCount == 0) {
+        return {};
+    }
+    const bool partial = polygons[polygonCount - 1] != end->first || dtStatusDetail(found, DT_PARTIAL_RESULT);
+    float target[3];
+    std::copy_n(endAt.data(), 3, target);
+    if (partial) {
+        current->query->closestPointOnPoly(polygons[polygonCount - 1], endAt.data(), target, nullptr);
+    }
+    float straight[maxPathPolygons * 3];
+    int cornerCount = 0;
+    current->query->findStraightPath(startAt.data(), target, polygons, polygonCount, straight, nullptr, nullptr,
+                                     &cornerCount, maxPathPolygons);
+    NavPathResult result{partial ? NavPathStatus::Partial : NavPathStatus::Complete, 0};
+    result.cornerCount = std::min(static_cast<std::size_t>(cornerCount), corners.size());
+    for (std::size_t i = 0; i < result.cornerCount; ++i) {
+        corners[i] = space::FromRecast(&straight[i * 3]);
+    }
+    return result;
+}
+
+std::optional<Vector3> RecastNavigationWorld::NearestPoint(const Vector3& position, const Vector3& searchExtents) const
+{
+    const auto found = Nearest(position, searchExtents);
+    return found ? std::optional<Vector3>(found->second) : std::nullopt;
+}
+
+// ----- obstacles
+
+NavObstacleId RecastNavigationWorld::AddObstacle(const NavObstacleDesc& desc)
+{
+    const NavObstacleId id{nextId++};
+    obstacles[id.value].desc = desc;
+    return id;
+}
+
+void RecastNavigationWorld::SetObstacle(NavObstacleId id, const NavObstacleDesc& desc)
+{
+    const auto found = obstacles.find(id.value);
+    if (found != obstacles.end()) {
+        Uncarve(found->second);
+        found->second.desc = desc;
+    }
+}
+
+void RecastNavigationWorld::SetObstacleEnabled(NavObstacleId id, bool enabled)
+{
+    const auto found = obstacles.find(id.value);
+    if (found != obstacles.end()) {
+        found->second.enabled = enabled;
+        if (!enabled) {
+            Uncarve(found->second);
+        }
+    }
+}
+
+void RecastNavigationWorld::RemoveObstacle(NavObstacleId id)
+{
+    const auto found = obstacles.find(id.value);
+    if (found != obstacles.end()) {
+        Uncarve(found->second);
+        obstacles.erase(found);
+    }
+}
+
+void RecastNavigationWorld::Uncarve(Obstacle& obstacle)
+{
+    if (obstacle.ref != 0 && current) {
+        current->cache->removeObstacle(obstacle.ref);
+    }
+    obstacle.ref = 0;
+}
+
+// Hands every enabled obstacle to the tile cache and rebuilds the tiles they touch, until nothing is left.
+void RecastNavigationWorld::CarveObstacles()
+{
+    if (!current) {
+        return;
+    }
+    for (int round = 0; round < 64; ++round) {
+        bool waiting = false;
+        for (auto& [id, obstacle] : obstacles) {
+            if (!obstacle.enabled || obstacle.ref != 0) {
+                continue;
+            }
+            // Carved wider by the agent radius, so agents keep clear of the obstacle as they do of walls.
+            const auto center = space::ToRecast(obstacle.desc.center);
+            const auto half = space::ToRecast(obstacle.desc.halfExtents + Vector3(agentRadius, 0.0F, agentRadius));
+            if (dtStatusFailed(current->cache->addBoxObstacle(
+                    center.data(), half.data(), space::ToRecastYaw(obstacle.desc.yawDegrees), &obstacle.ref))) {
+                obstacle.ref = 0;
+                waiting = true;
+            }
+        }
+        bool upToDate = false;
+        while (!upToDate) {
+            current->cache->update(0.0F, current->nav.get(), &upToDate);
+        }
+        if (!waiting) {
+            return;
+        }
+    }
+}
+
+void RecastNavigationWorld::Update(float deltaTime)
+{
+    if (!current) {
+        return;
+    }
+    CarveObstacles();
+    if (deltaTime <= 0.0F) {
+        return;
+    }
+    current->crowd->update(deltaTime, nullptr);
+    for (auto& [id, agent] : agents) {
+        if (agent.crowdIndex >= 0) {
+            AfterCrowdUpdate(agent, deltaTime);
+        }
+    }
+}
+
+} // namespace facility

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace facility {
+
+class Component;
+
+// The order in which behaviour types get FixedUpdate, Update and LateUpdate: lower first, ties by creation
+// order. Input feeds movement, movement feeds the camera, and room events write last so the controller reads
+// their values in the next frame.
+namespace ExecutionOrder {
+inline constexpr int VirtualControls = -300;
+inline constexpr int Movement = -200;
+inline constexpr int CameraMotion = -100;
+inline constexpr int Default = 0;
+inline constexpr int RoomEvents = 100;
+} // namespace ExecutionOrder
+
+// What the engine knows about one component type: its name in data files, how to make one, its update order and
+// the methods that can be called by name (timed calls, animation events, UI bindings).
+class ComponentType {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    using Invocable = std::function<void(Component&)>;
+
+    template <typename T>
+    static ComponentType Define(std::string name)
+    {
+        ComponentType type(std::move(name));
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            type.factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        }
+        return type;
+    }
+
+    ComponentType& Order(int order)
+    {
+        executionOrderValue = order;
+        return *this;
+    }
+
+    template <typename T>
+    ComponentType& Method(std::string methodName, void (T::*method)())
+    {
+        methods.insert_or_assign(std::move(methodName),
+                                 [method](Component& component) { (static_cast<T&>(component).*method)(); });
+        return *this;
+    }
+
+    [[nodiscard]] const std::string& name() const { return typeName; }
+    [[nodiscard]] int executionOrder() const { return executionOrderValue; }
+    [[nodiscard]] bool CanCreate() const { return static_cast<bool>(factory); }
+    // A new component with its default field values; null for types that data cannot create (Transform).
+    [[nodiscard]] std::unique_ptr<Component> Create() const;
+    [[nodiscard]] const Invocable* FindMethod(std::string_view methodName) const
+    {
+        const auto found = methods.find(methodName);
+        return found != methods.end() ? &found->second : nullptr;
+    }
+
+private:
+    explicit ComponentType(std::string name) : typeName(std::move(name)) {}
+
+    std::string typeName;
+    Factory factory;
+    int executionOrderValue = ExecutionOrder::Default;
+    std::map<std::string, Invocable, std::less<>> methods;
+};
+
+} // namespace facility
+
+// Declares the type members of a component class. Put it first in the class body; define StaticType() in the
+// source file with ComponentType::Define (see Behaviour.hpp for a whole example). Leaves the access public.
+#define FACILITY_COMPONENT(ClassName)                                                                                  \
+public:                                                                                                                \
+    static const ::facility::ComponentType& StaticType();                                                              \
+    [[nodiscard]] const ::facility::ComponentType& Type() const override { return StaticType(); }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace facility {
+
+class ComponentRegistry;
+class SceneManager;
+
+// One thing wrong with a data file, with where it is.
+struct ContentProblem {
+    std::string file;
+    std::string objectPath; // "Door/Hinge"; empty for the file as a whole
+    std::string field;      // "DoorScript.locked"; empty when not about a field
+    std::string message;
+
+    // "file: object path: field: message", leaving out the parts that are empty.
+    [[nodiscard]] std::string Describe() const;
+};
+
+// Reads object templates and scenes from JSON files (the format is in docs/content-format.md). Templates become
+// templates of the SceneManager; scenes are registered with it by name and rebuilt from their description on
+// every load. The registry must outlive the scene manager, since scene loads use it.
+class ContentLoader {
+public:
+    static constexpr std::uintmax_t maximumFileBytes = 16U * 1024U * 1024U;
+    static constexpr int maximumDepth = 64;
+
+    ContentLoader(SceneManager& scenes, const ComponentRegistry& components);
+
+    // Every "*.json" below "templates" and "scenes" in `dataFolder`, in name order, then CheckTemplateNames.
+    // Names are file names without ".json".
+    std::vector<ContentProblem> LoadFolder(const std::filesystem::path& dataFolder);
+    std::vector<ContentProblem> LoadTemplate(const std::filesystem::path& file);
+    std::vector<ContentProblem> LoadScene(const std::filesystem::path& file);
+    // The same from text; `file` only labels the problems.
+    std::vector<ContentProblem> LoadTemplateText(const std::string& name, std::string_view text,
+                                                 const std::string& file);
+    std::vector<ContentProblem> LoadSceneText(const std::string& name, std::string_view text, const std::string& file);
+    // Fields of everything loaded so far that name a template which does not exist.
+    [[nodiscard]] std::vector<ContentProblem> CheckTemplateNames() const;
+
+    [[nodiscard]] int templateCount() const { return templatesLoaded; }
+    [[nodiscard]] int sceneCount() const { return scenesLoaded; }
+
+private:
+    struct NamedTemplate {
+        std::string name;
+        ContentProblem where;
+    };
+
+    SceneManager& scenes;
+    const ComponentRegistry& registry;
+    std::vector<NamedTemplate> templateNames;
+    int templatesLoaded = 0;
+    int scenesLoaded = 0;
+};
+
+} // namespace facility

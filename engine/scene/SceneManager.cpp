@@ -1,0 +1,783 @@
+#include "engine/scene/SceneManager.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+
+#include "engine/core/Guard.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/scene/Behaviour.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+
+namespace facility {
+
+namespace {
+
+constexpr std::string_view cloneSuffix = "(Clone)";
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out)
+{
+    out.push_back(&root);
+    for (Transform* child : root.transform().children()) {
+        CollectSubtree(child->gameObject(), out);
+    }
+}
+
+std::vector<GameObject*> Subtree(GameObject& root)
+{
+    std::vector<GameObject*> objects;
+    CollectSubtree(root, objects);
+    return objects;
+}
+
+template <typename Each>
+void ForEachBehaviour(const std::vector<GameObject*>& objects, const Each& each)
+{
+    for (GameObject* object : objects) {
+        // By index: a callback may add components to the object it runs on.
+        for (std::size_t i = 0; i < object->components().size(); ++i) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(object->components()[i].get())) {
+                each(*behaviour);
+            }
+        }
+    }
+}
+
+float SafeDivide(float value, float by) { return by == 0.0F ? 0.0F : value / by; }
+
+// A record of one component's declared fields, taken from the original of a copy.
+struct RecordedField {
+    FieldRef source;
+    HandleTarget* target = nullptr;
+    std::vector<HandleTarget*> targets;
+};
+
+class FieldRecorder final : public FieldVisitor {
+public:
+    std::vector<RecordedField> fields;
+
+protected:
+    void Visit(std::string_view /*name*/, const FieldRef& field) override
+    {
+        RecordedField recorded{field, nullptr, {}};
+        if (const auto* reference = std::get_if<ReferenceField*>(&field)) {
+            recorded.target = (*reference)->Get();
+        } else if (const auto* list = std::get_if<ReferenceListField*>(&field)) {
+            recorded.targets = (*list)->Get();
+        }
+        fields.push_back(std::move(recorded));
+    }
+};
+
+// Writes recorded fields into the copy; references into the copied tree are pointed at their copies.
+class FieldApplier final : public FieldVisitor {
+public:
+    FieldApplier(const std::vector<RecordedField>& recorded,
+                 const std::unordered_map<const HandleTarget*, HandleTarget*>& copyOf)
+        : fields(recorded), copies(copyOf)
+    {}
+
+protected:
+    void Visit(std::string_view /*name*/, const FieldRef& field) override
+    {
+        if (next >= fields.size() || fields[next].source.index() != field.index()) {
+            return;
+        }
+        const RecordedField& from = fields[next++];
+        std::visit([this, &from](auto* destination) { Assign(destination, from); }, field);
+    }
+
+private:
+    template <typename T>
+    void Assign(T* destination, const RecordedField& from)
+    {
+        *destination = *std::get<T*>(from.source);
+    }
+    void Assign(ReferenceField* destination, const RecordedField& from) { destination->Set(CopyOf(from.target)); }
+    void Assign(ReferenceListField* destination, const RecordedField& from)
+    {
+        destination->Clear();
+        for (HandleTarget* target : from.targets) {
+            destination->Append(CopyOf(target));
+        }
+    }
+    [[nodiscard]] HandleTarget* CopyOf(HandleTarget* target) const
+    {
+        const auto found = copies.find(target);
+        return found != copies.end() ? found->second : target;
+    }
+
+    const std::vector<RecordedField>& fields;
+    const std::unordered_map<const HandleTarget*, HandleTarget*>& copies;
+    std::size_t next = 0;
+};
+
+} // namespace
+
+SceneManager::SceneManager(Time& time)
+    : clock(time), loadedScene(std::make_unique<Scene>("", Scene::Kind::Loaded)), timedCallsAndRoutines(time)
+{}
+
+// Objects still alive at shutdown go without engine calls.
+SceneManager::~SceneManager() = default;
+
+// Objects
+
+GameObject& SceneManager::CreateObject(std::string name, Transform* parent)
+{
+    Scene& scene = parent != nullptr ? parent->gameObject().scene() : *loadedScene;
+    return NewObject(std::move(name), parent, scene);
+}
+
+GameObject& SceneManager::NewObject(std::string name, Transform* parent, Scene& scene)
+{
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& object = *owned;
+    objects.emplace(&object, std::move(owned));
+    object.ownerScene = &scene;
+    auto transform = std::unique_ptr<Transform>(new Transform());
+    object.transformComponent = transform.get();
+    Attach(object, std::move(transform));
+    if (parent != nullptr) {
+        object.transformComponent->parentTransform = parent;
+        parent->childList.push_back(object.transformComponent);
+    } else {
+        scene.roots.push_back(&object);
+    }
+    RecomputeActiveFlag(object);
+    OrderChanged();
+    return object;
+}
+
+Component& SceneManager::Attach(GameObject& object, std::unique_ptr<Component> component)
+{
+    Component& attached = *component;
+    attached.owner = &object;
+    attached.creationOrder = nextCreationOrder++;
+    object.componentList.push_back(std::move(component));
+    if (!IsLive(object)) {
+        return attached;
+    }
+    componentsByType[std::type_index(typeid(attached))].push_back(&attached);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
+        updateOrder[attached.Type().executionOrder()].push_back(behaviour);
+        Refresh(*behaviour);
+    }
+    return attached;
+}
+
+bool SceneManager::IsLive(const GameObject& object) const { return !object.IsTemplate(); }
+
+void SceneManager::RecomputeActiveFlag(GameObject& object)
+{
+    const Transform* parent = object.transform().parent();
+    object.activeInHierarchyFlag = object.activeFlag && (parent == nullptr || parent->gameObject().activeInHierarchy());
+}
+
+// Brings one behaviour's engine calls in line with its state: Awake at its first activity, then OnEnable or
+// OnDisable on every change of "enabled and active".
+void SceneManager::Refresh(Behaviour& behaviour)
+{
+    GameObject& object = behaviour.gameObject();
+    if (activationHold > 0 || !IsLive(object) || behaviour.IsPendingDestroy()) {
+        return;
+    }
+    if (object.activeInHierarchy() && !behaviour.awoken) {
+        behaviour.awoken = true;
+        CallGuarded(behaviour.TypeName(), "Awake", [&behaviour] { behaviour.Awake(); });
+    }
+    const bool wanted = behaviour.enabledFlag && object.activeInHierarchy() && !behaviour.IsPendingDestroy();
+    if (wanted == behaviour.enableDelivered) {
+        return;
+    }
+    behaviour.enableDelivered = wanted;
+    if (!wanted) {
+        CallGuarded(behaviour.TypeName(), "OnDisable", [&behaviour] { behaviour.OnDisable(); });
+        return;
+    }
+    if (!behaviour.started && !behaviour.startQueued) {
+        behaviour.startQueued = true;
+        pendingStarts.push_back(&behaviour);
+    }
+    CallGuarded(behaviour.TypeName(), "OnEnable", [&behaviour] { behaviour.OnEnable(); });
+}
+
+void SceneManager::PropagateActive(GameObject& root)
+{
+    const std::vector<GameObject*> subtree = Subtree(root);
+    for (GameObject* object : subtree) {
+        RecomputeActiveFlag(*object);
+    }
+    ForEachBehaviour(subtree, [this](Behaviour& behaviour) {
+        Refresh(behaviour);
+        if (!behaviour.gameObject().activeInHierarchy()) {
+            timedCallsAndRoutines.StopRoutines(behaviour);
+        }
+    });
+}
+
+GameObject& SceneManager::Instantiate(const GameObject& original)
+{
+    GameObject& copy = InstantiateUnder(original, nullptr);
+    copy.transform().SetLocalPosition(original.transform().position());
+    copy.transform().SetLocalRotation(original.transform().rotation());
+    FinishCreation(copy);
+    return copy;
+}
+
+GameObject& SceneManager::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation)
+{
+    GameObject& copy = InstantiateUnder(original, nullptr);
+    copy.transform().SetLocalPosition(position);
+    copy.transform().SetLocalRotation(rotation);
+    FinishCreation(copy);
+    return copy;
+}
+
+GameObject& SceneManager::Instantiate(const GameObject& original, Transform& parent)
+{
+    GameObject& copy = InstantiateUnder(original, &parent);
+    FinishCreation(copy);
+    return copy;
+}
+
+GameObject& SceneManager::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                                      Transform& parent)
+{
+    GameObject& copy = InstantiateUnder(original, &parent);
+    copy.transform().SetPosition(position);
+    copy.transform().SetRotation(rotation);
+    FinishCreation(copy);
+    return copy;
+}
+
+GameObject& SceneManager::InstantiateUnder(const GameObject& original, Transform* parent)
+{
+    Scene& scene = parent != nullptr ? parent->gameObject().scene() : *loadedScene;
+    CopyMap copies;
+    CopiedComponents copied;
+    ++activationHold;
+    GameObject& copy = CloneTree(original, parent, scene, copies, copied);
+    for (const auto& [from, to] : copied) {
+        FieldRecorder recorder;
+        const_cast<Component*>(from)->VisitFields(recorder);
+        FieldApplier applier(recorder.fields, copies);
+        to->VisitFields(applier);
+    }
+    --activationHold;
+    copy.SetName(original.name() + std::string(cloneSuffix));
+    return copy;
+}
+
+GameObject& SceneManager::CloneTree(const GameObject& original, Transform* parent, Scene& scene, CopyMap& copies,
+                                    CopiedComponents& copied)
+{
+    GameObject& copy = NewObject(original.name(), parent, scene);
+    copy.objectTag = original.objectTag;
+    copy.objectLayer = original.objectLayer;
+    copy.activeFlag = original.activeFlag;
+    RecomputeActiveFlag(copy);
+    const Transform& from = original.transform();
+    Transform& to = copy.transform();
+    to.localPositionValue = from.localPositionValue;
+    to.localRotationValue = from.localRotationValue;
+    to.localScaleValue = from.localScaleValue;
+    copies[&original] = &copy;
+    copies[&from] = &to;
+    for (std::size_t i = 1; i < original.componentList.size(); ++i) {
+        const Component& source = *original.componentList[i];
+        auto made = source.Type().Create();
+        if (made == nullptr || typeid(*made) != typeid(source)) {
+            Log::Error("Instantiate: " + source.TypeName() + " on '" + original.name() +
+                       "' cannot be copied (does its class declare FACILITY_COMPONENT?)");
+            continue;
+        }
+        if (auto* behaviour = dynamic_cast<Behaviour*>(made.get())) {
+            behaviour->enabledFlag = dynamic_cast<const Behaviour&>(source).enabledFlag;
+        }
+        Component& attached = Attach(copy, std::move(made));
+        copies[&source] = &attached;
+        copied.emplace_back(&source, &attached);
+    }
+    // A copy of the children taken first: the copy may be going under the original itself.
+    const std::vector<Transform*> children = from.children();
+    for (const Transform* child : children) {
+        CloneTree(child->gameObject(), &to, scene, copies, copied);
+    }
+    return copy;
+}
+
+void SceneManager::FinishCreation(GameObject& root)
+{
+    if (activationHold == 0) {
+        PropagateActive(root);
+    }
+}
+
+void SceneManager::Destroy(GameObject& object)
+{
+    if (object.markedForDestroy) {
+        return;
+    }
+    const std::vector<GameObject*> subtree = Subtree(object);
+    for (GameObject* marked : subtree) {
+        marked->markedForDestroy = true;
+    }
+    ForEachBehaviour(subtree, [this](Behaviour& behaviour) { timedCallsAndRoutines.Forget(behaviour); });
+    destroyQueue.push_back(PendingDestroy{object, {}});
+}
+
+void SceneManager::Destroy(Component& component)
+{
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
+        Log::Error("Destroy: the Transform of '" + component.name() + "' goes only with its object");
+        return;
+    }
+    if (component.IsPendingDestroy()) {
+        return;
+    }
+    component.markedForDestroy = true;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        timedCallsAndRoutines.Forget(*behaviour);
+    }
+    destroyQueue.push_back(PendingDestroy{{}, component});
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& object)
+{
+    if (object.transform().parent() != nullptr || object.IsTemplate()) {
+        Log::Error("DontDestroyOnLoad: '" + object.name() + "' is not a root object of a scene");
+        return;
+    }
+    if (&object.scene() == &persistent) {
+        return;
+    }
+    DetachFromParentOrScene(object);
+    persistent.roots.push_back(&object);
+    MoveSubtreeToScene(object, persistent);
+    OrderChanged();
+}
+
+void SceneManager::Reparent(Transform& transform, Transform* newParent, bool worldPositionStays)
+{
+    GameObject& object = transform.gameObject();
+    if (newParent == transform.parentTransform) {
+        return;
+    }
+    if (newParent != nullptr && (newParent == &transform || newParent->IsChildOf(transform))) {
+        Log::Error("Transform.SetParent: '" + object.name() + "' cannot go under itself or its own child");
+        return;
+    }
+    if (newParent != nullptr && newParent->gameObject().IsTemplate() != object.IsTemplate()) {
+        Log::Error("Transform.SetParent: '" + object.name() + "' cannot mix a template with a scene object");
+        return;
+    }
+    const Vector3 worldPosition = transform.position();
+    const Quaternion worldRotation = transform.rotation();
+    const Vector3 worldScale = transform.lossyScale();
+    Scene& scene = newParent != nullptr ? newParent->gameObject().scene() : object.scene();
+    DetachFromParentOrScene(object);
+    if (newParent != nullptr) {
+        transform.parentTransform = newParent;
+        newParent->childList.push_back(&transform);
+    } else {
+        scene.roots.push_back(&object);
+    }
+    MoveSubtreeToScene(object, scene);
+    if (worldPositionStays) {
+        const Vector3 parentScale = newParent != nullptr ? newParent->lossyScale() : Vec3::one;
+        transform.SetPosition(worldPosition);
+        transform.SetRotation(worldRotation);
+        transform.localScaleValue = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                                     SafeDivide(worldScale.z, parentScale.z)};
+    }
+    OrderChanged();
+    PropagateActive(object);
+}
+
+void SceneManager::MoveSibling(Transform& transform, int index)
+{
+    GameObject& object = transform.gameObject();
+    const auto move = [index](auto& list, auto* item) {
+        const auto at = std::find(list.begin(), list.end(), item);
+        if (at == list.end()) {
+            return;
+        }
+        list.erase(at);
+        const auto clamped = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(list.size()));
+        list.insert(list.begin() + clamped, item);
+    };
+    if (transform.parentTransform != nullptr) {
+        move(transform.parentTransform->childList, &transform);
+    } else {
+        move(object.ownerScene->roots, &object);
+    }
+    OrderChanged();
+}
+
+void SceneManager::MoveSubtreeToScene(GameObject& root, Scene& scene)
+{
+    for (GameObject* object : Subtree(root)) {
+        object->ownerScene = &scene;
+    }
+}
+
+void SceneManager::DetachFromParentOrScene(GameObject& object)
+{
+    Transform& transform = object.transform();
+    if (transform.parentTransform != nullptr) {
+        auto& siblings = transform.parentTransform->childList;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform), siblings.end());
+        transform.parentTransform = nullptr;
+    } else {
+        auto& roots = object.ownerScene->roots;
+        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    }
+}
+
+// Templates
+
+GameObject& SceneManager::CreateTemplate(std::string name)
+{
+    GameObject& root = NewObject(std::move(name), nullptr, templateStore);
+    if (FindTemplate(root.name()) != nullptr) {
+        Log::Warning("Template '" + root.name() + "' replaces an earlier one of the same name");
+    }
+    templatesByName.insert_or_assign(root.name(), Handle<GameObject>(root));
+    return root;
+}
+
+GameObject* SceneManager::FindTemplate(std::string_view name) const
+{
+    const auto found = templatesByName.find(name);
+    return found != templatesByName.end() ? found->second.Get() : nullptr;
+}
+
+// Scenes
+
+void SceneManager::RegisterScene(std::string name, SceneBuilder build)
+{
+    sceneBuilders.insert_or_assign(std::move(name), std::move(build));
+}
+
+bool SceneManager::HasScene(std::string_view name) const { return sceneBuilders.find(name) != sceneBuilders.end(); }
+
+void SceneManager::LoadScene(std::string_view name)
+{
+    if (!HasScene(name)) {
+        Log::Error("LoadScene: there is no scene named '" + std::string(name) + "'");
+        return;
+    }
+    requestedScene = std::string(name);
+}
+
+void SceneManager::SwitchScene(const std::string& name)
+{
+    // Unload callbacks may create objects in the old scene; they are unloaded in turn.
+    while (!loadedScene->roots.empty()) {
+        const std::vector<GameObject*> roots = loadedScene->roots;
+        for (GameObject* root : roots) {
+            Destroy(*root);
+        }
+        FlushDestroyQueue();
+    }
+    loadedScene = std::make_unique<Scene>(name, Scene::Kind::Loaded);
+    clock.SetTimeScale(1.0F);
+    OrderChanged();
+    ++activationHold;
+    const SceneBuilder& build = sceneBuilders.find(name)->second;
+    CallGuarded("SceneManager", "LoadScene", [&] { build(*this); });
+    --activationHold;
+    const std::vector<GameObject*> roots = loadedScene->roots;
+    for (GameObject* root : roots) {
+        PropagateActive(*root);
+    }
+}
+
+// Searches
+
+const std::vector<GameObject*>& SceneManager::ObjectsInHierarchyOrder() const
+{
+    if (!orderDirty) {
+        return hierarchyOrder;
+    }
+    hierarchyOrder.clear();
+    for (const Scene* scene : {static_cast<const Scene*>(loadedScene.get()), &persistent}) {
+        for (GameObject* root : scene->roots) {
+            CollectSubtree(*root, hierarchyOrder);
+        }
+    }
+    for (std::size_t i = 0; i < hierarchyOrder.size(); ++i) {
+        hierarchyOrder[i]->hierarchyPosition = i;
+    }
+    orderDirty = false;
+    return hierarchyOrder;
+}
+
+std::vector<Component*> SceneManager::FindComponents(const std::function<bool(const Component&)>& isType,
+                                                     bool includeInactive, bool includeTemplates) const
+{
+    std::vector<Component*> found;
+    for (const auto& [type, list] : componentsByType) {
+        // One list holds one dynamic type, so its first entry answers for all of them.
+        if (list.empty() || !isType(*list.front())) {
+            continue;
+        }
+        for (Component* component : list) {
+            if (includeInactive || component->gameObject().activeInHierarchy()) {
+                found.push_back(component);
+            }
+        }
+    }
+    SortInHierarchyOrder(found);
+    if (!includeTemplates) {
+        return found;
+    }
+    for (GameObject* root : templateStore.roots) {
+        for (GameObject* object : Subtree(*root)) {
+            if (!includeInactive && !object->activeInHierarchy()) {
+                continue;
+            }
+            for (const auto& component : object->components()) {
+                if (isType(*component)) {
+                    found.push_back(component.get());
+                }
+            }
+        }
+    }
+    return found;
+}
+
+void SceneManager::SortInHierarchyOrder(std::vector<Component*>& components) const
+{
+    (void)ObjectsInHierarchyOrder(); // refreshes every object's position
+    struct Keyed {
+        std::size_t object;
+        std::size_t index;
+        Component* component;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(components.size());
+    for (Component* component : components) {
+        const auto& list = component->gameObject().components();
+        const auto at =
+            std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
+        keyed.push_back(
+            {component->gameObject().hierarchyPosition, static_cast<std::size_t>(at - list.begin()), component});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.object != b.object ? a.object < b.object : a.index < b.index;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        components[i] = keyed[i].component;
+    }
+}
+
+GameObject* SceneManager::FindWithTag(std::string_view tag) const
+{
+    for (GameObject* object : ObjectsInHierarchyOrder()) {
+        if (object->activeInHierarchy() && object->CompareTag(tag)) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> SceneManager::FindGameObjectsWithTag(std::string_view tag) const
+{
+    std::vector<GameObject*> found;
+    for (GameObject* object : ObjectsInHierarchyOrder()) {
+        if (object->activeInHierarchy() && object->CompareTag(tag)) {
+            found.push_back(object);
+        }
+    }
+    return found;
+}
+
+GameObject* SceneManager::Find(std::string_view nameOrPath) const
+{
+    while (!nameOrPath.empty() && nameOrPath.front() == '/') {
+        nameOrPath.remove_prefix(1);
+    }
+    const auto slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        for (GameObject* object : ObjectsInHierarchyOrder()) {
+            if (object->activeInHierarchy() && object->name() == nameOrPath) {
+                return object;
+            }
+        }
+        return nullptr;
+    }
+    const std::string_view rootName = nameOrPath.substr(0, slash);
+    const std::string_view rest = nameOrPath.substr(slash + 1);
+    for (const Scene* scene : {static_cast<const Scene*>(loadedScene.get()), &persistent}) {
+        for (GameObject* root : scene->roots) {
+            if (!root->activeInHierarchy() || root->name() != rootName) {
+                continue;
+            }
+            const Transform* found = root->transform().Find(rest);
+            if (found != nullptr && found->gameObject().activeInHierarchy()) {
+                return &found->gameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Frame phases
+
+void SceneManager::RunStartPhase()
+{
+    // Components that become ready during this phase start in it too, after the ones already waiting.
+    while (!pendingStarts.empty()) {
+        std::vector<Behaviour*> batch;
+        batch.swap(pendingStarts);
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Behaviour* a, const Behaviour* b) { return a->creationOrder < b->creationOrder; });
+        for (Behaviour* behaviour : batch) {
+            behaviour->startQueued = false;
+            if (behaviour->started || !behaviour->enableDelivered || behaviour->IsPendingDestroy()) {
+                continue;
+            }
+            behaviour->started = true;
+            CallGuarded(behaviour->TypeName(), "Start", [behaviour] { behaviour->Start(); });
+        }
+    }
+}
+
+template <typename Phase>
+void SceneManager::RunBehaviours(std::string_view method, const Phase& phase)
+{
+    std::vector<Behaviour*> due;
+    for (const auto& [order, list] : updateOrder) {
+        due.insert(due.end(), list.begin(), list.end());
+    }
+    for (Behaviour* behaviour : due) {
+        if (behaviour->started && behaviour->enableDelivered && !behaviour->IsPendingDestroy()) {
+            CallGuarded(behaviour->TypeName(), method, [&phase, behaviour] { phase(*behaviour); });
+        }
+    }
+}
+
+void SceneManager::RunFixedUpdate()
+{
+    RunBehaviours("FixedUpdate", [](Behaviour& behaviour) { behaviour.FixedUpdate(); });
+}
+
+void SceneManager::RunUpdate()
+{
+    RunBehaviours("Update", [](Behaviour& behaviour) { behaviour.Update(); });
+}
+
+void SceneManager::RunLateUpdate()
+{
+    RunBehaviours("LateUpdate", [](Behaviour& behaviour) { behaviour.LateUpdate(); });
+}
+
+void SceneManager::RunDestroyFlush()
+{
+    FlushDestroyQueue();
+    if (requestedScene) {
+        const std::string name = *requestedScene;
+        requestedScene.reset();
+        SwitchScene(name);
+    }
+}
+
+void SceneManager::FlushDestroyQueue()
+{
+    // Every callback first (they may destroy more), then the removal in one pass.
+    std::vector<PendingDestroy> doomed;
+    while (!destroyQueue.empty()) {
+        std::vector<PendingDestroy> batch;
+        batch.swap(destroyQueue);
+        for (const PendingDestroy& entry : batch) {
+            if (GameObject* object = entry.object.Get()) {
+                RunDestroyCallbacks(*object);
+            } else if (Component* component = entry.component.Get()) {
+                RunDestroyCallbacks(*component);
+            }
+            doomed.push_back(entry);
+        }
+    }
+    RemoveDoomed(doomed);
+}
+
+void SceneManager::RunDestroyCallbacks(GameObject& root)
+{
+    // The whole tree is disabled before any of it is destroyed.
+    const std::vector<GameObject*> subtree = Subtree(root);
+    ForEachBehaviour(subtree, [](Behaviour& behaviour) { DeliverDisable(behaviour); });
+    ForEachBehaviour(subtree, [](Behaviour& behaviour) { DeliverDestroy(behaviour); });
+}
+
+void SceneManager::RunDestroyCallbacks(Component& component)
+{
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        DeliverDisable(*behaviour);
+        DeliverDestroy(*behaviour);
+    }
+}
+
+void SceneManager::DeliverDisable(Behaviour& behaviour)
+{
+    if (behaviour.enableDelivered) {
+        behaviour.enableDelivered = false;
+        CallGuarded(behaviour.TypeName(), "OnDisable", [&behaviour] { behaviour.OnDisable(); });
+    }
+}
+
+void SceneManager::DeliverDestroy(Behaviour& behaviour)
+{
+    if (behaviour.awoken && !behaviour.destroyDelivered) {
+        behaviour.destroyDelivered = true;
+        CallGuarded(behaviour.TypeName(), "OnDestroy", [&behaviour] { behaviour.OnDestroy(); });
+    }
+}
+
+void SceneManager::RemoveDoomed(const std::vector<PendingDestroy>& doomed)
+{
+    if (doomed.empty()) {
+        return;
+    }
+    std::unordered_set<const Component*> removed;
+    for (const PendingDestroy& entry : doomed) {
+        if (GameObject* object = entry.object.Get()) {
+            for (GameObject* member : Subtree(*object)) {
+                for (const auto& component : member->components()) {
+                    removed.insert(component.get());
+                }
+            }
+        } else if (Component* component = entry.component.Get()) {
+            removed.insert(component);
+        }
+    }
+    const auto isRemoved = [&removed](const Component* component) { return removed.count(component) != 0; };
+    for (auto& [order, list] : updateOrder) {
+        std::erase_if(list, isRemoved);
+    }
+    std::erase_if(pendingStarts, isRemoved);
+    for (auto& [type, list] : componentsByType) {
+        std::erase_if(list, isRemoved);
+    }
+    for (const PendingDestroy& entry : doomed) {
+        if (Component* component = entry.component.Get()) {
+            std::erase_if(component->owner->componentList, [component](const auto& c) { return c.get() == component; });
+        }
+    }
+    for (const PendingDestroy& entry : doomed) {
+        GameObject* object = entry.object.Get();
+        if (object == nullptr) {
+            continue; // went with an ancestor
+        }
+        DetachFromParentOrScene(*object);
+        for (GameObject* member : Subtree(*object)) {
+            objects.erase(member);
+        }
+    }
+    OrderChanged();
+}
+
+} // namespace facility

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Handle.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Scheduler.hpp"
+#include "engine/scene/Services.hpp"
+
+namespace facility {
+
+class Behaviour;
+class Time;
+
+// Owns every object: the loaded scene, the persistent scene and the templates. It creates, instantiates and
+// destroys objects, answers searches, loads scenes by name, and runs the object phases of each frame when the
+// Engine tells it to.
+class SceneManager {
+public:
+    // Builds the root objects of a scene into the scene being loaded.
+    using SceneBuilder = std::function<void(SceneManager&)>;
+
+    explicit SceneManager(Time& time);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    [[nodiscard]] Time& time() const { return clock; }
+    [[nodiscard]] Scheduler& scheduler() { return timedCallsAndRoutines; }
+    // The platform services of the running engine.
+    [[nodiscard]] Services& services() { return serviceDirectory; }
+
+    // Objects
+    // A new empty object at the top of the loaded scene, or under `parent` (in the parent's scene).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Copies an object or template with its children, components and their declared fields; references inside
+    // the copied tree are remapped to the copy. The copy is a root of the loaded scene named "<name>(Clone)".
+    // Awake and OnEnable run inside the call when the copy is active; Start runs in the next start phase.
+    GameObject& Instantiate(const GameObject& original);
+    GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation);
+    // Under `parent`, keeping the original's local pose relative to the parent.
+    GameObject& Instantiate(const GameObject& original, Transform& parent);
+    // Under `parent`, at a world position and rotation.
+    GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform& parent);
+    // Takes effect at the end of the frame. Until then the object and its children get no engine calls but are
+    // still found by searches; afterwards every handle to them reads as empty. Repeated calls do nothing.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    // Moves a root object into the persistent scene, which survives scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Templates: object trees outside every scene. They get no engine calls and searches skip them unless asked.
+    GameObject& CreateTemplate(std::string name);
+    [[nodiscard]] GameObject* FindTemplate(std::string_view name) const;
+    [[nodiscard]] const Scene& templates() const { return templateStore; }
+
+    // Scenes
+    void RegisterScene(std::string name, SceneBuilder build);
+    [[nodiscard]] bool HasScene(std::string_view name) const;
+    // Replaces the loaded scene at the end of this frame: every object outside the persistent scene gets
+    // OnDisable and OnDestroy, the new scene is built, its objects get Awake and OnEnable root by root, and their
+    // Start runs in the next frame. The time scale goes back to 1. An unknown name logs an error.
+    void LoadScene(std::string_view name);
+    void ReloadScene() { LoadScene(loadedScene->name()); }
+    [[nodiscard]] Scene& activeScene() const { return *loadedScene; }
+    [[nodiscard]] Scene& persistentScene() { return persistent; }
+
+    // Searches run in hierarchy order: the loaded scene's roots, then the persistent ones, each in creation
+    // order, depth first, components in object order. Objects pending destruction are still found.
+    // Components whose object is active in the hierarchy (the component's own `enabled` is no filter).
+    template <typename T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const
+    {
+        const auto found = FindObjectsOfType<T>(includeInactive);
+        return found.empty() ? nullptr : found.front();
+    }
+    // Templates follow the scene objects, only when asked for.
+    template <typename T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false, bool includeTemplates = false) const
+    {
+        const auto isT = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
+        std::vector<T*> found;
+        for (Component* component : FindComponents(isT, includeInactive, includeTemplates)) {
+            found.push_back(dynamic_cast<T*>(component));
+        }
+        return found;
+    }
+    // Active objects only; an unknown tag gives none.
+    [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+    [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first active object with that exact name; "a/b" starts at an active root named "a".
+    [[nodiscard]] GameObject* Find(std::string_view nameOrPath) const;
+    // Every scene object (not templates) in hierarchy order.
+    [[nodiscard]] const std::vector<GameObject*>& ObjectsInHierarchyOrder() const;
+
+    // Frame phases, in the order the Engine calls them.
+    void RunStartPhase();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    // Destroys what was marked this frame, then performs a requested scene switch.
+    void RunDestroyFlush();
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+
+    struct PendingDestroy {
+        Handle<GameObject> object;
+        Handle<Component> component;
+    };
+
+    GameObject& NewObject(std::string name, Transform* parent, Scene& scene);
+    Component& Attach(GameObject& object, std::unique_ptr<Component> component);
+    void Refresh(Behaviour& behaviour);
+    void PropagateActive(GameObject& root);
+    void Reparent(Transform& transform, Transform* newParent, bool worldPositionStays);
+    void MoveSibling(Transform& transform, int index);
+    static void MoveSubtreeToScene(GameObject& root, Scene& scene);
+    static void RecomputeActiveFlag(GameObject& object);
+    void DetachFromParentOrScene(GameObject& object);
+    void OrderChanged() { orderDirty = true; }
+    [[nodiscard]] bool IsLive(const GameObject& object) const;
+
+    using CopyMap = std::unordered_map<const HandleTarget*, HandleTarget*>;
+    using CopiedComponents = std::vector<std::pair<const Component*, Component*>>;
+    GameObject& CloneTree(const GameObject& original, Transform* parent, Scene& scene, CopyMap& copies,
+                          CopiedComponents& copied);
+    GameObject& InstantiateUnder(const GameObject& original, Transform* parent);
+    void FinishCreation(GameObject& root);
+
+    void FlushDestroyQueue();
+    void RunDestroyCallbacks(GameObject& root);
+    void RunDestroyCallbacks(Component& component);
+    static void DeliverDisable(Behaviour& behaviour);
+    static void DeliverDestroy(Behaviour& behaviour);
+    void RemoveDoomed(const std::vector<PendingDestroy>& doomed);
+    void SwitchScene(const std::string& name);
+
+    template <typename Phase>
+    void RunBehaviours(std::string_view method, const Phase& phase);
+
+    std::vector<Component*> FindComponents(const std::function<bool(const Component&)>& isType, bool includeInactive,
+                                           bool includeTemplates) const;
+    void SortInHierarchyOrder(std::vector<Component*>& components) const;
+
+    Time& clock;
+    std::unique_ptr<Scene> loadedScene;
+    Scene persistent{"DontDestroyOnLoad", Scene::Kind::Persistent};
+    Scene templateStore{"Templates", Scene::Kind::Templates};
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects;
+    std::map<std::string, Handle<GameObject>, std::less<>> templatesByName;
+    std::map<std::string, SceneBuilder, std::less<>> sceneBuilders;
+    std::optional<std::string> requestedScene;
+
+    std::uint64_t nextCreationOrder = 1;
+    int activationHold = 0; // while above 0 (a copy or scene being built), new components wait to wake
+    std::map<int, std::vector<Behaviour*>> updateOrder;
+    std::vector<Behaviour*> pendingStarts;
+    std::vector<PendingDestroy> destroyQueue;
+    std::unordered_map<std::type_index, std::vector<Component*>> componentsByType;
+
+    mutable std::vector<GameObject*> hierarchyOrder;
+    mutable bool orderDirty = true;
+    // Last, so that routines end before the behaviours they run on.
+    Scheduler timedCallsAndRoutines;
+    Services serviceDirectory;
+};
+
+} // namespace facility

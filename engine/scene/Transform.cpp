@@ -1,0 +1,172 @@
+#include "engine/scene/Transform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+namespace facility {
+
+namespace {
+
+// The rotation whose forward is `direction` and whose up is as close to `up` as it can be.
+Quaternion LookRotationTowards(const Vector3& direction, const Vector3& up)
+{
+    const Vector3 forward = glm::normalize(direction);
+    Vector3 right = glm::cross(up, forward);
+    if (glm::dot(right, right) < 1e-12F) {
+        // Looking straight along `up`: any right-hand side will do, so take one that is never parallel.
+        right = glm::cross(std::abs(forward.y) < 0.9F ? Vec3::up : Vec3::forward, forward);
+    }
+    right = glm::normalize(right);
+    const Vector3 trueUp = glm::cross(forward, right);
+    return Normalized(glm::quat_cast(glm::mat3(right, trueUp, forward)));
+}
+
+float SafeDivide(float value, float by) { return by == 0.0F ? 0.0F : value / by; }
+
+} // namespace
+
+const ComponentType& Transform::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<Transform>("Transform");
+    return type;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays)
+{
+    scenes().Reparent(*this, newParent, worldPositionStays);
+}
+
+Transform& Transform::root()
+{
+    Transform* at = this;
+    while (at->parentTransform != nullptr) {
+        at = at->parentTransform;
+    }
+    return *at;
+}
+
+Transform* Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= childCount()) {
+        return nullptr;
+    }
+    return childList[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const Transform* at = this;
+    while (at != nullptr) {
+        const auto slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        const auto match = std::find_if(at->childList.begin(), at->childList.end(),
+                                        [step](const Transform* child) { return child->name() == step; });
+        at = match != at->childList.end() ? *match : nullptr;
+        if (slash == std::string_view::npos) {
+            return const_cast<Transform*>(at);
+        }
+        path.remove_prefix(slash + 1);
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const
+{
+    for (const Transform* at = parentTransform; at != nullptr; at = at->parentTransform) {
+        if (at == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int Transform::GetSiblingIndex() const
+{
+    if (parentTransform == nullptr) {
+        const auto& roots = gameObject().scene().GetRootGameObjects();
+        return static_cast<int>(std::find(roots.begin(), roots.end(), &gameObject()) - roots.begin());
+    }
+    const auto& siblings = parentTransform->childList;
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) { scenes().MoveSibling(*this, index); }
+
+Vector3 Transform::position() const
+{
+    return parentTransform != nullptr ? parentTransform->TransformPoint(localPositionValue) : localPositionValue;
+}
+
+void Transform::SetPosition(const Vector3& value)
+{
+    localPositionValue = parentTransform != nullptr ? parentTransform->InverseTransformPoint(value) : value;
+}
+
+Quaternion Transform::rotation() const
+{
+    return parentTransform != nullptr ? parentTransform->rotation() * localRotationValue : localRotationValue;
+}
+
+void Transform::SetRotation(const Quaternion& value)
+{
+    const Quaternion local =
+        parentTransform != nullptr ? glm::conjugate(parentTransform->rotation()) * Normalized(value) : value;
+    localRotationValue = Normalized(local);
+}
+
+Vector3 Transform::lossyScale() const
+{
+    return parentTransform != nullptr ? parentTransform->lossyScale() * localScaleValue : localScaleValue;
+}
+
+Matrix4 Transform::localToWorldMatrix() const
+{
+    const Matrix4 parentMatrix = parentTransform != nullptr ? parentTransform->localToWorldMatrix() : Matrix4(1.0F);
+    return glm::scale(glm::translate(parentMatrix, localPositionValue) * glm::mat4_cast(localRotationValue),
+                      localScaleValue);
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo)
+{
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(localRotationValue * Euler(eulerDegrees));
+    } else {
+        SetRotation(Euler(eulerDegrees) * rotation());
+    }
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp)
+{
+    const Vector3 direction = worldPosition - position();
+    if (glm::dot(direction, direction) < 1e-12F) {
+        return;
+    }
+    SetRotation(LookRotationTowards(direction, worldUp));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& localPoint) const
+{
+    const Vector3 inParent = localPositionValue + localRotationValue * (localScaleValue * localPoint);
+    return parentTransform != nullptr ? parentTransform->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const
+{
+    const Vector3 inParent =
+        parentTransform != nullptr ? parentTransform->InverseTransformPoint(worldPoint) : worldPoint;
+    const Vector3 unrotated = glm::conjugate(localRotationValue) * (inParent - localPositionValue);
+    return {SafeDivide(unrotated.x, localScaleValue.x), SafeDivide(unrotated.y, localScaleValue.y),
+            SafeDivide(unrotated.z, localScaleValue.z)};
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& worldDirection) const
+{
+    return glm::conjugate(rotation()) * worldDirection;
+}
+
+} // namespace facility

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/scene/Component.hpp"
+
+namespace facility {
+
+enum class Space { Self, World };
+
+// Position, rotation and scale of an object, and its place in the hierarchy. Every object has exactly one,
+// created with it. Local values are relative to the parent; world values are computed from the parent chain
+// on each read, so a write is seen at once everywhere.
+class Transform final : public Component {
+    FACILITY_COMPONENT(Transform)
+
+    // Hierarchy
+    [[nodiscard]] Transform* parent() const { return parentTransform; }
+    // Keeps the world pose by default; otherwise the local pose is kept and now reads relative to `newParent`.
+    // A null parent moves the object to the top of its scene. Refused (logged) when it would make a cycle or
+    // mix a template with a scene object.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    [[nodiscard]] Transform& root();
+    [[nodiscard]] int childCount() const { return static_cast<int>(childList.size()); }
+    // Null when the index is out of range.
+    [[nodiscard]] Transform* GetChild(int index) const;
+    [[nodiscard]] const std::vector<Transform*>& children() const { return childList; }
+    // A direct child by exact name, inactive ones included; "a/b" walks down one name per step.
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
+    [[nodiscard]] int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+
+    // Local pose
+    [[nodiscard]] Vector3 localPosition() const { return localPositionValue; }
+    void SetLocalPosition(const Vector3& value) { localPositionValue = value; }
+    [[nodiscard]] Quaternion localRotation() const { return localRotationValue; }
+    // Rotations are normalised on assignment.
+    void SetLocalRotation(const Quaternion& value) { localRotationValue = Normalized(value); }
+    [[nodiscard]] Vector3 localEulerAngles() const { return EulerAngles(localRotationValue); }
+    void SetLocalEulerAngles(const Vector3& degrees) { localRotationValue = Euler(degrees); }
+    [[nodiscard]] Vector3 localScale() const { return localScaleValue; }
+    void SetLocalScale(const Vector3& value) { localScaleValue = value; }
+
+    // World pose
+    [[nodiscard]] Vector3 position() const;
+    void SetPosition(const Vector3& value);
+    [[nodiscard]] Quaternion rotation() const;
+    void SetRotation(const Quaternion& value);
+    [[nodiscard]] Vector3 eulerAngles() const { return EulerAngles(rotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
+    // The product of the scales up the chain; exact unless a rotated parent is scaled unevenly.
+    [[nodiscard]] Vector3 lossyScale() const;
+    [[nodiscard]] Vector3 forward() const { return rotation() * Vec3::forward; }
+    [[nodiscard]] Vector3 right() const { return rotation() * Vec3::right; }
+    [[nodiscard]] Vector3 up() const { return rotation() * Vec3::up; }
+    [[nodiscard]] Matrix4 localToWorldMatrix() const;
+
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    // Turns forward toward the point, with up as close to `worldUp` as it can be. Nothing happens when the point
+    // is the object's own position.
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vec3::up);
+    void LookAt(const Transform& target, const Vector3& worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
+    [[nodiscard]] Vector3 TransformPoint(const Vector3& localPoint) const;
+    [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
+    [[nodiscard]] Vector3 TransformDirection(const Vector3& localDirection) const
+    {
+        return rotation() * localDirection;
+    }
+    [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& worldDirection) const;
+
+private:
+    friend class SceneManager;
+
+    Transform() = default; // made only with its object
+
+    Vector3 localPositionValue = Vec3::zero;
+    Quaternion localRotationValue = IdentityRotation();
+    Vector3 localScaleValue = Vec3::one;
+    Transform* parentTransform = nullptr;
+    std::vector<Transform*> childList;
+};
+
+} // namespace facility

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "tests/unit/engine/scene/ProbeTest.hpp"
+
+namespace facility::test {
+namespace {
+
+class Scene_Search : public ProbeTest {
+protected:
+    static std::vector<std::string> Names(const std::vector<Probe*>& probes)
+    {
+        std::vector<std::string> names;
+        for (const Probe* probe : probes) {
+            names.push_back(probe->name());
+        }
+        return names;
+    }
+    static std::vector<std::string> Names(const std::vector<GameObject*>& objects)
+    {
+        std::vector<std::string> names;
+        for (const GameObject* object : objects) {
+            names.push_back(object->name());
+        }
+        return names;
+    }
+};
+
+TEST_F(Scene_Search, RunInHierarchyOrderWithPersistentRootsLast)
+{
+    GameObject& kept = build.Object("Kept").Tag("Player").current();
+    build.Add<Probe>();
+    build.Object("Room").Add<Probe>();
+    build.Child("Hidden").Inactive().Tag("Player").Add<Probe>();
+    build.Up().Child("Lamp").Tag("Player").Add<Probe>();
+    build.Object("Hall").Add<Probe>();
+    build.Template("Prefab").Add<Probe>();
+    scenes.DontDestroyOnLoad(kept);
+    // Moving Hall first among the roots changes the order.
+    scenes.Find("Hall")->transform().SetAsFirstSibling();
+
+    struct Case {
+        const char* name;
+        std::vector<Probe*> found;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"active only", scenes.FindObjectsOfType<Probe>(), {"Hall", "Room", "Lamp", "Kept"}},
+        {"with inactive", scenes.FindObjectsOfType<Probe>(true), {"Hall", "Room", "Hidden", "Lamp", "Kept"}},
+        {"with templates", scenes.FindObjectsOfType<Probe>(false, true), {"Hall", "Room", "Lamp", "Kept", "Prefab"}},
+        {"components below an object, inactive included",
+         scenes.Find("Room")->GetComponentsInChildren<Probe>(true),
+         {"Room", "Hidden", "Lamp"}},
+        {"components below an object, active only",
+         scenes.Find("Room")->GetComponentsInChildren<Probe>(),
+         {"Room", "Lamp"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Names(c.found), c.expected) << c.name;
+    }
+    EXPECT_EQ(scenes.FindObjectOfType<Probe>()->name(), "Hall");
+    EXPECT_EQ(Names(scenes.FindGameObjectsWithTag("Player")), (std::vector<std::string>{"Lamp", "Kept"}));
+    EXPECT_EQ(scenes.FindWithTag("Player")->name(), "Lamp");
+    EXPECT_EQ(scenes.FindWithTag("NoSuchTag"), nullptr);
+}
+
+TEST_F(Scene_Search, FindByNameOrPath)
+{
+    build.Object("Map").Child("Objects").Child("Door").Up().Child("Vent").Inactive();
+    build.Object("Door");
+    struct Case {
+        const char* query;
+        const char* expectedParent; // null: not found; "" : a root
+    };
+    const Case cases[] = {
+        {"Door", "Objects"},           {"Map/Objects/Door", "Objects"}, {"/Map/Objects", "Map"}, {"Vent", nullptr},
+        {"Map/Objects/Vent", nullptr}, {"Objects/Door", nullptr},       {"Nothing", nullptr},
+    };
+    for (const auto& c : cases) {
+        const GameObject* found = scenes.Find(c.query);
+        if (c.expectedParent == nullptr) {
+            EXPECT_EQ(found, nullptr) << c.query;
+        } else {
+            ASSERT_NE(found, nullptr) << c.query;
+            EXPECT_EQ(found->transform().parent()->name(), c.expectedParent) << c.query;
+        }
+    }
+    const Transform& map = scenes.Find("Map")->transform();
+    EXPECT_NE(map.Find("Objects/Vent"), nullptr) << "Transform.Find includes inactive children";
+    EXPECT_EQ(map.Find("Vent"), nullptr) << "and looks at direct children only";
+}
+
+TEST_F(Scene_Search, ComponentInChildrenAndInParent)
+{
+    GameObject& root = build.Object("Root").current();
+    build.Child("A").Inactive().Add<Probe>();
+    build.Up().Child("B").Child("B1").Add<EarlyProbe>();
+    GameObject& leaf = build.current();
+    EXPECT_EQ(root.GetComponentInChildren<Probe>()->name(), "B1");
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(true)->name(), "A");
+    EXPECT_EQ(leaf.GetComponentInParent<Transform>(), &leaf.transform());
+    EXPECT_EQ(leaf.GetComponentInParent<EarlyProbe>()->name(), "B1");
+    EXPECT_EQ(root.GetComponentInParent<Probe>(), nullptr);
+    EXPECT_EQ(leaf.GetComponents<Behaviour>().size(), 1U) << "queries by base type";
+}
+
+} // namespace
+} // namespace facility::test

@@ -1,0 +1,212 @@
+#include "game/gameflow/SaveGameCodec.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/core/nrbf/Reader.hpp"
+#include "engine/core/nrbf/Writer.hpp"
+#include "game/gameflow/SaveGameJson.hpp"
+#include "tests/support/SaveGameLines.hpp"
+
+namespace facility {
+namespace {
+
+// The reference files were written by the runtime's own binary formatter (tests/interop/SaveInterop.cs); each
+// .txt beside them is that runtime's reading of its own file.
+const char* const referenceFiles[] = {"sample", "template", "edge"};
+
+std::string Fixture(const std::string& name, const char* extension)
+{
+    return test::SourcePath("tests/fixtures/saves/reference-" + name + extension);
+}
+
+LevelSaveable ReferenceSample()
+{
+    Result<LevelSaveable> record = ReadLevelSaveable(test::ReadBytes(Fixture("sample", ".sav")));
+    EXPECT_TRUE(record.ok()) << record.error();
+    return record.ok() ? *record : LevelSaveable{};
+}
+
+TEST(SaveGame_Codec, ReadsTheReferenceFormattersFilesWithItsValues)
+{
+    for (const char* name : referenceFiles) {
+        SCOPED_TRACE(name);
+        const Result<LevelSaveable> record = ReadLevelSaveable(test::ReadBytes(Fixture(name, ".sav")));
+        ASSERT_TRUE(record.ok()) << record.error();
+        EXPECT_EQ(test::SaveGameLines::Of(*record), test::ReadLines(Fixture(name, ".txt")));
+    }
+}
+
+TEST(SaveGame_Codec, RoundTripsAFullSaveAndATemplate)
+{
+    SaveableLevelObject room;
+    room.id = "room1start";
+    room.RoomID = "";
+    room.posX = 20.5F;
+    room.rotW = 1;
+    room.roomShape = 1;
+    LevelSaveable templateShape;
+    templateShape.ots_list = {room};
+    templateShape.MapEditor_RoomData = {{20.5F, -41}, {0, 0}};
+    for (const LevelSaveable& record : {ReferenceSample(), templateShape}) {
+        const Result<std::vector<std::uint8_t>> bytes = WriteLevelSaveable(record);
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        const Result<LevelSaveable> back = ReadLevelSaveable(*bytes);
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(*back, record);
+    }
+}
+
+TEST(SaveGame_Codec, EveryTruncationOfAFullSaveIsAnError)
+{
+    const std::vector<std::uint8_t> bytes = WriteLevelSaveable(ReferenceSample()).value();
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        const Result<LevelSaveable> record = ReadLevelSaveable(std::span(bytes.data(), length));
+        ASSERT_FALSE(record.ok()) << "a copy cut at byte " << length << " was read";
+        ASSERT_FALSE(record.error().empty());
+    }
+}
+
+TEST(SaveGame_Codec, FlippedBytesNeverCrashTheReader)
+{
+    const std::vector<std::uint8_t> original = test::ReadBytes(Fixture("sample", ".sav"));
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::size_t> offset(0, original.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes = original;
+        for (int flip = 0; flip < 1 + round % 4; ++flip) {
+            bytes[offset(random)] = static_cast<std::uint8_t>(byte(random));
+        }
+        const Result<LevelSaveable> record = ReadLevelSaveable(bytes);
+        if (!record.ok()) {
+            EXPECT_FALSE(record.error().empty());
+        }
+    }
+}
+
+// Another writer of the same classes may order, add or drop members; the reader goes by name.
+TEST(SaveGame_Codec, FindsMembersByNameIgnoresExtrasAndRefusesMissingOnes)
+{
+    nrbf::Object root = ToRecord(ReferenceSample());
+    std::swap(root.members[0], root.members[5]);
+    root.members.push_back({"addedLater", {}, {std::int32_t{9}}});
+    Result<LevelSaveable> read = ReadLevelSaveable(nrbf::Write(root, "Other, Version=9.9.9.9").value());
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(*read, ReferenceSample());
+
+    root.members.erase(root.members.begin() + 10);
+    read = ReadLevelSaveable(nrbf::Write(root, GameLibraryName).value());
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("vyr008_closed"), std::string::npos) << read.error();
+}
+
+TEST(SaveGame_Codec, RefusesRecordsOfTheWrongShape)
+{
+    struct Case {
+        const char* name;
+        void (*change)(nrbf::Object& root);
+        const char* error;
+    };
+    const Case cases[] = {
+        {"another root class", [](nrbf::Object& root) { root.className = "SaveLoad+Other"; }, "SaveLoad+Other"},
+        {"a member of another type",
+         [](nrbf::Object& root) {
+             root.members[0].type.primitive = nrbf::PrimitiveType::Single;
+             root.members[0].value.data = 8.0F;
+         },
+         "wrong type"},
+        {"a null record in a list",
+         [](nrbf::Object& root) {
+             auto& list = std::get<nrbf::Object>(root.members[5].value.data);
+             std::get<nrbf::Array>(list.members[0].value.data).elements[1] = {};
+         },
+         "null entry"},
+        {"a count beyond the backing array",
+         [](nrbf::Object& root) {
+             auto& list = std::get<nrbf::Object>(root.members[5].value.data);
+             list.members[1].value.data = std::int32_t{9};
+         },
+         "claims 9"},
+        {"a list of another element class",
+         [](nrbf::Object& root) {
+             auto& list = std::get<nrbf::Object>(root.members[44].value.data);
+             list.className = "System.Collections.Generic.List`1[[NTF_saved, Facility]]";
+             root.members[44].type.className = list.className;
+         },
+         "not a list of NTF_save"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        nrbf::Object root = ToRecord(ReferenceSample());
+        test.change(root);
+        const Result<LevelSaveable> read = FromRecord(root);
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().find(test.error), std::string::npos) << read.error();
+    }
+}
+
+TEST(SaveGame_Json, RoundTripsEveryReferenceFile)
+{
+    for (const char* name : referenceFiles) {
+        SCOPED_TRACE(name);
+        const LevelSaveable record = ReadLevelSaveable(test::ReadBytes(Fixture(name, ".sav"))).value();
+        const Result<LevelSaveable> back = SaveGameFromJson(SaveGameToJson(record));
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(test::SaveGameLines::Of(*back), test::SaveGameLines::Of(record));
+    }
+}
+
+TEST(SaveGame_Json, PrintsMembersInSavedOrderAndFloatsInShortestForm)
+{
+    LevelSaveable record;
+    record.SaveVersion = 8;
+    record.RDC_rotation = 0.1F;
+    record.vyr008_infection = std::numeric_limits<float>::quiet_NaN();
+    NTF_save squad;
+    squad.activated = true;
+    record.ntf = {squad};
+    const std::string json = SaveGameToJson(record);
+    EXPECT_EQ(json.find("\"SaveVersion\": 8"), json.find('"'));
+    EXPECT_NE(json.find("\"RDC_rotation\": 0.1,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"vyr008_infection\": \"NaN\""), std::string::npos);
+    EXPECT_LT(json.find("\"ntf\""), json.find("\"Injuries\""));
+    const LevelSaveable back = SaveGameFromJson(json).value();
+    EXPECT_EQ(back.RDC_rotation, 0.1F);
+    EXPECT_TRUE(std::isnan(back.vyr008_infection));
+}
+
+TEST(SaveGame_Json, RefusesBrokenText)
+{
+    const std::string valid = SaveGameToJson(LevelSaveable{});
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = valid;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"SaveVersion\": ", "not valid JSON"},
+        {"not an object", "[1, 2]", "JSON object"},
+        {"a missing member", replaced("\"SaveVersion\": 0,", ""), "no key 'SaveVersion'"},
+        {"an unknown member", replaced("\"SaveVersion\": 0,", "\"SaveVersion\": 0, \"extra\": 1,"), "unknown key"},
+        {"an integer out of range", replaced("\"SaveVersion\": 0", "\"SaveVersion\": 4294967296"), "32-bit"},
+        {"a text for a flag", replaced("\"AWEnabled\": false", "\"AWEnabled\": \"yes\""), "true or false"},
+        {"a nested record with a missing field", replaced("\"ntf\": null", "\"ntf\": [{\"activated\": true}]"),
+         "has no key 'playerDetected'"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Result<LevelSaveable> read = SaveGameFromJson(test.text);
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().find(test.error), std::string::npos) << read.error();
+    }
+}
+
+} // namespace
+} // namespace facility
