@@ -2,6 +2,3 @@
 // unloaded library reads as leaked with unknown frames. This test program therefore keeps every library it
 // loads until it exits, so the leak checker sees that memory as still reachable and reports only real leaks.
 extern "C" int dlclose(void* /*handle*/) { return 0; }
-
-// Under an X server SDL talks to the session bus, whose library keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

@@ -41,6 +41,10 @@ SdlPlatformService::~SdlPlatformService()
     if (videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    // The last user of SDL also closes what SDL opened for itself (the session bus under X).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
 }
 
 Status SdlPlatformService::Start(const WindowSettings& settings)
