@@ -26,7 +26,10 @@ int CheckContent(std::span<const std::string_view> args)
     const std::string folder = args.empty() ? std::string("data") : std::string(args[0]);
     Engine engine(std::make_unique<ManualClock>());
     // Component types join the registry here as the engine and the game define them.
-    RegisterGameComponents(engine.components());
+    if (Status registered = RegisterGameComponents(engine.components()); !registered) {
+        std::fprintf(stderr, "check-content: %s\n", registered.message().c_str());
+        return 1;
+    }
     ContentLoader loader(engine.scenes(), engine.components());
     auto problems = loader.LoadFolder(folder);
     for (auto& problem : CheckLookedUpNames(folder, engine.scenes())) {

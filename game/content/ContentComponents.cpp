@@ -1,6 +1,5 @@
 #include "game/content/ContentComponents.hpp"
 
-#include "engine/core/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/content/FirstGameStart.hpp"
 #include "game/content/GameLanguage.hpp"
@@ -14,7 +13,7 @@
 
 namespace facility {
 
-void RegisterContentComponents(ComponentRegistry& registry)
+Status RegisterContentComponents(ComponentRegistry& registry)
 {
     const ComponentType* types[] = {
         &LoadFiles::StaticType(),        &LF_UIText::StaticType(),    &SlideGUI::StaticType(),
@@ -23,9 +22,10 @@ void RegisterContentComponents(ComponentRegistry& registry)
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
-            Log::Error(added.message());
+            return added;
         }
     }
+    return Status::Ok();
 }
 
 } // namespace facility

@@ -30,7 +30,7 @@ class Scenario_Startup : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterGameComponents(headless.engine().components());
+        ASSERT_TRUE(RegisterGameComponents(headless.engine().components()));
         ContentLoader loader(headless.scenes(), headless.engine().components());
         const auto problems = loader.LoadFolder(SourceFolder() / "data");
         for (const ContentProblem& problem : problems) {
