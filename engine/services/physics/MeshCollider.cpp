@@ -1,5 +1,7 @@
 #include "engine/services/physics/MeshCollider.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -20,9 +22,32 @@ void MeshCollider::SetConvex(bool value)
     ShapeChanged();
 }
 
-void MeshCollider::SetMesh(PhysicsMeshData mesh)
+PhysicsMeshData MeshCollider::mesh() const
 {
-    meshData = std::move(mesh);
+    PhysicsMeshData data;
+    data.vertices = vertices;
+    for (std::size_t s = 0; s < subMeshStarts.size(); ++s) {
+        const auto size = static_cast<int>(triangles.size());
+        const int first = std::clamp(subMeshStarts[s], 0, size);
+        const int end = s + 1 < subMeshStarts.size() ? std::clamp(subMeshStarts[s + 1], first, size) : size;
+        auto& subMesh = data.subMeshes.emplace_back();
+        for (int i = first; i < end; ++i) {
+            // A negative index turns into one past every vertex, which the physics world refuses.
+            subMesh.push_back(static_cast<std::uint32_t>(triangles[static_cast<std::size_t>(i)]));
+        }
+    }
+    return data;
+}
+
+void MeshCollider::SetMesh(const PhysicsMeshData& mesh)
+{
+    vertices = mesh.vertices;
+    triangles.clear();
+    subMeshStarts.clear();
+    for (const auto& subMesh : mesh.subMeshes) {
+        subMeshStarts.push_back(static_cast<int>(triangles.size()));
+        triangles.insert(triangles.end(), subMesh.begin(), subMesh.end());
+    }
     PhysicsModule* module = Module();
     if (module == nullptr || !physicsId()) {
         return;
@@ -37,18 +62,21 @@ void MeshCollider::VisitFields(FieldVisitor& fields)
 {
     Collider::VisitFields(fields);
     fields.Field("convex", convexFlag);
+    fields.Field("vertices", vertices);
+    fields.Field("triangles", triangles);
+    fields.Field("subMeshStarts", subMeshStarts);
 }
 
 void MeshCollider::AddNavGeometry(NavGeometry& geometry) const
 {
     const Matrix4 toWorld = transform().localToWorldMatrix();
-    const auto world = [&](std::uint32_t index) { return Vector3(toWorld * Vector4(meshData.vertices[index], 1.0F)); };
-    for (const auto& triangles : meshData.subMeshes) {
-        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-            const std::uint32_t a = triangles[i];
-            const std::uint32_t b = triangles[i + 1];
-            const std::uint32_t c = triangles[i + 2];
-            if (std::max({a, b, c}) < meshData.vertices.size()) {
+    const auto world = [&](std::uint32_t index) { return Vector3(toWorld * Vector4(vertices[index], 1.0F)); };
+    for (const auto& subMesh : mesh().subMeshes) {
+        for (std::size_t i = 0; i + 2 < subMesh.size(); i += 3) {
+            const std::uint32_t a = subMesh[i];
+            const std::uint32_t b = subMesh[i + 1];
+            const std::uint32_t c = subMesh[i + 2];
+            if (std::max({a, b, c}) < vertices.size()) {
                 geometry.AddTriangle(world(a), world(b), world(c));
             }
         }
@@ -65,11 +93,11 @@ ColliderShapeDesc MeshCollider::ShapeDesc() const
 
 Bounds MeshCollider::LocalBounds() const
 {
-    if (meshData.vertices.empty()) {
+    if (vertices.empty()) {
         return {};
     }
-    Bounds local = Bounds::FromMinMax(meshData.vertices.front(), meshData.vertices.front());
-    for (const Vector3& vertex : meshData.vertices) {
+    Bounds local = Bounds::FromMinMax(vertices.front(), vertices.front());
+    for (const Vector3& vertex : vertices) {
         local.Encapsulate(vertex);
     }
     return local;
@@ -91,10 +119,10 @@ void MeshCollider::DestroyIn(PhysicsModule& module)
 void MeshCollider::UploadMesh(PhysicsWorld& world)
 {
     meshId = {};
-    if (meshData.vertices.empty()) {
+    if (vertices.empty()) {
         return;
     }
-    auto created = world.CreateMesh(meshData);
+    auto created = world.CreateMesh(mesh());
     if (!created) {
         Log::Error("MeshCollider " + name() + ": " + created.error());
         return;

@@ -11,8 +11,10 @@ class MeshCollider final : public Collider {
 
     [[nodiscard]] bool convex() const { return convexFlag; }
     void SetConvex(bool value);
-    [[nodiscard]] const PhysicsMeshData& mesh() const { return meshData; }
-    void SetMesh(PhysicsMeshData mesh);
+    // The triangles of every sub-mesh, flattened: `subMeshStarts` holds the first index of each sub-mesh in
+    // `triangles`. Declared as fields, so copies and data files carry the mesh.
+    [[nodiscard]] PhysicsMeshData mesh() const;
+    void SetMesh(const PhysicsMeshData& mesh);
 
     void VisitFields(FieldVisitor& fields) override;
     void AddNavGeometry(NavGeometry& geometry) const override;
@@ -28,7 +30,9 @@ private:
     void UploadMesh(PhysicsWorld& world);
 
     bool convexFlag = false;
-    PhysicsMeshData meshData;
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    std::vector<int> subMeshStarts;
     PhysicsMeshId meshId;
 };
 

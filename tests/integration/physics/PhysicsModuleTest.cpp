@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
+#include "engine/services/physics/MeshCollider.hpp"
 #include "engine/services/physics/Rigidbody.hpp"
 #include "engine/services/physics/SphereCollider.hpp"
 #include "tests/integration/physics/PhysicsSceneFixture.hpp"
@@ -232,6 +233,27 @@ TEST(Physics_Module, ADynamicBodyFallsOntoTheFloorAndItsTransformFollows)
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->name(), "Crate");
     EXPECT_EQ(hit->rigidbody.Get(), crate.gameObject().GetComponent<Rigidbody>());
+}
+
+TEST(Physics_Module, AMeshHitNamesItsTriangleAndSubMeshInCopiesToo)
+{
+    PhysicsSceneFixture t;
+    // Two quads facing up, side by side along x: sub-mesh 0 from x = -2 to 0, sub-mesh 1 from 0 to 2.
+    PhysicsMeshData quads;
+    quads.vertices = {{-2, 0, -1}, {-2, 0, 1}, {0, 0, -1}, {0, 0, 1}, {0, 0, -1}, {0, 0, 1}, {2, 0, -1}, {2, 0, 1}};
+    quads.subMeshes = {{0, 1, 2, 2, 1, 3}, {4, 5, 6, 6, 5, 7}};
+    SceneBuilder build(t.scenes());
+    build.Template("Floor");
+    build.Add<MeshCollider>().SetMesh(quads);
+    GameObject& copy = t.scenes().Instantiate(build.current(), {10, 0, 0}, IdentityRotation());
+
+    const auto hit = t.physics().Raycast({11, 5, 0.5F}, -Vec3::up);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider.Get(), copy.GetComponent<MeshCollider>());
+    EXPECT_EQ(hit->subMesh, 1);
+    EXPECT_EQ(hit->triangleIndex, 3);
+    EXPECT_EQ(t.physics().Raycast({9, 5, 0.5F}, -Vec3::up)->subMesh, 0);
+    EXPECT_FALSE(t.physics().Raycast({11, -5, 0.5F}, Vec3::up)) << "back faces are not hit";
 }
 
 } // namespace
