@@ -28,11 +28,8 @@ Bounds Collider::bounds() const
         const Vector3 corner{(i & 1) != 0 ? local.max.x : local.min.x, (i & 2) != 0 ? local.max.y : local.min.y,
                              (i & 4) != 0 ? local.max.z : local.min.z};
         const Vector3 point(toWorld * Vector4(corner, 1.0F));
-        if (i == 0) {
-            world = Bounds::FromMinMax(point, point);
-        } else {
-            world.Encapsulate(point);
-        }
+        world.min = i == 0 ? point : glm::min(world.min, point);
+        world.max = i == 0 ? point : glm::max(world.max, point);
     }
     return world;
 }

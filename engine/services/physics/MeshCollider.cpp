@@ -96,9 +96,11 @@ Bounds MeshCollider::LocalBounds() const
     if (vertices.empty()) {
         return {};
     }
-    Bounds local = Bounds::FromMinMax(vertices.front(), vertices.front());
+    Bounds local;
+    local.min = local.max = vertices.front();
     for (const Vector3& vertex : vertices) {
-        local.Encapsulate(vertex);
+        local.min = glm::min(local.min, vertex);
+        local.max = glm::max(local.max, vertex);
     }
     return local;
 }
