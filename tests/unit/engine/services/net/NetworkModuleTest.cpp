@@ -202,6 +202,10 @@ TEST_F(Net_Module, TheHostsSpawnsReachTheClientWithTheirState)
     Frames(2);
     EXPECT_EQ(client.module.FindObject(lateId), nullptr);
     EXPECT_EQ(client.Found<NetDoor>().size(), 2U) << "the listener and the early door's copy";
+
+    host.engine.scenes().Destroy(early.gameObject());
+    Frames(3);
+    EXPECT_EQ(client.DoorCopy(), nullptr) << "what the host destroys is despawned everywhere";
 }
 
 TEST_F(Net_Module, CallsReachTheirTargetsWithTheRealSender)
