@@ -64,7 +64,11 @@ Status GameApp::Start()
     preferencesHooks = std::make_unique<PreferencesHooks>(*store);
     core->AddHooks(*preferencesHooks);
     modules = std::make_unique<EngineModules>(
-        *core, EngineModuleSettings{.headless = config.options.headless, .contentFolder = config.contentFolder});
+        *core,
+        EngineModuleSettings{.headless = config.options.headless,
+                             .contentFolder = config.contentFolder,
+                             .networkTransport = !config.options.headless || config.options.hostPort.has_value() ||
+                                                 !config.options.joinAddress.empty()});
 
     Services& services = core->services();
     services.Provide<Preferences>(*store);
