@@ -13,10 +13,6 @@
 #include "engine/services/audio/StandInSound.hpp"
 #include "engine/services/audio/WavWriter.hpp"
 
-// libsndfile 1.2.0 loses the Vorbis header state when an Ogg stream ends inside its headers; the refusal is
-// right, the few kilobytes are the library's.
-extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
-
 namespace facility {
 namespace {
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/Math.hpp"
+#include "engine/services/render/Bounds.hpp"
+
+namespace facility {
+
+// A plane whose normal points into the frustum: a point p is inside when dot(normal, p) + distance >= 0.
+struct Plane {
+    Vector3 normal{0.0F, 1.0F, 0.0F};
+    float distance = 0.0F;
+};
+
+// The six planes of a camera's view volume: left, right, bottom, top, near, far.
+using FrustumPlanes = std::array<Plane, 6>;
+
+// The planes of the volume that a world-to-clip matrix (projection times view) maps into the clip cube.
+FrustumPlanes CalculateFrustumPlanes(const Matrix4& worldToClip);
+// True when the box is inside or crosses every plane (conservative near the corners, as culling wants).
+bool TestPlanesAABB(const FrustumPlanes& planes, const Bounds& bounds);
+
+} // namespace facility

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.hpp"
+#include "engine/services/render/RenderIds.hpp"
+
+namespace facility {
+
+using Color = Vector4;
+
+// A texture slot holds a decoded texture, a render texture, or nothing.
+struct TextureRef {
+    TextureId texture{};
+    RenderTextureId renderTexture{};
+
+    [[nodiscard]] bool IsEmpty() const { return texture.IsEmpty() && renderTexture.IsEmpty(); }
+};
+
+// A shader by name and its parameters. "_Color" and "_MainTex" are the colour and the main texture.
+struct Material {
+    std::string name{};
+    std::string shader{};
+    Color color{1.0F};
+    TextureRef mainTexture{};
+    Vector2 mainTextureOffset{0.0F};
+    Vector2 mainTextureScale{1.0F};
+    std::map<std::string, float, std::less<>> floats{};
+    std::map<std::string, TextureRef, std::less<>> textures{};
+
+    void SetFloat(std::string_view property, float value);
+    [[nodiscard]] float GetFloat(std::string_view property, float fallback = 0.0F) const;
+    void SetTexture(std::string_view property, TextureRef texture);
+    [[nodiscard]] TextureRef GetTexture(std::string_view property) const;
+};
+
+} // namespace facility

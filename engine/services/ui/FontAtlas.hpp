@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Result.hpp"
+#include "engine/services/render/Image.hpp"
+#include "engine/services/render/RenderState.hpp"
+
+namespace facility {
+
+// One character in the atlas: where it is (texture coordinates, v up) and how it sits on the baseline, in
+// pixels at the atlas's size with y up.
+struct Glyph {
+    Rect uv;
+    Rect box;
+    float advance = 0.0F;
+};
+
+// A texture of the glyphs of one font (Latin-1 and Latin Extended A, Greek, Cyrillic and common punctuation), baked
+// with stb_truetype. Characters the font lacks are drawn with the fallback glyph.
+class FontAtlas {
+public:
+    static constexpr const char* defaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // Bakes a font shipped with the game (fonts are trusted content, not outside input).
+    static Result<FontAtlas> Build(std::span<const std::uint8_t> fontFile, float pixelHeight = 32.0F);
+    static Result<FontAtlas> Load(const std::string& path, float pixelHeight = 32.0F);
+
+    [[nodiscard]] const Glyph& GlyphFor(char32_t codePoint) const;
+    [[nodiscard]] bool HasGlyph(char32_t codePoint) const { return glyphs.contains(codePoint); }
+    [[nodiscard]] float PixelHeight() const { return pixelHeight; }
+    [[nodiscard]] float Ascent() const { return ascent; }
+    [[nodiscard]] float LineHeight() const { return lineHeight; }
+    // White pixels whose alpha is the glyph coverage, bottom row first.
+    [[nodiscard]] const Image& AtlasImage() const { return atlas; }
+
+private:
+    Image atlas;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    Glyph fallback;
+    float pixelHeight = 0.0F;
+    float ascent = 0.0F;
+    float lineHeight = 0.0F;
+};
+
+} // namespace facility

@@ -1,0 +1,815 @@
+#include "engine/services/ui/UiSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/services/input/Input.hpp"
+#include "engine/services/ui/Utf8.hpp"
+
+namespace facility {
+
+namespace {
+
+bool Contains(const Rect& rect, const Vector2& point)
+{
+    return point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y && point.y <= rect.y + rect.height;
+}
+
+Rect Intersect(const Rect& a, const Rect& b)
+{
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(x1 - x0, 0.0F), std::max(y1 - y0, 0.0F)};
+}
+
+bool IsRaycastTarget(const UiElement& element)
+{
+    return (element.image && element.image->enabled && element.image->raycastTarget) ||
+           (element.text && element.text->enabled && element.text->raycastTarget);
+}
+
+bool HandlesPress(const UiElement& element)
+{
+    return element.pointer.onPointerDown || element.pointer.onPointerUp || element.pointer.onPointerClick ||
+           element.button || element.toggle || element.slider || element.inputField || element.dropdown;
+}
+
+bool HandlesDrag(const UiElement& element)
+{
+    return element.pointer.onBeginDrag || element.pointer.onDrag || element.pointer.onEndDrag || element.slider ||
+           element.scrollRect;
+}
+
+float SliderFraction(const UiSlider& slider)
+{
+    const float range = slider.maxValue - slider.minValue;
+    return range == 0.0F ? 0.0F : std::clamp((slider.value - slider.minValue) / range, 0.0F, 1.0F);
+}
+
+float AlignedX(TextAnchor alignment, const Rect& rect, float width)
+{
+    switch (alignment) {
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
+        return rect.x + (rect.width - width) * 0.5F;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+        return rect.x + rect.width - width;
+    default:
+        return rect.x;
+    }
+}
+
+float BlockTop(TextAnchor alignment, const Rect& rect, float blockHeight)
+{
+    switch (alignment) {
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::MiddleRight:
+        return rect.y + (rect.height + blockHeight) * 0.5F;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight:
+        return rect.y + blockHeight;
+    default:
+        return rect.y + rect.height;
+    }
+}
+
+} // namespace
+
+UiElementId UiSystem::CreateCanvas(std::string name, const CanvasSettings& settings)
+{
+    Node node;
+    node.element.name = std::move(name);
+    node.element.canvas = settings;
+    node.element.rect.anchorMin = Vector2(0.0F);
+    node.element.rect.anchorMax = Vector2(1.0F);
+    node.element.rect.sizeDelta = Vector2(0.0F);
+    const UiElementId id = nodes.Insert(std::move(node));
+    canvases.push_back(id);
+    return id;
+}
+
+UiElementId UiSystem::CreateElement(UiElementId parent, std::string name, const RectTransform& rect)
+{
+    Node* parentNode = nodes.Get(parent);
+    if (parentNode == nullptr) {
+        return {};
+    }
+    Node node;
+    node.element.name = std::move(name);
+    node.element.rect = rect;
+    node.parent = parent;
+    const UiElementId id = nodes.Insert(std::move(node));
+    nodes.Get(parent)->children.push_back(id);
+    return id;
+}
+
+void UiSystem::Detach(UiElementId id)
+{
+    const Node* node = nodes.Get(id);
+    if (node == nullptr) {
+        return;
+    }
+    if (Node* parent = nodes.Get(node->parent)) {
+        std::erase(parent->children, id);
+    } else {
+        std::erase(canvases, id);
+    }
+}
+
+void UiSystem::Destroy(UiElementId id)
+{
+    if (nodes.Get(id) == nullptr) {
+        return;
+    }
+    Detach(id);
+    std::vector<UiElementId> doomed{id};
+    for (std::size_t i = 0; i < doomed.size(); ++i) {
+        const Node* node = nodes.Get(doomed[i]);
+        doomed.insert(doomed.end(), node->children.begin(), node->children.end());
+    }
+    for (const UiElementId gone : doomed) {
+        if (gone == focused) {
+            focused = {};
+        }
+        nodes.Erase(gone);
+    }
+}
+
+UiElement* UiSystem::Find(UiElementId id)
+{
+    Node* node = nodes.Get(id);
+    return node == nullptr ? nullptr : &node->element;
+}
+
+const UiElement* UiSystem::Find(UiElementId id) const
+{
+    const Node* node = nodes.Get(id);
+    return node == nullptr ? nullptr : &node->element;
+}
+
+UiElementId UiSystem::Parent(UiElementId id) const
+{
+    const Node* node = nodes.Get(id);
+    return node == nullptr ? UiElementId{} : node->parent;
+}
+
+std::vector<UiElementId> UiSystem::Children(UiElementId id) const
+{
+    const Node* node = nodes.Get(id);
+    return node == nullptr ? std::vector<UiElementId>{} : node->children;
+}
+
+UiElementId UiSystem::FindChild(UiElementId parent, std::string_view name) const
+{
+    for (const UiElementId child : Children(parent)) {
+        if (Find(child)->name == name) {
+            return child;
+        }
+    }
+    return {};
+}
+
+void UiSystem::SetActive(UiElementId id, bool active)
+{
+    if (UiElement* element = Find(id)) {
+        element->active = active;
+        if (!active && focused && !IsActiveInHierarchy(focused)) {
+            EndEdit();
+        }
+    }
+}
+
+bool UiSystem::IsActiveInHierarchy(UiElementId id) const
+{
+    for (const Node* node = nodes.Get(id); node != nullptr; node = nodes.Get(node->parent)) {
+        if (!node->element.active) {
+            return false;
+        }
+    }
+    return nodes.Contains(id);
+}
+
+void UiSystem::SetAsLastSibling(UiElementId id) { SetSiblingIndex(id, INT32_MAX); }
+
+void UiSystem::SetSiblingIndex(UiElementId id, int index)
+{
+    const Node* node = nodes.Get(id);
+    if (node == nullptr) {
+        return;
+    }
+    Node* parent = nodes.Get(node->parent);
+    std::vector<UiElementId>& siblings = parent != nullptr ? parent->children : canvases;
+    std::erase(siblings, id);
+    const auto position = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), id);
+}
+
+void UiSystem::SetScreenSize(int width, int height)
+{
+    screenWidth = std::max(width, 1);
+    screenHeight = std::max(height, 1);
+}
+
+float UiSystem::CanvasScale(UiElementId canvas) const
+{
+    const UiElement* element = Find(canvas);
+    if (element == nullptr || !element->canvas || !element->canvas->scaleWithScreenSize) {
+        return 1.0F;
+    }
+    const CanvasSettings& settings = *element->canvas;
+    const float widthScale = static_cast<float>(screenWidth) / std::max(settings.referenceResolution.x, 1.0F);
+    const float heightScale = static_cast<float>(screenHeight) / std::max(settings.referenceResolution.y, 1.0F);
+    const float match = std::clamp(settings.matchWidthOrHeight, 0.0F, 1.0F);
+    // Blending in log space keeps a half-way match fair to both axes.
+    return std::exp2(std::lerp(std::log2(widthScale), std::log2(heightScale), match));
+}
+
+Vector2 UiSystem::ScreenToCanvasPoint(UiElementId canvas, const Vector2& screen) const
+{
+    return screen / CanvasScale(canvas);
+}
+
+void UiSystem::Layout()
+{
+    placements.clear();
+    drawOrder.clear();
+    std::vector<std::pair<int, UiElementId>> sorted;
+    for (const UiElementId canvas : canvases) {
+        sorted.emplace_back(Find(canvas)->canvas ? Find(canvas)->canvas->sortingOrder : 0, canvas);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const Rect screen{0.0F, 0.0F, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+    for (const auto& [order, canvas] : sorted) {
+        const float scale = CanvasScale(canvas);
+        placements[canvas] = {screen, Vector2(scale), false, screen};
+        for (const UiElementId child : nodes.Get(canvas)->children) {
+            Place(child, placements[canvas]);
+        }
+        // Open lists (dropdowns) draw after the rest of their canvas, whatever their place in it.
+        std::vector<UiElementId> topmost;
+        CollectOrder(canvas, topmost);
+        for (std::size_t i = 0; i < topmost.size(); ++i) {
+            CollectOrder(topmost[i], topmost);
+        }
+    }
+}
+
+void UiSystem::Place(UiElementId id, const Placement& parent)
+{
+    const Node& node = *nodes.Get(id);
+    const RectTransform& rect = node.element.rect;
+    const Vector2 parentMin{parent.rect.x, parent.rect.y};
+    const Vector2 parentSize{parent.rect.width, parent.rect.height};
+    const Vector2 anchorMin = parentMin + rect.anchorMin * parentSize;
+    const Vector2 anchorMax = parentMin + rect.anchorMax * parentSize;
+    const Vector2 unscaled = anchorMax - anchorMin + rect.sizeDelta * parent.unit;
+    const Vector2 pivotPoint = anchorMin + (anchorMax - anchorMin) * rect.pivot + rect.anchoredPosition * parent.unit;
+    const Vector2 size = unscaled * rect.localScale;
+    const Vector2 min = pivotPoint - size * rect.pivot;
+
+    Placement placement{{min.x, min.y, size.x, size.y}, parent.unit * rect.localScale, parent.clipped, parent.clip};
+    placements[id] = placement;
+    Placement forChildren = placement;
+    if (node.element.scrollRect) {
+        forChildren.clip = parent.clipped ? Intersect(parent.clip, placement.rect) : placement.rect;
+        forChildren.clipped = true;
+    }
+    for (const UiElementId child : node.children) {
+        Place(child, forChildren);
+    }
+}
+
+void UiSystem::CollectOrder(UiElementId id, std::vector<UiElementId>& topmost)
+{
+    const Node& node = *nodes.Get(id);
+    if (!node.element.active) {
+        return;
+    }
+    drawOrder.push_back(id);
+    for (const UiElementId child : node.children) {
+        if (nodes.Get(child)->onTop) {
+            topmost.push_back(child);
+        } else {
+            CollectOrder(child, topmost);
+        }
+    }
+}
+
+Rect UiSystem::ScreenRect(UiElementId id)
+{
+    Layout();
+    const auto found = placements.find(id);
+    return found == placements.end() ? Rect{} : found->second.rect;
+}
+
+Vector2 UiSystem::ScreenPosition(UiElementId id)
+{
+    const Rect rect = ScreenRect(id);
+    const UiElement* element = Find(id);
+    const Vector2 pivot = element == nullptr ? Vector2(0.5F) : element->rect.pivot;
+    return Vector2(rect.x, rect.y) + pivot * Vector2(rect.width, rect.height);
+}
+
+void UiSystem::SetNativeSize(UiElementId id, const RenderScene& scene)
+{
+    UiElement* element = Find(id);
+    if (element == nullptr || !element->image) {
+        return;
+    }
+    if (const SpriteData* sprite = scene.FindSprite(element->image->sprite)) {
+        element->rect.sizeDelta = {sprite->rect.width, sprite->rect.height};
+    }
+}
+
+void UiSystem::SetToggle(UiElementId id, bool isOn, bool notify)
+{
+    UiElement* element = Find(id);
+    if (element == nullptr || !element->toggle) {
+        return;
+    }
+    UiToggle& toggle = *element->toggle;
+    const bool changed = toggle.isOn != isOn;
+    toggle.isOn = isOn;
+    SetActive(toggle.graphic, isOn);
+    if (changed && notify) {
+        toggle.onValueChanged.Invoke(isOn);
+    }
+}
+
+void UiSystem::UpdateSliderGraphics(const UiSlider& slider)
+{
+    const float fraction = SliderFraction(slider);
+    if (UiElement* fill = Find(slider.fillRect)) {
+        fill->rect.anchorMax.x = fraction;
+    }
+    if (UiElement* handle = Find(slider.handleRect)) {
+        handle->rect.anchorMin.x = fraction;
+        handle->rect.anchorMax.x = fraction;
+    }
+}
+
+void UiSystem::SetSliderValue(UiElementId id, float value, bool notify)
+{
+    UiElement* element = Find(id);
+    if (element == nullptr || !element->slider) {
+        return;
+    }
+    UiSlider& slider = *element->slider;
+    const float low = std::min(slider.minValue, slider.maxValue);
+    const float high = std::max(slider.minValue, slider.maxValue);
+    float clamped = std::clamp(value, low, high);
+    if (slider.wholeNumbers) {
+        clamped = std::round(clamped);
+    }
+    const bool changed = clamped != slider.value;
+    slider.value = clamped;
+    UpdateSliderGraphics(slider);
+    if (changed && notify) {
+        slider.onValueChanged.Invoke(clamped);
+    }
+}
+
+void UiSystem::SetDropdownValue(UiElementId id, int value, bool notify)
+{
+    UiElement* element = Find(id);
+    if (element == nullptr || !element->dropdown) {
+        return;
+    }
+    UiDropdown& dropdown = *element->dropdown;
+    const int last = static_cast<int>(dropdown.options.size()) - 1;
+    const int clamped = std::clamp(value, 0, std::max(last, 0));
+    const bool changed = clamped != dropdown.value;
+    dropdown.value = clamped;
+    if (UiElement* caption = Find(dropdown.captionText); caption != nullptr && caption->text && last >= 0) {
+        caption->text->text = dropdown.options[static_cast<std::size_t>(clamped)];
+    }
+    if (changed && notify) {
+        element->dropdown->onValueChanged.Invoke(clamped);
+    }
+}
+
+void UiSystem::SetInputText(UiElementId id, std::string text, bool notify)
+{
+    UiElement* element = Find(id);
+    if (element == nullptr || !element->inputField) {
+        return;
+    }
+    UiInputField& field = *element->inputField;
+    if (field.characterLimit > 0) {
+        const std::u32string characters = DecodeUtf8(text);
+        if (characters.size() > static_cast<std::size_t>(field.characterLimit)) {
+            text.clear();
+            for (std::size_t i = 0; i < static_cast<std::size_t>(field.characterLimit); ++i) {
+                text += EncodeUtf8(characters[i]);
+            }
+        }
+    }
+    const bool changed = text != field.text;
+    field.text = std::move(text);
+    if (UiElement* shown = Find(field.textComponent); shown != nullptr && shown->text) {
+        shown->text->text = field.text;
+    }
+    if (changed && notify) {
+        const std::string current = field.text;
+        field.onValueChanged.Invoke(current);
+    }
+}
+
+void UiSystem::Focus(UiElementId inputField)
+{
+    const UiElement* element = Find(inputField);
+    if (element == nullptr || !element->inputField || !element->inputField->interactable || focused == inputField) {
+        return;
+    }
+    EndEdit();
+    focused = inputField;
+    Find(inputField)->inputField->isFocused = true;
+}
+
+void UiSystem::EndEdit()
+{
+    UiElement* element = Find(focused);
+    focused = {};
+    if (element == nullptr || !element->inputField) {
+        return;
+    }
+    element->inputField->isFocused = false;
+    const std::string text = element->inputField->text;
+    element->inputField->onEndEdit.Invoke(text);
+}
+
+void UiSystem::TypeText(std::string_view utf8)
+{
+    UiElement* element = Find(focused);
+    if (element == nullptr || utf8.empty()) {
+        return;
+    }
+    SetInputText(focused, element->inputField->text + std::string(utf8));
+}
+
+void UiSystem::Backspace()
+{
+    UiElement* element = Find(focused);
+    if (element == nullptr) {
+        return;
+    }
+    std::u32string characters = DecodeUtf8(element->inputField->text);
+    if (characters.empty()) {
+        return;
+    }
+    characters.pop_back();
+    std::string text;
+    for (const char32_t c : characters) {
+        text += EncodeUtf8(c);
+    }
+    SetInputText(focused, std::move(text));
+}
+
+void UiSystem::Submit()
+{
+    UiElement* element = Find(focused);
+    if (element == nullptr) {
+        return;
+    }
+    const std::string text = element->inputField->text;
+    element->inputField->onSubmit.Invoke(text);
+    EndEdit();
+}
+
+UiElementId UiSystem::HitTest(const Vector2& position)
+{
+    Layout();
+    for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
+        const UiElement& element = nodes.Get(*it)->element;
+        const Placement& placement = placements[*it];
+        if (IsRaycastTarget(element) && Contains(placement.rect, position) &&
+            (!placement.clipped || Contains(placement.clip, position))) {
+            return *it;
+        }
+    }
+    return {};
+}
+
+UiElementId UiSystem::FindUp(UiElementId id, bool (*accepts)(const UiElement&)) const
+{
+    for (UiElementId at = id; nodes.Contains(at); at = nodes.Get(at)->parent) {
+        if (accepts(nodes.Get(at)->element)) {
+            return at;
+        }
+    }
+    return {};
+}
+
+void UiSystem::PointerDown(int pointerId, const Vector2& position)
+{
+    const UiElementId hit = HitTest(position);
+    PointerState state;
+    state.pressed = FindUp(hit, HandlesPress);
+    state.dragTarget = FindUp(hit, HandlesDrag);
+    state.pressPosition = position;
+    state.lastPosition = position;
+    pointers[pointerId] = state;
+    if (focused && state.pressed != focused) {
+        EndEdit();
+    }
+    const PointerEventData data{pointerId, position, Vector2(0.0F), position};
+    if (UiElement* pressed = Find(state.pressed); pressed != nullptr && pressed->pointer.onPointerDown) {
+        pressed->pointer.onPointerDown(data);
+    }
+    // Handlers may add elements, which moves them: look the element up again.
+    if (UiElement* pressed = Find(state.pressed);
+        pressed != nullptr && pressed->slider && pressed->slider->interactable) {
+        SetSliderFromPointer(state.pressed, position);
+    }
+}
+
+void UiSystem::PointerMove(int pointerId, const Vector2& position)
+{
+    const auto found = pointers.find(pointerId);
+    if (found == pointers.end()) {
+        return;
+    }
+    PointerState& state = found->second;
+    const PointerEventData data{pointerId, position, position - state.lastPosition, state.pressPosition};
+    state.lastPosition = position;
+    if (!state.dragging && state.dragTarget && glm::distance(position, state.pressPosition) >= dragThreshold) {
+        state.dragging = true;
+        if (state.dragTarget != state.pressed) {
+            state.eligibleForClick = false;
+        }
+        if (UiElement* target = Find(state.dragTarget); target != nullptr && target->pointer.onBeginDrag) {
+            target->pointer.onBeginDrag(data);
+        }
+    }
+    if (state.dragging) {
+        DragTo(state.dragTarget, data);
+    }
+}
+
+void UiSystem::DragTo(UiElementId target, const PointerEventData& data)
+{
+    if (UiElement* element = Find(target); element != nullptr && element->pointer.onDrag) {
+        element->pointer.onDrag(data);
+    }
+    UiElement* element = Find(target);
+    if (element == nullptr) {
+        return;
+    }
+    if (element->slider && element->slider->interactable) {
+        SetSliderFromPointer(target, data.position);
+    }
+    if (!element->scrollRect) {
+        return;
+    }
+    const UiScrollRect scroll = *element->scrollRect;
+    UiElement* content = Find(scroll.content);
+    if (content == nullptr) {
+        return;
+    }
+    Layout();
+    const Vector2 unit = placements[target].unit;
+    const Vector2 step{scroll.horizontal ? data.delta.x : 0.0F, scroll.vertical ? data.delta.y : 0.0F};
+    content->rect.anchoredPosition += step / unit;
+    // Keep the content covering the viewport: its top and left edges never leave the viewport's.
+    Layout();
+    const Rect view = placements[target].rect;
+    const Rect inner = placements[scroll.content].rect;
+    Vector2 fix{0.0F};
+    if (scroll.vertical) {
+        const float top = inner.y + inner.height;
+        const float viewTop = view.y + view.height;
+        if (inner.height <= view.height || top < viewTop) {
+            fix.y = viewTop - top;
+        } else if (inner.y > view.y) {
+            fix.y = view.y - inner.y;
+        }
+    }
+    if (scroll.horizontal) {
+        const float right = inner.x + inner.width;
+        const float viewRight = view.x + view.width;
+        if (inner.width <= view.width || inner.x > view.x) {
+            fix.x = view.x - inner.x;
+        } else if (right < viewRight) {
+            fix.x = viewRight - right;
+        }
+    }
+    content->rect.anchoredPosition += fix / unit;
+}
+
+void UiSystem::PointerUp(int pointerId, const Vector2& position)
+{
+    const auto found = pointers.find(pointerId);
+    if (found == pointers.end()) {
+        return;
+    }
+    const PointerState state = found->second;
+    pointers.erase(found);
+    const PointerEventData data{pointerId, position, position - state.lastPosition, state.pressPosition};
+    if (UiElement* pressed = Find(state.pressed); pressed != nullptr && pressed->pointer.onPointerUp) {
+        pressed->pointer.onPointerUp(data);
+    }
+    const UiElementId releasedOver = FindUp(HitTest(position), HandlesPress);
+    if (state.eligibleForClick && state.pressed && releasedOver == state.pressed) {
+        Click(state.pressed, data);
+    }
+    if (state.dragging) {
+        if (UiElement* target = Find(state.dragTarget); target != nullptr && target->pointer.onEndDrag) {
+            target->pointer.onEndDrag(data);
+        }
+    }
+}
+
+void UiSystem::Click(UiElementId target, const PointerEventData& data)
+{
+    UiElement* element = Find(target);
+    if (element->pointer.onPointerClick) {
+        element->pointer.onPointerClick(data);
+    }
+    if (UiElement* again = Find(target); again != nullptr && again->button && again->button->interactable) {
+        again->button->onClick.Invoke();
+    }
+    if (UiElement* again = Find(target); again != nullptr && again->toggle && again->toggle->interactable) {
+        SetToggle(target, !again->toggle->isOn);
+    }
+    if (UiElement* again = Find(target); again != nullptr && again->inputField) {
+        Focus(target);
+    }
+    if (UiElement* again = Find(target); again != nullptr && again->dropdown && again->dropdown->interactable) {
+        if (FindChild(target, "Dropdown List")) {
+            CloseDropdown(target);
+        } else {
+            OpenDropdown(target);
+        }
+    }
+}
+
+void UiSystem::OpenDropdown(UiElementId id)
+{
+    const UiDropdown& dropdown = *Find(id)->dropdown;
+    const auto count = static_cast<float>(dropdown.options.size());
+    const std::vector<std::string> options = dropdown.options;
+    const float itemHeight = dropdown.itemHeight;
+    const UiElementId list = CreateElement(
+        id, "Dropdown List",
+        {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5F, 1.0F}, .sizeDelta = {0, itemHeight * count}});
+    nodes.Get(list)->onTop = true;
+    Find(list)->image = UiImage{.color = {0.95F, 0.95F, 0.95F, 1.0F}};
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const UiElementId item = CreateElement(list, "Item " + std::to_string(i),
+                                               {.anchorMin = {0, 1},
+                                                .anchorMax = {1, 1},
+                                                .pivot = {0.5F, 1.0F},
+                                                .anchoredPosition = {0, -itemHeight * static_cast<float>(i)},
+                                                .sizeDelta = {0, itemHeight}});
+        UiElement& element = *Find(item);
+        element.text = UiText{.text = options[i], .alignment = TextAnchor::MiddleLeft};
+        element.button = UiButton{};
+        element.button->onClick.AddListener([this, id, i] {
+            SetDropdownValue(id, static_cast<int>(i));
+            CloseDropdown(id);
+        });
+    }
+}
+
+void UiSystem::CloseDropdown(UiElementId id) { Destroy(FindChild(id, "Dropdown List")); }
+
+void UiSystem::SetSliderFromPointer(UiElementId id, const Vector2& position)
+{
+    Layout();
+    const Rect rect = placements[id].rect;
+    const UiSlider& slider = *Find(id)->slider;
+    const float fraction = rect.width > 0.0F ? std::clamp((position.x - rect.x) / rect.width, 0.0F, 1.0F) : 0.0F;
+    SetSliderValue(id, slider.minValue + fraction * (slider.maxValue - slider.minValue));
+}
+
+void UiSystem::ProcessInput(const Input& input)
+{
+    for (int i = 0; i < input.TouchCount(); ++i) {
+        const Touch& touch = input.GetTouch(i);
+        switch (touch.phase) {
+        case TouchPhase::Began:
+            PointerDown(touch.fingerId, touch.position);
+            break;
+        case TouchPhase::Moved:
+            PointerMove(touch.fingerId, touch.position);
+            break;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            PointerUp(touch.fingerId, touch.position);
+            break;
+        case TouchPhase::Stationary:
+            break;
+        }
+    }
+    if (input.TouchCount() == 0) {
+        if (input.GetMouseButtonDown(0)) {
+            PointerDown(mousePointerId, input.MousePosition());
+        } else if (input.GetMouseButton(0)) {
+            PointerMove(mousePointerId, input.MousePosition());
+        } else if (input.GetMouseButtonUp(0)) {
+            PointerUp(mousePointerId, input.MousePosition());
+        }
+    }
+    if (!focused) {
+        return;
+    }
+    TypeText(input.InputString());
+    if (input.GetKeyDown(KeyCode::Backspace)) {
+        Backspace();
+    }
+    if (input.GetKeyDown(KeyCode::Return)) {
+        Submit();
+    }
+}
+
+void UiSystem::SetFont(std::shared_ptr<const FontAtlas> atlas, TextureId atlasTexture)
+{
+    font = std::move(atlas);
+    fontTexture = atlasTexture;
+}
+
+void UiSystem::AddText(const UiText& text, const Placement& placement, std::vector<OverlayQuad>& out) const
+{
+    if (font == nullptr || text.text.empty()) {
+        return;
+    }
+    const float scale = text.fontSize * placement.unit.y / font->PixelHeight();
+    const auto width = [&](const std::u32string& line) {
+        float total = 0.0F;
+        for (const char32_t c : line) {
+            total += font->GlyphFor(c).advance * scale;
+        }
+        return total;
+    };
+    std::vector<std::u32string> lines(1);
+    for (const char32_t c : DecodeUtf8(text.text)) {
+        if (c == U'\n') {
+            lines.emplace_back();
+            continue;
+        }
+        lines.back() += c;
+        if (width(lines.back()) <= placement.rect.width) {
+            continue;
+        }
+        const std::size_t space = lines.back().rfind(U' ');
+        if (space != std::u32string::npos && space > 0) {
+            std::u32string rest = lines.back().substr(space + 1);
+            lines.back().resize(space);
+            lines.push_back(std::move(rest));
+        }
+    }
+    const float lineHeight = font->LineHeight() * scale;
+    const float top = BlockTop(text.alignment, placement.rect, lineHeight * static_cast<float>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float baseline = top - font->Ascent() * scale - lineHeight * static_cast<float>(i);
+        float pen = AlignedX(text.alignment, placement.rect, width(lines[i]));
+        for (const char32_t c : lines[i]) {
+            const Glyph& glyph = font->GlyphFor(c);
+            if (glyph.box.width > 0.0F && glyph.box.height > 0.0F) {
+                out.push_back({{pen + glyph.box.x * scale, baseline + glyph.box.y * scale, glyph.box.width * scale,
+                                glyph.box.height * scale},
+                               glyph.uv,
+                               text.color,
+                               fontTexture,
+                               placement.clipped,
+                               placement.clip});
+            }
+            pen += glyph.advance * scale;
+        }
+    }
+}
+
+void UiSystem::Draw(RenderScene& scene)
+{
+    Layout();
+    std::vector<OverlayQuad>& out = scene.Overlay();
+    out.clear();
+    for (const UiElementId id : drawOrder) {
+        const UiElement& element = nodes.Get(id)->element;
+        const Placement& placement = placements[id];
+        if (element.image && element.image->enabled) {
+            OverlayQuad quad{placement.rect, {0, 0, 1, 1}, element.image->color, {}, placement.clipped, placement.clip};
+            const SpriteData* sprite = scene.FindSprite(element.image->sprite);
+            const Image* texture = sprite == nullptr ? nullptr : scene.FindTexture(sprite->texture);
+            if (texture != nullptr) {
+                const auto w = static_cast<float>(texture->width);
+                const auto h = static_cast<float>(texture->height);
+                quad.texture = sprite->texture;
+                quad.uv = {sprite->rect.x / w, sprite->rect.y / h, sprite->rect.width / w, sprite->rect.height / h};
+            }
+            out.push_back(quad);
+        }
+        if (element.text && element.text->enabled) {
+            AddText(*element.text, placement, out);
+        }
+    }
+}
+
+} // namespace facility

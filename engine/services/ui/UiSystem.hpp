@@ -1,0 +1,124 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/services/render/RenderScene.hpp"
+#include "engine/services/ui/FontAtlas.hpp"
+#include "engine/services/ui/UiElement.hpp"
+
+namespace facility {
+
+class Input;
+
+// The retained user interface: canvases of elements with anchored rectangles, drawn in hierarchy order
+// (a later sibling on top) and hit by pointers the same way. Pointer events follow the press: down and up go
+// to the element pressed, a click fires when the release is over that same element, and a drag begins once
+// the pointer has moved the drag threshold. UI events never consume game input.
+class UiSystem {
+public:
+    static constexpr float dragThreshold = 10.0F;
+    static constexpr int mousePointerId = -1;
+
+    UiElementId CreateCanvas(std::string name, const CanvasSettings& settings = {});
+    UiElementId CreateElement(UiElementId parent, std::string name, const RectTransform& rect = {});
+    // Destroys the element and everything below it.
+    void Destroy(UiElementId id);
+    [[nodiscard]] UiElement* Find(UiElementId id);
+    [[nodiscard]] const UiElement* Find(UiElementId id) const;
+    [[nodiscard]] UiElementId Parent(UiElementId id) const;
+    [[nodiscard]] std::vector<UiElementId> Children(UiElementId id) const;
+    [[nodiscard]] UiElementId FindChild(UiElementId parent, std::string_view name) const;
+    void SetActive(UiElementId id, bool active);
+    [[nodiscard]] bool IsActiveInHierarchy(UiElementId id) const;
+    void SetAsLastSibling(UiElementId id);
+    void SetSiblingIndex(UiElementId id, int index);
+
+    void SetScreenSize(int width, int height);
+    // Screen pixels per canvas unit.
+    [[nodiscard]] float CanvasScale(UiElementId canvas) const;
+    [[nodiscard]] Rect ScreenRect(UiElementId id);
+    // The screen point of the element's pivot.
+    [[nodiscard]] Vector2 ScreenPosition(UiElementId id);
+    // Canvas units from the canvas's bottom-left corner for a screen point (icons that follow world objects).
+    [[nodiscard]] Vector2 ScreenToCanvasPoint(UiElementId canvas, const Vector2& screen) const;
+    // Sizes an image to its sprite's pixels.
+    void SetNativeSize(UiElementId id, const RenderScene& scene);
+
+    // Value changes; without notify the listeners are not told (a silent set).
+    void SetToggle(UiElementId id, bool isOn, bool notify = true);
+    void SetSliderValue(UiElementId id, float value, bool notify = true);
+    void SetDropdownValue(UiElementId id, int value, bool notify = true);
+    void SetInputText(UiElementId id, std::string text, bool notify = true);
+    void Focus(UiElementId inputField);
+    [[nodiscard]] UiElementId FocusedInputField() const { return focused; }
+
+    // Pointers at screen positions, origin bottom left.
+    void PointerDown(int pointerId, const Vector2& position);
+    void PointerMove(int pointerId, const Vector2& position);
+    void PointerUp(int pointerId, const Vector2& position);
+    // This frame's touches, the mouse (while no finger is down) and typed text for the focused field.
+    void ProcessInput(const Input& input);
+    // Characters typed into the focused field; a backspace removes the last character.
+    void TypeText(std::string_view utf8);
+    void Backspace();
+    void Submit();
+    // The topmost raycast target under a screen point.
+    [[nodiscard]] UiElementId HitTest(const Vector2& position);
+
+    void SetFont(std::shared_ptr<const FontAtlas> atlas, TextureId atlasTexture);
+    // Replaces the scene's overlay with this interface's quads.
+    void Draw(RenderScene& scene);
+
+private:
+    struct Node {
+        UiElement element;
+        UiElementId parent;
+        std::vector<UiElementId> children;
+        bool onTop = false;
+    };
+    struct Placement {
+        Rect rect;
+        Vector2 unit{1.0F};
+        bool clipped = false;
+        Rect clip;
+    };
+    struct PointerState {
+        UiElementId pressed;
+        UiElementId dragTarget;
+        Vector2 pressPosition{0.0F};
+        Vector2 lastPosition{0.0F};
+        bool dragging = false;
+        bool eligibleForClick = true;
+    };
+
+    void Layout();
+    void Place(UiElementId id, const Placement& parent);
+    void CollectOrder(UiElementId id, std::vector<UiElementId>& topmost);
+    void Detach(UiElementId id);
+    [[nodiscard]] UiElementId FindUp(UiElementId id, bool (*accepts)(const UiElement&)) const;
+    void Click(UiElementId target, const PointerEventData& data);
+    void DragTo(UiElementId target, const PointerEventData& data);
+    void SetSliderFromPointer(UiElementId id, const Vector2& position);
+    void UpdateSliderGraphics(const UiSlider& slider);
+    void OpenDropdown(UiElementId id);
+    void CloseDropdown(UiElementId id);
+    void EndEdit();
+    void AddText(const UiText& text, const Placement& placement, std::vector<OverlayQuad>& out) const;
+
+    SlotMap<UiElementId, Node> nodes;
+    std::vector<UiElementId> canvases;
+    std::unordered_map<UiElementId, Placement> placements;
+    std::vector<UiElementId> drawOrder;
+    std::map<int, PointerState> pointers;
+    UiElementId focused;
+    std::shared_ptr<const FontAtlas> font;
+    TextureId fontTexture;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+} // namespace facility

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
+
+#include "engine/backends/gles3/Gles3RenderService.hpp"
+#include "engine/backends/sdl/SdlPlatformService.hpp"
+#include "engine/services/render/CameraMath.hpp"
+#include "engine/services/render/ImageCodec.hpp"
+#include "engine/services/render/ShaderNames.hpp"
+#include "engine/services/ui/UiSystem.hpp"
+
+namespace facility {
+namespace {
+
+// One quad of a mesh, wound so that its front (clockwise as seen) faces along the normal.
+void AddQuad(MeshData& mesh, const Vector3& centre, const Vector3& normal, const Vector3& up, float halfWidth,
+             float halfHeight)
+{
+    // Seen from the front in a left-handed frame, the right-hand side is normal cross up.
+    const Vector3 side = glm::normalize(glm::cross(normal, up));
+    const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
+    const Vector2 corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const Vector2& corner : corners) {
+        mesh.vertices.push_back(centre + side * (corner.x * halfWidth) + up * (corner.y * halfHeight));
+        mesh.normals.push_back(normal);
+        mesh.uv.push_back((corner + 1.0F) * 0.5F);
+    }
+    const Vector3& a = mesh.vertices[first];
+    const Vector3& b = mesh.vertices[first + 1];
+    const Vector3& c = mesh.vertices[first + 2];
+    // In a left-handed frame a clockwise triangle's cross product points toward the one looking at it.
+    const bool clockwise = glm::dot(glm::cross(b - a, c - a), normal) > 0.0F;
+    auto& triangles = mesh.subMeshes.back();
+    if (clockwise) {
+        triangles.insert(triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    } else {
+        triangles.insert(triangles.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+    }
+}
+
+MeshData Box()
+{
+    MeshData mesh;
+    mesh.name = "box";
+    mesh.subMeshes.emplace_back();
+    const Vector3 axes[] = {Vec3::right, Vec3::left, Vec3::up, Vec3::down, Vec3::forward, Vec3::back};
+    for (const Vector3& normal : axes) {
+        const Vector3 up = std::abs(normal.y) > 0.5F ? Vec3::forward : Vec3::up;
+        AddQuad(mesh, normal * 0.5F, normal, up, 0.5F, 0.5F);
+    }
+    return mesh;
+}
+
+// A quad facing -z (toward a camera that looks along +z), uv (0, 0) at its bottom left.
+MeshData Quad()
+{
+    MeshData mesh;
+    mesh.name = "quad";
+    mesh.subMeshes.emplace_back();
+    AddQuad(mesh, Vec3::zero, Vec3::back, Vec3::up, 0.5F, 0.5F);
+    return mesh;
+}
+
+// Four colours in quarters: red bottom left, green bottom right, blue top left, white top right.
+Image Quarters()
+{
+    Image image{"quarters", 16, 16, {}};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool right = x >= 8;
+            const bool top = y >= 8;
+            const std::uint8_t r = (!right && !top) || (right && top) ? 255 : 0;
+            const std::uint8_t g = right ? 255 : 0;
+            const std::uint8_t b = top ? 255 : 0;
+            image.pixels.insert(image.pixels.end(), {r, g, b, 255});
+        }
+    }
+    return image;
+}
+
+Matrix4 Place(const Vector3& position, const Quaternion& rotation = IdentityRotation(), float scale = 1.0F)
+{
+    return glm::scale(glm::translate(Matrix4(1.0F), position) * glm::mat4_cast(rotation), Vector3(scale));
+}
+
+class Render_Screenshot : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        }
+        const Status window = platform.Start({.title = "render test", .width = 240, .height = 160, .hidden = true});
+        if (!window) {
+            GTEST_SKIP() << "no window or GL ES context here: " << window.message();
+        }
+        const Status gl = renderer.Start();
+        if (!gl) {
+            GTEST_SKIP() << "no OpenGL ES 3 renderer here: " << gl.message();
+        }
+        renderer.Scene().SetScreenSize(platform.Width(), platform.Height());
+    }
+
+    // The colour at the screen point where a world point lands for the main camera.
+    [[nodiscard]] Vector4 PixelAt(const Image& frame, const Vector3& world) const
+    {
+        const RenderScene& scene = const_cast<Gles3RenderService&>(renderer).Scene();
+        const Vector3 screen = WorldToScreenPoint(*scene.FindCamera(camera), scene.CameraPixelRect(camera), world);
+        const std::uint8_t* pixel = frame.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        return {pixel[0], pixel[1], pixel[2], pixel[3]};
+    }
+
+    SdlPlatformService platform;
+    Gles3RenderService renderer;
+    CameraId camera;
+};
+
+TEST_F(Render_Screenshot, LitBoxTexturedQuadAndRenderTextureInFog)
+{
+    RenderScene& scene = renderer.Scene();
+    const MeshId box = *scene.CreateMesh(Box());
+    const MeshId quad = *scene.CreateMesh(Quad());
+    const TextureId quarters = *scene.CreateTexture(Quarters());
+    const RenderTextureId monitor = *scene.CreateRenderTexture({64, 64, 24});
+
+    const MaterialId red = *scene.CreateMaterial(ShaderNames::diffuse);
+    scene.FindMaterial(red)->color = {1.0F, 0.25F, 0.2F, 1.0F};
+    const MaterialId picture = *scene.CreateMaterial(ShaderNames::unlitTexture);
+    scene.FindMaterial(picture)->mainTexture = {quarters, {}};
+    const MaterialId screen = *scene.CreateMaterial(ShaderNames::unlitTexture);
+    scene.FindMaterial(screen)->mainTexture = {{}, monitor};
+
+    const Vector3 boxAt{-1.3F, 1.0F, 1.0F};
+    const Vector3 pictureAt{1.4F, 1.6F, 0.0F};
+    const Vector3 screenAt{1.4F, 0.4F, 0.0F};
+    const Matrix4 boxPlace = Place(boxAt, Euler(20, 35, 0), 1.2F);
+    scene.CreateRenderer({.worldMatrix = boxPlace, .mesh = box, .materials = {red}});
+    scene.CreateRenderer(
+        {.worldMatrix = Place(pictureAt, IdentityRotation(), 1.0F), .mesh = quad, .materials = {picture}});
+    scene.CreateRenderer(
+        {.worldMatrix = Place(screenAt, IdentityRotation(), 1.0F), .mesh = quad, .materials = {screen}});
+    scene.CreateLight({.type = LightType::Point, .position = {-3.0F, 3.0F, -2.0F}, .intensity = 1.6F, .range = 15.0F});
+    scene.Settings().ambientLight = {0.15F, 0.15F, 0.15F, 1.0F};
+
+    camera = scene.CreateCamera({.worldMatrix = Place({0.0F, 1.0F, -4.0F}),
+                                 .clearFlags = CameraClearFlags::SolidColor,
+                                 .backgroundColor = {0.1F, 0.1F, 0.3F, 1.0F}});
+    // The monitor camera sees nothing but its yellow background, drawn by hand while disabled.
+    const CameraId monitorCamera = scene.CreateCamera({.worldMatrix = Place({0.0F, 50.0F, 0.0F}),
+                                                       .enabled = false,
+                                                       .clearFlags = CameraClearFlags::SolidColor,
+                                                       .backgroundColor = {1.0F, 0.9F, 0.0F, 1.0F},
+                                                       .targetTexture = monitor});
+    renderer.RenderCamera(monitorCamera);
+
+    const std::string clearPath = testing::TempDir() + "render_clear.png";
+    renderer.RequestScreenshot(clearPath);
+    renderer.Render();
+    const Result<Image> clear = renderer.ReadFrame();
+    ASSERT_TRUE(clear.ok()) << clear.error();
+    EXPECT_GT(renderer.DrawCallsLastFrame(), 2);
+
+    const Vector4 background = PixelAt(*clear, {0.0F, 3.5F, 6.0F});
+    EXPECT_NEAR(background.r, 26, 2);
+    EXPECT_NEAR(background.b, 77, 2);
+    // The box's -z face turns toward the camera and the light; its +x face turns away from the light.
+    const Vector3 litFace = Vector3(boxPlace * Vector4(0.0F, 0.0F, -0.5F, 1.0F));
+    const Vector3 shadedFace = Vector3(boxPlace * Vector4(0.5F, 0.0F, 0.0F, 1.0F));
+    const Vector4 lit = PixelAt(*clear, litFace);
+    const Vector4 shaded = PixelAt(*clear, shadedFace);
+    EXPECT_GT(lit.r, 150) << "the box is red and lit";
+    EXPECT_LT(lit.g, lit.r * 0.5F);
+    EXPECT_LT(shaded.r, 60) << "only ambient light reaches the far side";
+    EXPECT_GT(shaded.r, 20);
+    // Quarters of the picture, a quarter of a unit in from the middle.
+    struct Case {
+        const char* name;
+        Vector2 offset;
+        Vector4 colour;
+    };
+    const Case quartersSeen[] = {
+        {"red bottom left", {-0.25F, -0.25F}, {255, 0, 0, 255}},
+        {"green bottom right", {0.25F, -0.25F}, {0, 255, 0, 255}},
+        {"blue top left", {-0.25F, 0.25F}, {0, 0, 255, 255}},
+        {"white top right", {0.25F, 0.25F}, {255, 255, 255, 255}},
+    };
+    for (const Case& c : quartersSeen) {
+        const Vector4 seen = PixelAt(*clear, pictureAt + Vector3(c.offset, 0.0F));
+        EXPECT_NEAR(seen.r, c.colour.r, 8) << c.name;
+        EXPECT_NEAR(seen.g, c.colour.g, 8) << c.name;
+        EXPECT_NEAR(seen.b, c.colour.b, 8) << c.name;
+    }
+    const Vector4 monitorSeen = PixelAt(*clear, screenAt);
+    EXPECT_NEAR(monitorSeen.r, 255, 4) << "the render texture shows on the quad";
+    EXPECT_NEAR(monitorSeen.g, 230, 4);
+    EXPECT_NEAR(monitorSeen.b, 0, 4);
+
+    std::ifstream saved(clearPath, std::ios::binary);
+    const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(saved), {}};
+    const Result<Image> reread = DecodeImage(png);
+    ASSERT_TRUE(reread.ok()) << reread.error();
+    EXPECT_EQ(reread->pixels, clear->pixels) << "the screenshot file holds the frame";
+
+    // Grey fog from 2 to 7 units swallows most of the box, five units away.
+    scene.Settings().fog = true;
+    scene.Settings().fogColor = {0.5F, 0.5F, 0.5F, 1.0F};
+    scene.Settings().fogStartDistance = 2.0F;
+    scene.Settings().fogEndDistance = 7.0F;
+    renderer.RequestScreenshot(testing::TempDir() + "render_fog.png");
+    renderer.Render();
+    const Result<Image> foggy = renderer.ReadFrame();
+    ASSERT_TRUE(foggy.ok()) << foggy.error();
+    const Vector4 fogged = PixelAt(*foggy, litFace);
+    EXPECT_LT(std::abs(fogged.r - 128.0F), std::abs(lit.r - 128.0F)) << "fog pulls the box toward grey";
+    EXPECT_GT(fogged.g, lit.g);
+    const Vector4 farBackground = PixelAt(*foggy, {0.0F, 3.5F, 6.0F});
+    EXPECT_NEAR(farBackground.b, 77, 2) << "fog colours geometry, not the cleared background";
+}
+
+TEST_F(Render_Screenshot, BrightnessSpritesFlaresAndMotionBlur)
+{
+    RenderScene& scene = renderer.Scene();
+    Image leaf{"leaf", 4, 4, {}};
+    for (int i = 0; i < 16; ++i) {
+        // Green, with the left column see-through.
+        const std::uint8_t alpha = i % 4 == 0 ? 0 : 255;
+        leaf.pixels.insert(leaf.pixels.end(), {0, 100, 0, alpha});
+    }
+    const TextureId leafTexture = *scene.CreateTexture(leaf);
+    const SpriteId sprite =
+        scene.CreateSprite({.name = "leaf", .texture = leafTexture, .rect = {0, 0, 4, 4}, .pixelsPerUnit = 4});
+    const Vector3 spriteAt{-1.0F, 1.0F, 0.0F};
+    scene.CreateRenderer({.worldMatrix = Place(spriteAt), .sprite = sprite});
+    const Vector3 flareAt{1.5F, 1.5F, 2.0F};
+    scene.CreateLensFlare({.position = flareAt, .color = {1.0F, 0.5F, 0.0F, 1.0F}});
+
+    camera = scene.CreateCamera({.worldMatrix = Place({0.0F, 1.0F, -4.0F}),
+                                 .clearFlags = CameraClearFlags::SolidColor,
+                                 .backgroundColor = {0.3F, 0.3F, 0.3F, 1.0F},
+                                 .brightness = {.enabled = true, .intensity = 2.0F}});
+    renderer.RequestScreenshot(testing::TempDir() + "render_effects.png");
+    renderer.Render();
+    const Result<Image> bright = renderer.ReadFrame();
+    ASSERT_TRUE(bright.ok()) << bright.error();
+    EXPECT_NEAR(PixelAt(*bright, {-2.0F, -0.5F, 6.0F}).r, 153, 3) << "the brightness pass doubles the background";
+    const Vector4 leafSeen = PixelAt(*bright, spriteAt + Vector3(0.25F, 0.0F, 0.0F));
+    EXPECT_NEAR(leafSeen.g, 200, 3) << "the sprite, doubled";
+    EXPECT_NEAR(leafSeen.r, 0, 3);
+    const Vector4 throughLeaf = PixelAt(*bright, spriteAt + Vector3(-0.4F, 0.0F, 0.0F));
+    EXPECT_NEAR(throughLeaf.g, 153, 3) << "the clear column shows the background";
+    const Vector4 flare = PixelAt(*bright, flareAt);
+    EXPECT_GT(flare.r, 240) << "the flare adds light where its source is";
+    EXPECT_GT(flare.r, flare.b + 60);
+
+    // A white frame, then black ones: the blurred picture keeps blurAmount of what came before.
+    CameraState& state = *scene.FindCamera(camera);
+    state.brightness.enabled = false;
+    state.motionBlur = {.enabled = true, .blurAmount = 0.5F};
+    state.backgroundColor = {1.0F, 1.0F, 1.0F, 1.0F};
+    renderer.Render();
+    state.backgroundColor = {0.0F, 0.0F, 0.0F, 1.0F};
+    renderer.Render();
+    const Vector3 corner{-2.0F, -0.5F, 6.0F};
+    EXPECT_NEAR(PixelAt(*renderer.ReadFrame(), corner).r, 128, 3);
+    state.motionBlur.blurAmount = 5.0F;
+    renderer.Render();
+    EXPECT_NEAR(PixelAt(*renderer.ReadFrame(), corner).r, 0.92F * 128, 3) << "blur is clamped below 1";
+}
+
+TEST_F(Render_Screenshot, InterfaceTextAndAButtonThatReactsToAClick)
+{
+    RenderScene& scene = renderer.Scene();
+    Result<FontAtlas> font = FontAtlas::Load(FontAtlas::defaultFontPath);
+    ASSERT_TRUE(font.ok()) << font.error();
+    const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
+    UiSystem ui;
+    ui.SetScreenSize(scene.ScreenWidth(), scene.ScreenHeight());
+    ui.SetFont(std::make_shared<const FontAtlas>(std::move(font).value()), atlas);
+    camera = scene.CreateCamera({.clearFlags = CameraClearFlags::SolidColor, .backgroundColor = {0, 0, 0, 1}});
+
+    const UiElementId canvas = ui.CreateCanvas("Canvas", {.referenceResolution = {240, 160}});
+    const UiElementId button = ui.CreateElement(canvas, "Button", {.sizeDelta = {140, 50}});
+    ui.Find(button)->image = UiImage{.color = {0.3F, 0.3F, 0.3F, 1.0F}};
+    ui.Find(button)->button = UiButton{};
+    ui.Find(button)->button->onClick.AddListener([&] { ui.Find(button)->image->color = {0.1F, 0.6F, 0.2F, 1.0F}; });
+    const UiElementId label =
+        ui.CreateElement(button, "Text", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+    ui.Find(label)->text =
+        UiText{.text = "Open", .color = {1, 1, 1, 1}, .fontSize = 28, .alignment = TextAnchor::MiddleCenter};
+
+    const Vector2 centre{120, 80};
+    ui.PointerDown(0, centre);
+    ui.PointerUp(0, centre);
+    ui.Draw(scene);
+    renderer.RequestScreenshot(testing::TempDir() + "render_ui.png");
+    renderer.Render();
+    const Result<Image> frame = renderer.ReadFrame();
+    ASSERT_TRUE(frame.ok()) << frame.error();
+
+    const std::uint8_t* corner = frame->At(55, 60);
+    EXPECT_NEAR(corner[1], 153, 3) << "the clicked button turned green";
+    EXPECT_NEAR(corner[0], 26, 3);
+    EXPECT_EQ(frame->At(10, 10)[1], 0) << "outside the button";
+    int white = 0;
+    for (int y = 60; y < 100; ++y) {
+        for (int x = 60; x < 180; ++x) {
+            white += frame->At(x, y)[0] > 200 && frame->At(x, y)[2] > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 60) << "the label is drawn over the button";
+    EXPECT_LT(white, 1500);
+}
+
+} // namespace
+} // namespace facility

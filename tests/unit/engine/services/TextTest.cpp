@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/services/ui/FontAtlas.hpp"
+#include "engine/services/ui/UiSystem.hpp"
+#include "engine/services/ui/Utf8.hpp"
+
+namespace facility {
+namespace {
+
+TEST(Ui_Text, Utf8DecodesAndReplacesMalformedSequences)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"ASCII", "Door", U"Door"},
+        {"two, three and four bytes", "\xC3\xAB\xE2\x80\xA6\xF0\x9F\x94\x91", U"\u00EB\u2026\U0001F511"},
+        {"a lone continuation byte", "a\x80z", U"a\uFFFDz"},
+        {"cut short at the end", "a\xE2\x80", U"a\uFFFD"},
+        {"overlong slash", "\xC0\xAF", U"\uFFFD"},
+        {"a surrogate", "\xED\xA0\x80", U"\uFFFD"},
+        {"past the last code point", "\xF4\x90\x80\x80", U"\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.name;
+    }
+    for (const char32_t c : {U'A', U'\u00E9', U'\u20AC', U'\U0001F600'}) {
+        EXPECT_EQ(DecodeUtf8(EncodeUtf8(c)), std::u32string(1, c));
+    }
+}
+
+TEST(Ui_Text, TheAtlasFallsBackForMissingGlyphsAndTextSitsInItsRectangle)
+{
+    if (!std::filesystem::exists(FontAtlas::defaultFontPath)) {
+        GTEST_SKIP() << "no DejaVu Sans at " << FontAtlas::defaultFontPath;
+    }
+    Result<FontAtlas> loaded = FontAtlas::Load(FontAtlas::defaultFontPath, 32.0F);
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    auto font = std::make_shared<const FontAtlas>(std::move(loaded).value());
+    EXPECT_TRUE(font->HasGlyph(U'A'));
+    EXPECT_TRUE(font->HasGlyph(U'\u0416')) << "Cyrillic";
+    EXPECT_TRUE(font->HasGlyph(U'\u2026')) << "the last range fitted in the atlas";
+    EXPECT_TRUE(font->HasGlyph(replacementCharacter));
+    EXPECT_FALSE(font->HasGlyph(U'\u4E00'));
+    EXPECT_EQ(font->GlyphFor(U'\u4E00').uv.x, font->GlyphFor(replacementCharacter).uv.x);
+    EXPECT_GT(font->GlyphFor(U'W').advance, font->GlyphFor(U'i').advance);
+
+    UiSystem ui;
+    ui.SetScreenSize(800, 600);
+    ui.SetFont(font, TextureId{1, 1});
+    const UiElementId canvas = ui.CreateCanvas("Canvas");
+    const UiElementId label = ui.CreateElement(canvas, "label", {.sizeDelta = {300, 60}});
+    ui.Find(label)->text = UiText{.text = "Open door", .fontSize = 20, .alignment = TextAnchor::MiddleCenter};
+    RenderScene scene;
+    ui.Draw(scene);
+    ASSERT_EQ(scene.Overlay().size(), 8U) << "one quad per visible glyph, none for the space";
+    float left = 1e9F;
+    float right = -1e9F;
+    for (const OverlayQuad& quad : scene.Overlay()) {
+        left = std::min(left, quad.rect.x);
+        right = std::max(right, quad.rect.x + quad.rect.width);
+        EXPECT_GT(quad.rect.y, 250.0F);
+        EXPECT_LT(quad.rect.y + quad.rect.height, 350.0F);
+    }
+    EXPECT_NEAR((left + right) * 0.5F, 400.0F, 3.0F) << "centred";
+
+    ui.Find(label)->text->text = "a long line that cannot fit in one row";
+    ui.Find(label)->text->alignment = TextAnchor::UpperLeft;
+    ui.Draw(scene);
+    for (const OverlayQuad& quad : scene.Overlay()) {
+        EXPECT_LE(quad.rect.x + quad.rect.width, 551.0F) << "wrapped inside the rectangle";
+    }
+}
+
+} // namespace
+} // namespace facility
