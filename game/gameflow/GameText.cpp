@@ -1,0 +1,7 @@
+#include "game/gameflow/GameText.hpp"
+
+namespace facility {
+
+std::string GameText(std::string_view key) { return std::string(key); }
+
+} // namespace facility
