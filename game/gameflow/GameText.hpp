@@ -5,8 +5,8 @@
 
 namespace facility {
 
-// The text of a language key in the chosen language. Until the localisation service is in the game scene the
-// key itself is shown, as it is for a key the language lacks.
+// The text of a language key in the chosen language (`GameLanguage.l`). Without a localisation service the key
+// itself is shown, as it is for a key the language lacks.
 std::string GameText(std::string_view key);
 
 } // namespace facility

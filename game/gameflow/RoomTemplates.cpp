@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/input/Input.hpp"
 #include "game/content/EnglishTexts.hpp"
+#include "game/content/LoadFiles.hpp"
 #include "game/gameflow/DiseaseTimers.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/GameText.hpp"
@@ -109,6 +110,11 @@ void RoomTemplates::OnEnable() { instance = this; }
 
 void RoomTemplates::Start()
 {
+    if (const LoadFiles* content = LoadFiles::instance.Get()) {
+        keyentered = content->SelectedMod.sounds.KeyCardUse;
+        keyfailed = content->SelectedMod.sounds.KeyCardFailed;
+        pressed = content->SelectedMod.sounds.ButtonUse;
+    }
     InvokeRepeating("VYR1025Update", DiseasePeriod, DiseasePeriod);
     InvokeRepeating("DropFarTapTargets", TapTargetPeriod, TapTargetPeriod);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Color.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
+#include "engine/services/audio/AudioClip.hpp"
 
 namespace facility {
 
@@ -58,6 +59,10 @@ class RoomTemplates final : public Behaviour {
     // Scene objects and data
     Handle<GameObject> Generator;
     Handle<GameObject> StartGame;
+    // The door clips, taken from the sound table when the hub starts; doors play them.
+    Handle<AudioClip> keyentered;
+    Handle<AudioClip> keyfailed;
+    Handle<AudioClip> pressed;
     bool stopHiding = false;
     std::vector<float> VYR1025state = std::vector<float>(6, 0.0F);
     Handle<GameObject> panel294;
