@@ -1,11 +1,11 @@
 #include "apps/common/GameApp.hpp"
 
+#include "engine/app/EngineModules.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/FilePreferences.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/ContentLoader.hpp"
-#include "engine/services/audio/NullAudioService.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/StartupScenes.hpp"
 
@@ -21,6 +21,11 @@ GameApp::GameApp(Settings settings) : config(std::move(settings)) {}
 
 GameApp::~GameApp()
 {
+    if (core != nullptr) {
+        core->scenes().DestroyAllObjects();
+        core->RemoveHooks(*preferencesHooks);
+    }
+    modules.reset();
     core.reset();
     if (store != nullptr) {
         store->Flush();
@@ -58,15 +63,17 @@ Status GameApp::Start()
     store = std::make_unique<FilePreferences>(*persistent / FilePreferences::FileName);
     preferencesHooks = std::make_unique<PreferencesHooks>(*store);
     core->AddHooks(*preferencesHooks);
-    audio = std::make_unique<NullAudioService>();
+    modules = std::make_unique<EngineModules>(
+        *core, EngineModuleSettings{.headless = config.options.headless, .contentFolder = config.contentFolder});
 
     Services& services = core->services();
     services.Provide<Preferences>(*store);
-    services.Provide<AudioService>(*audio);
     services.Provide(folders);
 
-    if (const Status registered = RegisterGameComponents(core->components()); !registered.ok()) {
-        return registered;
+    for (const auto& add : {RegisterEngineComponents, RegisterGameComponents}) {
+        if (const Status registered = add(core->components()); !registered.ok()) {
+            return registered;
+        }
     }
     ContentLoader loader(core->scenes(), core->components());
     const auto problems = loader.LoadFolder(config.contentFolder);

@@ -13,7 +13,7 @@
 
 namespace facility {
 
-class AudioService;
+class EngineModules;
 class ManualClock;
 
 // The whole game put together: the engine with its services, the stored preferences, the game's component
@@ -51,12 +51,12 @@ private:
 
     Settings config;
     ManualClock* fixedClock = nullptr; // owned by the engine, present with --fixed-dt
-    // The services outlive the engine, whose objects use them until the last one is destroyed.
+    // Destroyed in reverse: every object goes first (see ~GameApp), then the modules, then the engine.
     std::unique_ptr<Preferences> store;
     std::unique_ptr<PreferencesHooks> preferencesHooks;
-    std::unique_ptr<AudioService> audio;
     ContentFolders folders;
     std::unique_ptr<Engine> core;
+    std::unique_ptr<EngineModules> modules;
     std::atomic<bool> quitRequested{false};
 };
 
