@@ -185,6 +185,7 @@ Routine VYRLoading::hostServer()
         }
         const Handle<VYRLoading> self(this);
         network->SetClientCallbacks(
+            *this,
             [self](ClientId client) {
                 if (self) {
                     self->ClientConnected(client);
@@ -264,7 +265,7 @@ Routine VYRLoading::connectToServer()
     const std::string failure =
         "Could not connect to server: " + address + std::string(english::AddressPortSeparator) + std::to_string(port);
     if (network == nullptr || port < 0 || port > UINT16_MAX ||
-        !network->StartClient(address, static_cast<std::uint16_t>(port))) {
+        !network->StartClient(*this, address, static_cast<std::uint16_t>(port))) {
         statusLine = failure;
         connectFailedShown = true;
         co_return;

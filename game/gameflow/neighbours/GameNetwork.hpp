@@ -9,6 +9,7 @@
 
 namespace facility {
 
+class Component;
 class GameObject;
 
 // The networking library as the game start uses it: every game is hosted, a single player's too, and a
@@ -19,10 +20,12 @@ public:
 
     // Listens on the configured port (a setting, 7777 unless changed).
     virtual Status StartHost() = 0;
-    virtual Status StartClient(const std::string& address, std::uint16_t port) = 0;
+    // `owner`: the component the failure report belongs to.
+    virtual Status StartClient(Component& owner, const std::string& address, std::uint16_t port) = 0;
     // Host: a remote client finished joining, or left (after its body is gone). The host's own client is
     // never reported.
-    virtual void SetClientCallbacks(std::function<void(ClientId)> connected,
+    // Each runs while `owner` exists.
+    virtual void SetClientCallbacks(Component& owner, std::function<void(ClientId)> connected,
                                     std::function<void(ClientId)> disconnected) = 0;
     // Client: the host refused us, was unreachable or timed out.
     [[nodiscard]] virtual bool connectFailed() const = 0;

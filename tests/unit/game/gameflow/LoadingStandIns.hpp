@@ -107,12 +107,12 @@ struct StandInNetwork final : GameNetwork {
         hosting = true;
         return Status::Ok();
     }
-    Status StartClient(const std::string& address, std::uint16_t port) override
+    Status StartClient(Component& /*owner*/, const std::string& address, std::uint16_t port) override
     {
         joined = address + ":" + std::to_string(port);
         return Status::Ok();
     }
-    void SetClientCallbacks(std::function<void(ClientId)> onConnected,
+    void SetClientCallbacks(Component& /*owner*/, std::function<void(ClientId)> onConnected,
                             std::function<void(ClientId)> onDisconnected) override
     {
         connected = std::move(onConnected);
