@@ -54,6 +54,11 @@ void InputModule::PollInput()
     }
     events.clear();
     source.Poll(events);
+    events.insert(events.end(), queued.begin(), queued.end());
+    queued.clear();
+    for (const auto& [axis, value] : heldAxes) {
+        events.push_back(InputEvent::AxisValue(axis, value));
+    }
     state.BeginFrame(events);
     FeedInterface();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/scene/FrameHooks.hpp"
@@ -37,6 +39,12 @@ public:
     // The window was closed or the system asked the app to end.
     [[nodiscard]] bool QuitRequested() const { return quit; }
 
+    // The on-screen controls: an event for the next frame, and an axis value given in every frame until released
+    // (a stick held off centre).
+    void QueueEvent(InputEvent event) { queued.push_back(std::move(event)); }
+    void HoldAxis(const std::string& axis, float value) { heldAxes[axis] = value; }
+    void ReleaseAxis(const std::string& axis) { heldAxes.erase(axis); }
+
     void PollInput() override;
 
 private:
@@ -49,6 +57,8 @@ private:
     Input state;
     std::vector<PlatformEvent> appEvents;
     std::vector<InputEvent> events;
+    std::vector<InputEvent> queued;
+    std::map<std::string, float, std::less<>> heldAxes;
     std::vector<std::pair<int, PauseListener>> pauseListeners;
     int nextSubscription = 1;
     bool paused = false;

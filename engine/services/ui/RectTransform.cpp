@@ -1,9 +1,11 @@
 #include "engine/services/ui/RectTransform.hpp"
 
+#include "engine/core/Guard.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/render/RenderModule.hpp"
 #include "engine/services/ui/Canvas.hpp"
+#include "engine/services/ui/PointerEvents.hpp"
 
 namespace facility::ui {
 
@@ -54,13 +56,21 @@ void RectTransform::SetScreenPosition(const Vector2& screen)
     if (!own) {
         return;
     }
-    UiSystem& ui = *Interface();
-    UiElementId canvas = own;
+    const Vector2 moveBy = (screen - ScreenPosition()) / canvasScale();
+    SetAnchoredPosition(anchoredPosition() + moveBy);
+}
+
+float RectTransform::canvasScale()
+{
+    UiElementId canvas = Element();
+    if (!canvas) {
+        return 1.0F;
+    }
+    const UiSystem& ui = *Interface();
     while (ui.Parent(canvas)) {
         canvas = ui.Parent(canvas);
     }
-    const Vector2 moveBy = (screen - ScreenPosition()) / ui.CanvasScale(canvas);
-    SetAnchoredPosition(anchoredPosition() + moveBy);
+    return ui.CanvasScale(canvas);
 }
 
 Rect RectTransform::ScreenRect()
@@ -118,6 +128,7 @@ UiElementId RectTransform::MirrorInto(UiSystem& ui)
     } else {
         PushRect(shown);
     }
+    ConnectPointerEvents(shown);
     if (shown.active != pushedActive) {
         gameObject().SetActive(shown.active);
     }
@@ -130,6 +141,34 @@ UiElementId RectTransform::MirrorInto(UiSystem& ui)
     }
     ui.SetAsLastSibling(own);
     return own;
+}
+
+void RectTransform::ConnectPointerEvents(UiElement& shown)
+{
+    if (pointerEventsConnected || GetComponent<PointerEvents>() == nullptr) {
+        return;
+    }
+    pointerEventsConnected = true;
+    using Event = void (PointerEvents::*)(const PointerEventData&);
+    const auto deliver = [object = Handle<GameObject>(gameObject())](Event event, std::string_view name) {
+        return [object, event, name](const PointerEventData& data) {
+            if (!object) {
+                return;
+            }
+            for (PointerEvents* receiver : object->GetComponents<PointerEvents>()) {
+                auto* behaviour = dynamic_cast<Behaviour*>(receiver);
+                if (behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+                    CallGuarded(behaviour->TypeName(), name, [&] { (receiver->*event)(data); });
+                }
+            }
+        };
+    };
+    shown.pointer = {.onPointerDown = deliver(&PointerEvents::OnPointerDown, "OnPointerDown"),
+                     .onPointerUp = deliver(&PointerEvents::OnPointerUp, "OnPointerUp"),
+                     .onPointerClick = deliver(&PointerEvents::OnPointerClick, "OnPointerClick"),
+                     .onBeginDrag = deliver(&PointerEvents::OnBeginDrag, "OnBeginDrag"),
+                     .onDrag = deliver(&PointerEvents::OnDrag, "OnDrag"),
+                     .onEndDrag = deliver(&PointerEvents::OnEndDrag, "OnEndDrag")};
 }
 
 facility::RectTransform RectTransform::Layout() const

@@ -26,6 +26,8 @@ class RectTransform final : public Behaviour {
 
     [[nodiscard]] Vector2 anchoredPosition() const;
     void SetAnchoredPosition(const Vector2& position);
+    // Screen pixels per canvas unit of the canvas this rectangle is on; 1 without one.
+    [[nodiscard]] float canvasScale();
     // The screen point of the pivot, pixels from the bottom left.
     [[nodiscard]] Vector2 ScreenPosition();
     // Moves the rectangle so that its pivot lands on a screen point.
@@ -50,10 +52,13 @@ private:
     [[nodiscard]] facility::RectTransform Layout() const;
     [[nodiscard]] RectTransform* ParentRect() const;
     void PushRect(UiElement& shown);
+    // Sends the element's pointer events to the object's PointerEvents behaviours.
+    void ConnectPointerEvents(UiElement& shown);
 
     UiElementId element{};
     facility::RectTransform pushedRect{};
     bool pushedActive = true;
+    bool pointerEventsConnected = false;
 };
 
 } // namespace facility::ui

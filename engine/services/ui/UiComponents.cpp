@@ -6,6 +6,8 @@
 #include "engine/services/ui/Dropdown.hpp"
 #include "engine/services/ui/Image.hpp"
 #include "engine/services/ui/InputField.hpp"
+#include "engine/services/ui/OnScreenButton.hpp"
+#include "engine/services/ui/OnScreenStick.hpp"
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/ScrollRect.hpp"
 #include "engine/services/ui/Slider.hpp"
@@ -26,6 +28,8 @@ void RegisterUiComponents(ComponentRegistry& registry)
     (void)registry.Add<ui::Dropdown>();
     (void)registry.Add<ui::InputField>();
     (void)registry.Add<ui::ScrollRect>();
+    (void)registry.Add<ui::OnScreenButton>();
+    (void)registry.Add<ui::OnScreenStick>();
 }
 
 } // namespace facility

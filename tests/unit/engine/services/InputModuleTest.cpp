@@ -3,7 +3,11 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/ui/Canvas.hpp"
+#include "engine/services/ui/Image.hpp"
 #include "engine/services/ui/InputField.hpp"
+#include "engine/services/ui/OnScreenButton.hpp"
+#include "engine/services/ui/OnScreenStick.hpp"
+#include "engine/services/ui/RectTransform.hpp"
 #include "tests/unit/engine/services/DisplayWorld.hpp"
 
 namespace facility {
@@ -99,6 +103,40 @@ TEST(Input_Module, TheSoftKeyboardShowsWhileAnInputFieldHasTheFocus)
     world.Step();
     EXPECT_EQ(submitted, "help");
     EXPECT_FALSE(world.platform.TextInputActive()) << "submitting ends the edit";
+}
+
+TEST(Input_Module, OnScreenControlsPressKeysAndHoldAxesForTheGame)
+{
+    test::DisplayWorld world;
+    world.build.Object("Canvas").Add<ui::Canvas>().referenceResolution = {800.0F, 600.0F};
+    world.build.Child("Blink").Add<ui::Image>();
+    world.build.Add<ui::OnScreenButton>().key = "Space";
+    world.build.Up().Child("Stick").At({-300.0F, -200.0F, 0.0F}).Add<ui::Image>();
+    world.build.Add<ui::OnScreenStick>().range = 60.0F;
+    auto& probe = world.build.Object("Player").Add<InputProbe>();
+    world.Step();
+    probe.frames.clear();
+
+    world.script.Add(InputEvent::Touch(InputEventType::TouchBegan, 0, {400.0F, 300.0F}));
+    world.script.Add(InputEvent::Touch(InputEventType::TouchBegan, 1, {100.0F, 100.0F}));
+    world.script.Add(InputEvent::Touch(InputEventType::TouchMoved, 1, {130.0F, 100.0F}), 1);
+    world.script.Add(InputEvent::Touch(InputEventType::TouchEnded, 0, {400.0F, 300.0F}), 3);
+    world.script.Add(InputEvent::Touch(InputEventType::TouchEnded, 1, {130.0F, 100.0F}), 3);
+    for (int frame = 0; frame < 6; ++frame) {
+        world.Step();
+    }
+    struct Expected {
+        bool spaceHeld;
+        float horizontal;
+    };
+    // Each press, move and release shows one frame after the interface saw it.
+    const Expected expected[] = {{false, 0.0F}, {true, 0.0F}, {true, 0.5F}, {true, 0.5F}, {false, 0.0F}, {false, 0.0F}};
+    ASSERT_EQ(probe.frames.size(), 6U);
+    for (int frame = 0; frame < 6; ++frame) {
+        EXPECT_EQ(probe.frames[frame].spaceHeld, expected[frame].spaceHeld) << "frame " << frame;
+        EXPECT_FLOAT_EQ(probe.frames[frame].horizontal, expected[frame].horizontal) << "frame " << frame;
+    }
+    EXPECT_TRUE(probe.frames[1].spaceDown);
 }
 
 } // namespace
