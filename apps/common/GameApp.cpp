@@ -1,11 +1,17 @@
 #include "apps/common/GameApp.hpp"
 
+#include "apps/common/CommandLineStart.hpp"
+#include "apps/common/GameValues.hpp"
+#include "apps/common/ScriptRunner.hpp"
 #include "engine/app/EngineModules.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/FilePreferences.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
 #include "engine/scene/ContentLoader.hpp"
+#include "engine/scene/NamedValues.hpp"
+#include "engine/services/render/RenderModule.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/StartupScenes.hpp"
 #include "game/gameflow/GameNetworkLink.hpp"
@@ -16,12 +22,19 @@
 
 namespace facility {
 
+namespace {
+
+constexpr std::string_view ScreenshotFolder = "screenshots";
+
+} // namespace
+
 std::filesystem::path GameApp::DefaultContentFolder() { return FACILITY_CONTENT_DIR; }
 
 GameApp::GameApp(Settings settings) : config(std::move(settings)) {}
 
 GameApp::~GameApp()
 {
+    script.reset();
     if (core != nullptr) {
         core->scenes().DestroyAllObjects();
         core->RemoveHooks(*preferencesHooks);
@@ -53,6 +66,14 @@ Status GameApp::Start()
         return made;
     }
     folders = ContentFolders{config.contentFolder, *persistent};
+    std::optional<RunScript> steps;
+    if (!config.options.script.empty()) {
+        auto loaded = RunScript::Load(config.options.script);
+        if (!loaded) {
+            return loaded.status();
+        }
+        steps = std::move(*loaded);
+    }
 
     std::unique_ptr<Clock> clock;
     if (config.options.fixedDt) {
@@ -61,6 +82,15 @@ Status GameApp::Start()
         clock = std::move(manual);
     }
     core = std::make_unique<Engine>(std::move(clock));
+    values = std::make_unique<NamedValues>();
+    AddGameValues(*values, core->scenes());
+    if (steps) {
+        // Before the modules start, so a wait sees their log lines too.
+        script = std::make_unique<ScriptRunner>(std::move(*steps), *core, *values, *persistent / ScreenshotFolder);
+        if (const Status made = CreateFolders(*persistent / ScreenshotFolder); !made.ok()) {
+            return made;
+        }
+    }
 
     store = std::make_unique<FilePreferences>(*persistent / FilePreferences::FileName);
     preferencesHooks = std::make_unique<PreferencesHooks>(*store);
@@ -80,6 +110,7 @@ Status GameApp::Start()
     services.Provide<GameNetwork>(*network);
     services.Provide<Preferences>(*store);
     services.Provide(folders);
+    services.Provide(*values);
 
     for (const auto& add : {RegisterEngineComponents, RegisterGameComponents}) {
         if (const Status registered = add(core->components()); !registered.ok()) {
@@ -95,33 +126,99 @@ Status GameApp::Start()
         return Status::Error("the built-in content in " + config.contentFolder.string() + " has " +
                              std::to_string(problems.size()) + " problems");
     }
+    start = std::make_unique<CommandLineStart>(config.options);
+    if (const Status possible = CheckRequests(); !possible.ok()) {
+        return possible;
+    }
     core->scenes().LoadScene(GameStartScene);
+    return Status::Ok();
+}
+
+Status GameApp::CheckRequests() const
+{
+    if (const Status startable = start->Check(core->scenes()); !startable.ok()) {
+        return startable;
+    }
+    if (script != nullptr) {
+        if (const Status runnable = script->CheckModules(); !runnable.ok()) {
+            return runnable;
+        }
+    }
+    if (!config.options.screenshot.empty() && core->services().Find<RenderModule>() == nullptr) {
+        return Status::Error("--screenshot needs the render module, which this build of the game does not run yet");
+    }
     return Status::Ok();
 }
 
 void GameApp::Step()
 {
+    if (script != nullptr) {
+        script->BeforeFrame();
+    }
+    if (Ended()) {
+        return;
+    }
+    Frame();
+}
+
+void GameApp::Frame()
+{
     if (fixedClock != nullptr) {
         fixedClock->Advance(*config.options.fixedDt);
     }
     core->RunFrame();
+    start->AfterFrame(core->scenes());
+}
+
+bool GameApp::Ended() const { return (script != nullptr && script->finished()) || start->failure().has_value(); }
+
+int GameApp::ExitStatus() const
+{
+    if (script != nullptr && script->finished()) {
+        return script->status();
+    }
+    return start->failure() ? 1 : 0;
 }
 
 int GameApp::Run()
 {
     const auto& options = config.options;
     long frames = 0;
-    while (!quitRequested) {
+    while (!quitRequested && !Ended()) {
         Step();
         ++frames;
+        std::string limit;
         if (options.frames && frames >= *options.frames) {
-            break;
+            limit = "--frames " + std::to_string(*options.frames);
+        } else if (options.seconds && core->time().time() >= *options.seconds) {
+            limit = "--seconds " + FormatFloat(*options.seconds);
         }
-        if (options.seconds && core->time().time() >= *options.seconds) {
+        if (!limit.empty()) {
+            if (script != nullptr) {
+                script->StoppedByLimit(limit);
+            }
             break;
         }
     }
-    return 0;
+    const int status = ExitStatus();
+    if (!options.screenshot.empty() && !TakeLastScreenshot()) {
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
+bool GameApp::TakeLastScreenshot()
+{
+    const std::filesystem::path path = config.options.screenshot;
+    core->services().Get<RenderModule>().RequestScreenshot(path.string());
+    Frame();
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+        Log::Error("--screenshot: the renderer wrote no picture to " + path.string() +
+                   " (a headless run draws nothing)");
+        return false;
+    }
+    return true;
 }
 
 } // namespace facility

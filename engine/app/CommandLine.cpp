@@ -68,6 +68,15 @@ Status Conflicts(const CommandLine& line)
     if (line.hostPort && !line.joinAddress.empty()) {
         return Status::Error("choose either --host or --join");
     }
+    if (starts > 0 && !line.joinAddress.empty()) {
+        return Status::Error("--join starts a game of its own; leave out --new-game, --load and --map");
+    }
+    if (starts == 0 && line.hostPort) {
+        return Status::Error("--host goes with --new-game, --load or --map");
+    }
+    if (starts == 0 && line.joinAddress.empty() && line.noTap) {
+        return Status::Error("--no-tap goes with a game start: --new-game, --load, --map or --join");
+    }
     if (!line.newGame && (!line.seed.empty() || line.intro)) {
         return Status::Error("--seed and --intro go with --new-game");
     }
