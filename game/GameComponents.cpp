@@ -2,6 +2,7 @@
 
 #include "game/content/ContentComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
+#include "game/player/PlayerComponents.hpp"
 
 namespace facility {
 
@@ -10,7 +11,10 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     if (Status content = RegisterContentComponents(registry); !content) {
         return content;
     }
-    return RegisterGameflowComponents(registry);
+    if (Status gameflow = RegisterGameflowComponents(registry); !gameflow) {
+        return gameflow;
+    }
+    return RegisterPlayerComponents(registry);
 }
 
 } // namespace facility

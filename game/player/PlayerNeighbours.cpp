@@ -1,0 +1,186 @@
+#include "game/player/PlayerNeighbours.hpp"
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/Behaviour.hpp"
+#include "engine/scene/FieldAccess.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/content/GameLanguage.hpp"
+
+namespace facility::PlayerNeighbours {
+
+namespace {
+
+template <typename T>
+std::optional<T> Read(Component* component, std::string_view field)
+{
+    if (component == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<FieldValue> value = ReadField(*component, field);
+    if (!value || !std::holds_alternative<T>(*value)) {
+        return std::nullopt;
+    }
+    return std::get<T>(*value);
+}
+
+void CallOnEvery(const SceneManager& scenes, std::string_view typeName, std::string_view method)
+{
+    for (Component* component : scenes.FindObjectsOfType<Component>()) {
+        if (component->TypeName() == typeName) {
+            CallMethod(*component, method);
+        }
+    }
+}
+
+} // namespace
+
+Component* FindByType(const SceneManager& scenes, std::string_view typeName)
+{
+    for (Component* component : scenes.FindObjectsOfType<Component>()) {
+        if (component->TypeName() == typeName) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+Component* FindOnObject(const GameObject& object, std::string_view typeName)
+{
+    for (const auto& component : object.components()) {
+        if (component->TypeName() == typeName) {
+            return component.get();
+        }
+    }
+    return nullptr;
+}
+
+bool CallMethod(Component& component, std::string_view method)
+{
+    const ComponentType::Invocable* call = component.Type().FindMethod(method);
+    if (call == nullptr) {
+        return false;
+    }
+    (*call)(component);
+    return true;
+}
+
+std::string RoomName(const SceneManager& scenes)
+{
+    return Read<std::string>(FindByType(scenes, "RoomTemplates"), "roomName").value_or("");
+}
+
+void ShowText(SceneManager& /*scenes*/, const std::string& text) { Log::Info("HUD: " + text); }
+
+std::string Text(std::string_view key)
+{
+    if (GameLanguage* language = GameLanguage::l.Get()) {
+        return (*language)[key];
+    }
+    return std::string(key);
+}
+
+bool HardestDifficulty(const SceneManager& scenes)
+{
+    return Read<bool>(FindByType(scenes, "GM"), "hard").value_or(false);
+}
+
+std::string SaveName(const SceneManager& scenes)
+{
+    return Read<std::string>(FindByType(scenes, "SaveLoad"), "saveName").value_or("");
+}
+
+void ShowDeathScreen(SceneManager& /*scenes*/, const std::string& message) { Log::Info("DieScreen.Show: " + message); }
+
+void StopVYR106(const SceneManager& scenes)
+{
+    if (Component* vyr106 = FindByType(scenes, "VYR106AI")) {
+        CallMethod(*vyr106, "stop");
+    }
+}
+
+void LetVYR173Move(const SceneManager& scenes) { CallOnEvery(scenes, "VYR173AI", "BlinkMoveVYR173"); }
+
+void VYR008Blink(const SceneManager& scenes)
+{
+    if (Component* chamber = FindByType(scenes, "VYR008")) {
+        CallMethod(*chamber, "Blink");
+    }
+}
+
+void StopAmbience(const SceneManager& scenes)
+{
+    if (Component* ambience = FindByType(scenes, "Ambience")) {
+        CallMethod(*ambience, "Stop");
+    }
+}
+
+void PlayAmbience(SceneManager& /*scenes*/, std::string_view track)
+{
+    Log::Info("Ambience.WhatPlay: " + std::string(track));
+}
+
+void CheckDoorActivation(const GameObject& player)
+{
+    if (Component* doors = FindOnObject(player, "Enable_Disable")) {
+        CallMethod(*doors, "Check");
+    }
+}
+
+WornItems Worn(const SceneManager& scenes)
+{
+    Component* items = FindByType(scenes, "ItemsStatus");
+    WornItems worn;
+    worn.s1 = Read<int>(items, "s1").value_or(worn.s1);
+    worn.using427 = Read<bool>(items, "using427").value_or(worn.using427);
+    worn.timer427 = Read<float>(items, "timer427").value_or(worn.timer427);
+    worn.wearingVest = Read<int>(items, "wearingVest").value_or(worn.wearingVest);
+    return worn;
+}
+
+bool IsLocalPlayer(const GameObject& player)
+{
+    return Read<bool>(FindOnObject(player, "NetworkedPlayer"), "isLocalPlayer").value_or(true);
+}
+
+void SetCharacterColliderEnabled(const GameObject& player, bool enabled)
+{
+    if (auto* collider = dynamic_cast<Behaviour*>(FindOnObject(player, "CharacterController"))) {
+        collider->SetEnabled(enabled);
+    }
+}
+
+void PlayOneShot(const GameObject& /*object*/, const Handle<AudioClip>& /*clip*/, float /*volumeScale*/) {}
+
+void PlayClip(const GameObject& /*object*/, const Handle<AudioClip>& /*clip*/, bool /*loop*/) {}
+
+void SetLooping(const GameObject& /*object*/, bool /*loop*/) {}
+
+bool IsPlaying(const GameObject& /*object*/) { return false; }
+
+void SetVolume(const GameObject& /*object*/, float /*volume*/) {}
+
+void SetFieldOfView(const GameObject& player, float fieldOfView)
+{
+    for (Component* component : player.GetComponentsInChildren<Component>(true)) {
+        if (component->TypeName() == "Camera") {
+            (void)WriteField(*component, "fieldOfView", fieldOfView);
+            return;
+        }
+    }
+}
+
+void SetImageColour(const GameObject& /*image*/, const Vector4& /*colour*/) {}
+
+void SetSprite(const GameObject& object, const std::string& sprite)
+{
+    if (Component* renderer = FindOnObject(object, "SpriteRenderer")) {
+        (void)WriteField(*renderer, "sprite", sprite);
+    }
+}
+
+} // namespace facility::PlayerNeighbours
