@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Behaviour.hpp"
@@ -7,7 +9,9 @@
 
 namespace facility {
 
+class Input;
 class Stamina;
+struct ControllerColliderHit;
 
 // The local player's movement controller: every frame it turns the body and camera from the look axes and
 // moves the character collider from the movement axes at a speed that eases toward the walking or running
@@ -35,6 +39,7 @@ class FirstPersonController final : public Behaviour {
     bool m_PreviouslyGrounded = false;
     Vector2 m_Input{0.0F};
     Vector3 m_MoveDir = Vec3::zero;
+    std::uint32_t m_CollisionFlags = 0;
 
     void VisitFields(FieldVisitor& fields) override;
 
@@ -48,6 +53,12 @@ class FirstPersonController final : public Behaviour {
 
 protected:
     void Start() override;
+    void Update() override;
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override;
+
+private:
+    void ReadInput(const Input* input);
+    [[nodiscard]] Vector3 DesiredMove() const;
 };
 
 } // namespace facility

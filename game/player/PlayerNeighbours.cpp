@@ -9,6 +9,9 @@
 #include "engine/scene/FieldAccess.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/audio/AudioSource.hpp"
+#include "engine/services/net/NetworkObject.hpp"
+#include "engine/services/physics/CharacterController.hpp"
 #include "game/content/GameLanguage.hpp"
 
 namespace facility::PlayerNeighbours {
@@ -144,25 +147,52 @@ WornItems Worn(const SceneManager& scenes)
 
 bool IsLocalPlayer(const GameObject& player)
 {
-    return Read<bool>(FindOnObject(player, "NetworkedPlayer"), "isLocalPlayer").value_or(true);
+    const auto* networked = player.GetComponent<NetworkObject>();
+    return networked == nullptr || !networked->IsSpawned() || networked->IsLocalPlayer();
 }
 
 void SetCharacterColliderEnabled(const GameObject& player, bool enabled)
 {
-    if (auto* collider = dynamic_cast<Behaviour*>(FindOnObject(player, "CharacterController"))) {
+    if (auto* collider = player.GetComponent<CharacterController>()) {
         collider->SetEnabled(enabled);
     }
 }
 
-void PlayOneShot(const GameObject& /*object*/, const Handle<AudioClip>& /*clip*/, float /*volumeScale*/) {}
+void PlayOneShot(const GameObject& object, const Handle<AudioClip>& clip, float volumeScale)
+{
+    if (auto* source = object.GetComponent<AudioSource>(); source != nullptr && clip) {
+        source->PlayOneShot(clip, volumeScale);
+    }
+}
 
-void PlayClip(const GameObject& /*object*/, const Handle<AudioClip>& /*clip*/, bool /*loop*/) {}
+void PlayClip(const GameObject& object, const Handle<AudioClip>& clip, bool loop)
+{
+    if (auto* source = object.GetComponent<AudioSource>(); source != nullptr && clip) {
+        source->clip = clip;
+        source->loop = loop;
+        source->Play();
+    }
+}
 
-void SetLooping(const GameObject& /*object*/, bool /*loop*/) {}
+void SetLooping(const GameObject& object, bool loop)
+{
+    if (auto* source = object.GetComponent<AudioSource>()) {
+        source->loop = loop;
+    }
+}
 
-bool IsPlaying(const GameObject& /*object*/) { return false; }
+bool IsPlaying(const GameObject& object)
+{
+    const auto* source = object.GetComponent<AudioSource>();
+    return source != nullptr && source->isPlaying();
+}
 
-void SetVolume(const GameObject& /*object*/, float /*volume*/) {}
+void SetVolume(const GameObject& object, float volume)
+{
+    if (auto* source = object.GetComponent<AudioSource>()) {
+        source->volume = volume;
+    }
+}
 
 void SetFieldOfView(const GameObject& player, float fieldOfView)
 {

@@ -61,7 +61,7 @@ struct WornItems {
 };
 WornItems Worn(const SceneManager& scenes);
 
-// The body is the local player of the network game, not a remote player's copy.
+// The body is the local player of the network game (or not yet networked), not a remote player's copy.
 bool IsLocalPlayer(const GameObject& player);
 // Switches the body's character collider (`CharacterController`) on or off.
 void SetCharacterColliderEnabled(const GameObject& player, bool enabled);
