@@ -1,35 +1,51 @@
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
+#include <vector>
+
+#include "apps/common/GameApp.hpp"
+#include "engine/core/Log.hpp"
 
 namespace {
 
-constexpr const char* usage = R"(Usage: facility [options]
+facility::GameApp* running = nullptr;
 
-Starts the game.
-
-Options:
-  --help          show this text and exit
-  --version       show the version and exit
-)";
+void StopOnSignal(int /*signal*/)
+{
+    if (running != nullptr) {
+        running->Quit();
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::puts("facility 0.1.0");
-            return 0;
-        }
-        std::fprintf(stderr, "facility: unknown option '%s' (see --help)\n", argv[i]);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    const auto line = facility::CommandLine::Parse(args);
+    if (!line.ok()) {
+        std::fprintf(stderr, "facility: %s (see --help)\n", line.error().c_str());
         return 2;
     }
-    std::fputs("facility: the game cannot start yet: its engine is still being built.\n", stderr);
-    return 1;
+    if (line->help) {
+        const auto usage = facility::CommandLine::Usage();
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return 0;
+    }
+    if (line->version) {
+        std::puts("facility 0.1.0");
+        return 0;
+    }
+    facility::Log::AddSink(std::make_shared<facility::ConsoleLogSink>());
+    auto app = facility::GameApp::Create({*line, facility::GameApp::DefaultContentFolder()});
+    if (!app.ok()) {
+        std::fprintf(stderr, "facility: %s\n", app.error().c_str());
+        return 1;
+    }
+    running = app->get();
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
+    const int status = (*app)->Run();
+    running = nullptr;
+    return status;
 }

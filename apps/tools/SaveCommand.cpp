@@ -3,9 +3,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "apps/tools/ToolCommand.hpp"
+#include "engine/core/AtomicWrite.hpp"
 #include "engine/core/Result.hpp"
 #include "engine/core/nrbf/Reader.hpp"
 #include "game/gameflow/SaveGameCodec.hpp"
@@ -77,11 +79,9 @@ int Write(const std::string& jsonPath, const std::string& outPath)
     if (!bytes) {
         return Broken(outPath, bytes.error());
     }
-    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    out.close();
-    if (!out) {
-        return Broken(outPath, "cannot write the file");
+    const std::string_view contents(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (const Status written = WriteFileAtomic(outPath, contents); !written) {
+        return Broken(outPath, written.message());
     }
     return 0;
 }

@@ -1,0 +1,31 @@
+#include "game/content/ContentComponents.hpp"
+
+#include "engine/scene/ComponentRegistry.hpp"
+#include "game/content/FirstGameStart.hpp"
+#include "game/content/GameLanguage.hpp"
+#include "game/content/LF_UIText.hpp"
+#include "game/content/LoadFiles.hpp"
+#include "game/content/Numerator.hpp"
+#include "game/content/PreGameLoading.hpp"
+#include "game/content/ResourcesManager.hpp"
+#include "game/content/ScaleAnim.hpp"
+#include "game/content/SlideGUI.hpp"
+
+namespace facility {
+
+Status RegisterContentComponents(ComponentRegistry& registry)
+{
+    const ComponentType* types[] = {
+        &LoadFiles::StaticType(),        &LF_UIText::StaticType(),    &SlideGUI::StaticType(),
+        &ResourcesManager::StaticType(), &GameLanguage::StaticType(), &PreGameLoading::StaticType(),
+        &FirstGameStart::StaticType(),   &ScaleAnim::StaticType(),    &Numerator::StaticType(),
+    };
+    for (const ComponentType* type : types) {
+        if (Status added = registry.Add(*type); !added) {
+            return added;
+        }
+    }
+    return Status::Ok();
+}
+
+} // namespace facility

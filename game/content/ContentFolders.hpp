@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+namespace facility {
+
+// Where the content components read from: the built-in content shipped with the game (data/: language files,
+// sound recipes) and the player's persistent data folder (content packs, saves). The app provides one through
+// the engine's services.
+struct ContentFolders {
+    std::filesystem::path builtIn;
+    std::filesystem::path persistent;
+};
+
+} // namespace facility

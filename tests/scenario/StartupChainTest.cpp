@@ -1,0 +1,145 @@
+// The start-up chain on a headless engine with the built-in content: the first scene, resource loading and the
+// menu the stored style selects, with the registry and the localisation surviving the scene loads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/MemoryPreferences.hpp"
+#include "engine/scene/ContentLoader.hpp"
+#include "engine/services/audio/NullAudioService.hpp"
+#include "game/GameComponents.hpp"
+#include "game/content/ContentFolders.hpp"
+#include "game/content/GameLanguage.hpp"
+#include "game/content/LoadFiles.hpp"
+#include "game/content/SoundSlots.hpp"
+#include "tests/support/HeadlessEngine.hpp"
+#include "tests/support/TempFolder.hpp"
+
+namespace facility {
+namespace {
+
+std::filesystem::path SourceFolder()
+{
+    const char* folder = std::getenv("FACILITY_SOURCE_DIR");
+    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::current_path();
+}
+
+class Scenario_Startup : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(RegisterGameComponents(headless.engine().components()));
+        ContentLoader loader(headless.scenes(), headless.engine().components());
+        const auto problems = loader.LoadFolder(SourceFolder() / "data");
+        for (const ContentProblem& problem : problems) {
+            ADD_FAILURE() << problem.Describe();
+        }
+        folders = {SourceFolder() / "data", persistent.path()};
+        Services& services = headless.engine().services();
+        services.Provide<AudioService>(audio);
+        services.Provide<Preferences>(preferences);
+        services.Provide(folders);
+    }
+
+    // Launches the game and runs until the scene is loaded; false when it never is.
+    bool RunUntilScene(std::string_view scene, int maxFrames = 20)
+    {
+        return headless.RunUntil([&] { return headless.scenes().activeScene().name() == scene; }, maxFrames);
+    }
+
+    void Launch() { headless.scenes().LoadScene("GameStart"); }
+
+    // The services outlive the engine, whose objects use them until they are destroyed.
+    NullAudioService audio;
+    MemoryPreferences preferences;
+    test::TempFolder persistent;
+    ContentFolders folders;
+    test::HeadlessEngine headless;
+};
+
+TEST_F(Scenario_Startup, FirstStartReachesTheClassicMenuWithTheBuiltInContent)
+{
+    Launch();
+    ASSERT_TRUE(RunUntilScene("OriginalGame"));
+    // The built-in content hops on to the menu in the first frame of resource loading.
+    headless.Step();
+    EXPECT_EQ(headless.scenes().activeScene().name(), "MainMenuClassic");
+    EXPECT_EQ(preferences.GetInt("mainMenuStyle", -1), 0);
+    EXPECT_EQ(preferences.GetInt("antiAlias", -1), 0);
+    EXPECT_EQ(preferences.GetString("language"), "system");
+
+    headless.RunFor(1.0);
+    EXPECT_EQ(headless.scenes().activeScene().name(), "MainMenuClassic");
+    ASSERT_TRUE(LoadFiles::instance);
+    ASSERT_TRUE(GameLanguage::l);
+    EXPECT_EQ(LoadFiles::instance->gameObject().scene().kind(), Scene::Kind::Persistent);
+    EXPECT_EQ(GameLanguage::l->gameObject().scene().kind(), Scene::Kind::Persistent);
+    EXPECT_EQ(GameLanguage::l->loadedLanguage(), "English");
+    EXPECT_NE((*GameLanguage::l)["game.ds.dna"], "game.ds.dna");
+    EXPECT_NE(headless.scenes().Find("Title"), nullptr);
+
+    // The registry made a clip for every entry of the built-in sound table.
+    auto& sounds = LoadFiles::instance->SelectedMod.sounds;
+    struct Counter final : GameModSounds::Visitor {
+        void Clip(std::string_view slot, Handle<AudioClip>& clip) override
+        {
+            EXPECT_TRUE(clip) << slot;
+            ++slots;
+        }
+        void List(std::string_view slot, std::vector<Handle<AudioClip>>& clips) override
+        {
+            EXPECT_FALSE(clips.empty()) << slot;
+            for (const auto& clip : clips) {
+                EXPECT_TRUE(clip) << slot;
+                EXPECT_GT(clip->length(), 0.0F) << slot;
+            }
+            ++slots;
+        }
+        std::size_t slots = 0;
+    } counter;
+    sounds.Visit(counter);
+    EXPECT_EQ(counter.slots, SoundSlotCount);
+
+    const Handle<AudioClip> horror = LoadFiles::GetClip(sounds.HorrorSFX, "Horror1");
+    ASSERT_TRUE(horror);
+    EXPECT_EQ(horror->name(), "Horror1");
+    ASSERT_TRUE(sounds.DoorCheckpoint);
+    EXPECT_EQ(sounds.DoorCheckpoint->name(), "DoorCheckpoint");
+}
+
+TEST_F(Scenario_Startup, AStoredThreeDimensionalStyleReachesTheThreeDimensionalMenu)
+{
+    preferences.SetInt("mainMenuStyle", 1);
+    Launch();
+    EXPECT_TRUE(RunUntilScene("MainMenu"));
+    EXPECT_EQ(preferences.GetInt("mainMenuStyle"), 1);
+}
+
+TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackScene)
+{
+    preferences.SetString("mod", "Blackout");
+    ASSERT_TRUE(std::filesystem::create_directories(persistent / "mods/Blackout"));
+    ASSERT_TRUE(std::filesystem::create_directories(persistent / "mods/Archive"));
+    Launch();
+    ASSERT_TRUE(RunUntilScene("ModGame"));
+    headless.Step();
+    LoadFiles& registry = *LoadFiles::instance;
+    EXPECT_FALSE(registry.original);
+    EXPECT_EQ(registry.selectedMod, "Blackout");
+    EXPECT_EQ(registry.fileExtensionAudio, ".mp3");
+    EXPECT_EQ(registry.gameMods, (std::vector<std::string>{"Archive", "Blackout"}));
+    EXPECT_TRUE(registry.SelectedMod.modName.empty()) << "the pack is named only after the first wait";
+
+    headless.RunFor(2.0);
+    EXPECT_EQ(registry.SelectedMod.modName, "Blackout");
+    EXPECT_EQ(registry.DomainPath, "Blackout/Assets/");
+    EXPECT_EQ(headless.scenes().activeScene().name(), "ModGame");
+    // The slots a pack keeps still hold the built-in clips.
+    ASSERT_TRUE(registry.SelectedMod.sounds.emilyScream);
+    EXPECT_EQ(registry.SelectedMod.sounds.emilyScream->name(), "Scream");
+}
+
+} // namespace
+} // namespace facility
