@@ -2,6 +2,7 @@
 
 #include "game/content/ContentComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
+#include "game/gameflow/GameflowSpineComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
 
 namespace facility {
@@ -13,6 +14,9 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     }
     if (Status gameflow = RegisterGameflowComponents(registry); !gameflow) {
         return gameflow;
+    }
+    if (Status spine = RegisterGameflowSpineComponents(registry); !spine) {
+        return spine;
     }
     return RegisterPlayerComponents(registry);
 }

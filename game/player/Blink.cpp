@@ -11,6 +11,7 @@
 #include "game/content/LoadFiles.hpp"
 #include "game/player/Health.hpp"
 #include "game/player/PlayerNeighbours.hpp"
+#include "game/player/PlayerScreen.hpp"
 
 namespace facility {
 
@@ -52,12 +53,11 @@ void Blink::Start()
 {
     if (const LoadFiles* content = LoadFiles::instance.Get(); content != nullptr && !content->original) {
         if (const GameObject* symbol = icon.Get()) {
-            PlayerNeighbours::SetSprite(*symbol, content->GetSprite("BlinkIcon.png", std::string_view("BlinkIcon")));
+            PlayerScreen::SetSprite(*symbol, content->GetSprite("BlinkIcon.png", std::string_view("BlinkIcon")));
         }
         for (const Handle<GameObject>& pip : meters) {
             if (const GameObject* shown = pip.Get()) {
-                PlayerNeighbours::SetSprite(*shown,
-                                            content->GetSprite("BlinkMeter.jpg", std::string_view("BlinkMeter")));
+                PlayerScreen::SetSprite(*shown, content->GetSprite("BlinkMeter.jpg", std::string_view("BlinkMeter")));
             }
         }
     }
@@ -219,7 +219,7 @@ void Blink::ShowPip(int index, bool shown) const
 void Blink::SetCover(const Handle<GameObject>& cover, float grey, float alpha)
 {
     if (const GameObject* image = cover.Get()) {
-        PlayerNeighbours::SetImageColour(*image, {grey, grey, grey, alpha});
+        PlayerScreen::SetImageColour(*image, {grey, grey, grey, alpha});
     }
 }
 

@@ -16,7 +16,9 @@
 #include "game/player/Blink.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/MotionBlur.hpp"
+#include "game/player/PlayerFog.hpp"
 #include "game/player/PlayerNeighbours.hpp"
+#include "game/player/PlayerScreen.hpp"
 #include "game/player/ScreenShake.hpp"
 #include "game/player/Stamina.hpp"
 
@@ -36,6 +38,8 @@ constexpr float PocketDimensionRoll = 15.0F;
 constexpr float PocketDimensionWalkSpeed = 1.5F;
 constexpr float PocketDimensionArrivalHeight = 1.6F;
 constexpr std::string_view PocketDimensionRoom = "room2pd";
+constexpr float OpeningSequenceFarClip = 120.0F;
+constexpr float DirectPlayCover = 0.2F;
 
 MotionBlur* BlurBelow(const GameObject& player) { return player.GetComponentInChildren<MotionBlur>(true); }
 
@@ -93,6 +97,36 @@ void Health::OnDisable()
 {
     if (instance.Get() == this) {
         instance = {};
+    }
+}
+
+bool Health::isLocalPlayer() const { return PlayerNeighbours::IsLocalPlayer(gameObject()); }
+
+void Health::SetMovementEnabled(bool on)
+{
+    if (auto* controller = GetComponent<FirstPersonController>()) {
+        controller->SetEnabled(on);
+    }
+}
+
+void Health::SetCharacterControllerEnabled(bool on) { PlayerNeighbours::SetCharacterColliderEnabled(gameObject(), on); }
+
+void Health::BeginOpeningSequence(GameObject& /*intro*/)
+{
+    if (auto* fog = GetComponent<PlayerFog>()) {
+        fog->SetEnabled(false);
+    }
+    PlayerScreen::SetFarClipPlane(gameObject(), OpeningSequenceFarClip);
+}
+
+void Health::BeginDirectPlay()
+{
+    if (auto* doors = dynamic_cast<Behaviour*>(PlayerNeighbours::FindOnObject(gameObject(), "Enable_Disable"))) {
+        doors->SetEnabled(true);
+        PlayerNeighbours::CallMethod(*doors, "updateObjects");
+    }
+    if (Blink* blink = scenes().FindObjectOfType<Blink>()) {
+        blink->EnableBlackScreenForTime(DirectPlayCover);
     }
 }
 
@@ -252,7 +286,7 @@ void Health::dropDecal(const std::string& spr)
     if (drop != nullptr && at != nullptr) {
         GameObject& placed = scenes().Instantiate(*drop, at->position(), at->rotation());
         placed.SetActive(true);
-        PlayerNeighbours::SetSprite(placed, spr);
+        PlayerScreen::SetSprite(placed, spr);
     }
     if (!bloodDropsSound.empty()) {
         PlayOnPlayer(

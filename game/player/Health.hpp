@@ -6,6 +6,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/services/audio/AudioClip.hpp"
+#include "game/gameflow/neighbours/PlayerBody.hpp"
 
 namespace facility {
 
@@ -14,8 +15,8 @@ class AnimTest;
 // The local player's vitals: blood loss (death from 100) and injuries (bleeding from 1), ticked every half
 // second, the death sequence and the death screen 4 s after it, gunfire wounds and the two transfers into the
 // pocket dimension. Every damage of the game goes through it. The audio source on its object is the player's
-// one-shot sound source.
-class Health final : public Behaviour {
+// one-shot sound source. It is also the body as the game start drives it.
+class Health final : public Behaviour, public PlayerBody {
     FACILITY_COMPONENT(Health)
 
     static constexpr float DeathThreshold = 100.0F;
@@ -50,6 +51,12 @@ class Health final : public Behaviour {
     void TeleportToPD();
     void TeleportToPDNoAnim(const std::string& message);
     void HealthUpdate();
+
+    [[nodiscard]] bool isLocalPlayer() const override;
+    void SetMovementEnabled(bool on) override;
+    void SetCharacterControllerEnabled(bool on) override;
+    void BeginOpeningSequence(GameObject& intro) override;
+    void BeginDirectPlay() override;
 
     // A fatal check ran and the player has not come back below 100 since.
     [[nodiscard]] bool dying() const { return deathPending; }

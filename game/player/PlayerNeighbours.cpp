@@ -13,6 +13,7 @@
 #include "engine/services/net/NetworkObject.hpp"
 #include "engine/services/physics/CharacterController.hpp"
 #include "game/content/GameLanguage.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
 
 namespace facility::PlayerNeighbours {
 
@@ -72,12 +73,18 @@ bool CallMethod(Component& component, std::string_view method)
     return true;
 }
 
-std::string RoomName(const SceneManager& scenes)
+std::string RoomName(const SceneManager& /*scenes*/)
 {
-    return Read<std::string>(FindByType(scenes, "RoomTemplates"), "roomName").value_or("");
+    const RoomTemplates* hub = RoomTemplates::instance.Get();
+    return hub != nullptr ? hub->roomName : std::string();
 }
 
-void ShowText(SceneManager& /*scenes*/, const std::string& text) { Log::Info("HUD: " + text); }
+void ShowText(SceneManager& /*scenes*/, const std::string& text)
+{
+    if (RoomTemplates* hub = RoomTemplates::instance.Get()) {
+        hub->ShowText(text);
+    }
+}
 
 std::string Text(std::string_view key)
 {
@@ -191,25 +198,6 @@ void SetVolume(const GameObject& object, float volume)
 {
     if (auto* source = object.GetComponent<AudioSource>()) {
         source->volume = volume;
-    }
-}
-
-void SetFieldOfView(const GameObject& player, float fieldOfView)
-{
-    for (Component* component : player.GetComponentsInChildren<Component>(true)) {
-        if (component->TypeName() == "Camera") {
-            (void)WriteField(*component, "fieldOfView", fieldOfView);
-            return;
-        }
-    }
-}
-
-void SetImageColour(const GameObject& /*image*/, const Vector4& /*colour*/) {}
-
-void SetSprite(const GameObject& object, const std::string& sprite)
-{
-    if (Component* renderer = FindOnObject(object, "SpriteRenderer")) {
-        (void)WriteField(*renderer, "sprite", sprite);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/core/Handle.hpp"
-#include "engine/core/Math.hpp"
 #include "engine/services/audio/AudioClip.hpp"
 
 namespace facility {
@@ -73,13 +72,6 @@ void PlayClip(const GameObject& object, const Handle<AudioClip>& clip, bool loop
 void SetLooping(const GameObject& object, bool loop);
 bool IsPlaying(const GameObject& object);
 void SetVolume(const GameObject& object, float volume);
-
-// The field of view of the camera below the player (`Camera.fieldOfView`).
-void SetFieldOfView(const GameObject& player, float fieldOfView);
-
-// A full-screen cover or HUD picture: its colour, and the picture it shows.
-void SetImageColour(const GameObject& image, const Vector4& colour);
-void SetSprite(const GameObject& object, const std::string& sprite);
 
 } // namespace PlayerNeighbours
 

@@ -13,6 +13,7 @@
 #include "game/player/MotionBlur.hpp"
 #include "game/player/NoclipController.hpp"
 #include "game/player/PlayerNeighbours.hpp"
+#include "game/player/PlayerScreen.hpp"
 
 namespace facility {
 
@@ -73,13 +74,12 @@ void Stamina::Start()
     if (const LoadFiles* content = LoadFiles::instance.Get()) {
         if (!content->original) {
             if (const GameObject* symbol = icon.Get()) {
-                PlayerNeighbours::SetSprite(*symbol,
-                                            content->GetSprite("sprinticon.png", std::string_view("sprinticon")));
+                PlayerScreen::SetSprite(*symbol, content->GetSprite("sprinticon.png", std::string_view("sprinticon")));
             }
             for (const Handle<GameObject>& pip : meters) {
                 if (const GameObject* shown = pip.Get()) {
-                    PlayerNeighbours::SetSprite(
-                        *shown, content->GetSprite("StaminaMeter.jpg", std::string_view("StaminaMeter")));
+                    PlayerScreen::SetSprite(*shown,
+                                            content->GetSprite("StaminaMeter.jpg", std::string_view("StaminaMeter")));
                 }
             }
         }

@@ -13,6 +13,7 @@
 #include "game/player/Health.hpp"
 #include "game/player/MotionBlur.hpp"
 #include "game/player/PlayerNeighbours.hpp"
+#include "game/player/PlayerScreen.hpp"
 
 namespace facility {
 
@@ -77,7 +78,7 @@ void Zoom::Update()
         Sway(t);
     } else if (!gateA && (fov != RestingFieldOfView || currentZoom != 0.0F || currentBlur != 0.0F)) {
         fov = RestingFieldOfView;
-        PlayerNeighbours::SetFieldOfView(gameObject(), fov);
+        PlayerScreen::SetFieldOfView(gameObject(), fov);
         currentZoom = 0.0F;
         currentBlur = 0.0F;
         if (effect != nullptr) {
@@ -90,7 +91,7 @@ void Zoom::Sway(double t)
 {
     const double wave = std::cos(t * glm::pi<double>() / 4.0);
     fov = RestingFieldOfView + static_cast<float>(wave) * currentZoom / 1.5F;
-    PlayerNeighbours::SetFieldOfView(gameObject(), fov);
+    PlayerScreen::SetFieldOfView(gameObject(), fov);
 }
 
 bool Zoom::VYR173Captured() const

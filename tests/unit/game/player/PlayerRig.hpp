@@ -4,6 +4,7 @@
 
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/input/Input.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Blink.hpp"
 #include "game/player/FirstPersonController.hpp"
@@ -16,7 +17,7 @@
 
 namespace facility::test {
 
-// The local player as the vitals, meters and camera motion see it, without physics: a body with Health and
+// The local player as the vitals, meters and camera motion see it, without physics: the hub, a body with Health and
 // the movement controller, a head node with the camera motion, a camera node with the gaze and the blur, a
 // shake node, and the HUD's two meters of 20 pips each. Input is fed frame by frame; frames of 0.05 s fall
 // on every tick of the meters.
@@ -26,6 +27,7 @@ public:
     {
         SceneManager& scenes = headless.scenes();
         headless.engine().services().Provide(input);
+        hub = &scenes.CreateObject("RoomTemplates").AddComponent<RoomTemplates>();
         body = &scenes.CreateObject("FPSController");
         body->SetTag("Player");
         controller = &body->AddComponent<FirstPersonController>();
@@ -83,6 +85,7 @@ public:
 
     Input input;
     HeadlessEngine headless{0.05};
+    RoomTemplates* hub = nullptr;
     GameObject* body = nullptr;
     FirstPersonController* controller = nullptr;
     LookAtSomePoint* gaze = nullptr;
