@@ -64,7 +64,7 @@ void CommandLineStart::Fill(const CommandLine& line, MainMenuPreferences& record
     record.hard = line.difficulty == CommandLine::Difficulty::Keter;
 }
 
-Status CommandLineStart::Check(SceneManager& scenes) const
+Status CommandLineStart::Check(const SceneManager& scenes) const
 {
     if (!Wanted(line)) {
         return Status::Ok();
@@ -79,9 +79,6 @@ Status CommandLineStart::Check(SceneManager& scenes) const
                 return Status::Error(std::string(option) + ": " + plain.message());
             }
         }
-    }
-    if (line.noTap && scenes.services().Find<InputModule>() == nullptr) {
-        return Status::Error("--no-tap needs the input module, which this build of the game does not run yet");
     }
     return Status::Ok();
 }
@@ -143,18 +140,15 @@ void CommandLineStart::CheckGameScene(const SceneManager& scenes)
 
 void CommandLineStart::GiveFirstTap(SceneManager& scenes)
 {
-    InputModule* input = scenes.services().Find<InputModule>();
-    if (input == nullptr) {
-        return;
-    }
+    InputModule& input = scenes.services().Get<InputModule>();
     if (stage == Stage::Tapped) {
-        input->QueueEvent(InputEvent::Key(FirstTapKey, false));
+        input.QueueEvent(InputEvent::Key(FirstTapKey, false));
         stage = Stage::Done;
         return;
     }
     const VYRLoading* loading = scenes.FindObjectOfType<VYRLoading>();
     if (loading != nullptr && loading->WaitForPlayer) {
-        input->QueueEvent(InputEvent::Key(FirstTapKey, true));
+        input.QueueEvent(InputEvent::Key(FirstTapKey, true));
         stage = Stage::Tapped;
     }
 }

@@ -28,8 +28,8 @@ public:
     static void Fill(const CommandLine& line, MainMenuPreferences& record);
 
     // Refuses, with a one-line reason, what this build cannot start: a game scene missing from the content, a
-    // save or map name that is no plain file name, --no-tap without the input module.
-    [[nodiscard]] Status Check(SceneManager& scenes) const;
+    // save or map name that is no plain file name.
+    [[nodiscard]] Status Check(const SceneManager& scenes) const;
 
     // Called after every frame.
     void AfterFrame(SceneManager& scenes);

@@ -2,6 +2,7 @@
 
 #include "apps/common/CommandLineStart.hpp"
 #include "apps/common/GameValues.hpp"
+#include "apps/common/PictureWritten.hpp"
 #include "apps/common/ScriptRunner.hpp"
 #include "engine/app/EngineModules.hpp"
 #include "engine/core/Clock.hpp"
@@ -11,6 +12,7 @@
 #include "engine/core/Text.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/scene/NamedValues.hpp"
+#include "engine/services/input/InputModule.hpp"
 #include "engine/services/render/RenderModule.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/StartupScenes.hpp"
@@ -100,8 +102,14 @@ Status GameApp::Start()
         EngineModuleSettings{.headless = config.options.headless,
                              .contentFolder = config.contentFolder,
                              .networkTransport = !config.options.headless || config.options.hostPort.has_value() ||
-                                                 !config.options.joinAddress.empty()});
+                                                 !config.options.joinAddress.empty(),
+                             .dataFolder = *persistent});
 
+    modules->input().SubscribePause([prefs = store.get()](bool paused) {
+        if (paused) {
+            (void)prefs->Flush();
+        }
+    });
     const auto hostPort =
         static_cast<std::uint16_t>(config.options.hostPort.value_or(GameNetworkLink::DefaultHostPort));
     network = std::make_unique<GameNetworkLink>(modules->network(), hostPort);
@@ -127,26 +135,10 @@ Status GameApp::Start()
                              std::to_string(problems.size()) + " problems");
     }
     start = std::make_unique<CommandLineStart>(config.options);
-    if (const Status possible = CheckRequests(); !possible.ok()) {
-        return possible;
-    }
-    core->scenes().LoadScene(GameStartScene);
-    return Status::Ok();
-}
-
-Status GameApp::CheckRequests() const
-{
     if (const Status startable = start->Check(core->scenes()); !startable.ok()) {
         return startable;
     }
-    if (script != nullptr) {
-        if (const Status runnable = script->CheckModules(); !runnable.ok()) {
-            return runnable;
-        }
-    }
-    if (!config.options.screenshot.empty() && core->services().Find<RenderModule>() == nullptr) {
-        return Status::Error("--screenshot needs the render module, which this build of the game does not run yet");
-    }
+    core->scenes().LoadScene(GameStartScene);
     return Status::Ok();
 }
 
@@ -183,42 +175,49 @@ int GameApp::ExitStatus() const
 int GameApp::Run()
 {
     const auto& options = config.options;
+    const auto runStarted = std::filesystem::file_time_type::clock::now();
     long frames = 0;
-    while (!quitRequested && !Ended()) {
-        Step();
-        ++frames;
-        std::string limit;
-        if (options.frames && frames >= *options.frames) {
-            limit = "--frames " + std::to_string(*options.frames);
-        } else if (options.seconds && core->time().time() >= *options.seconds) {
-            limit = "--seconds " + FormatFloat(*options.seconds);
+    bool screenshotTaken = false;
+    const auto lastFrame = [&] {
+        return (options.frames && frames + 1 >= *options.frames) ||
+               (options.seconds && core->time().time() + core->time().unscaledDeltaTime() >= *options.seconds);
+    };
+    while (!quitRequested && !modules->input().QuitRequested() && !Ended()) {
+        const bool last = lastFrame();
+        if (last && !options.screenshot.empty()) {
+            modules->render().RequestScreenshot(options.screenshot);
         }
-        if (!limit.empty()) {
+        const int before = core->time().frameCount();
+        Step();
+        if (core->time().frameCount() == before) {
+            break; // the script ended the run before this frame
+        }
+        ++frames;
+        if (last || (options.seconds && core->time().time() >= *options.seconds)) {
+            screenshotTaken = last;
             if (script != nullptr) {
-                script->StoppedByLimit(limit);
+                script->StoppedByLimit(options.frames && frames >= *options.frames
+                                           ? "--frames " + std::to_string(*options.frames)
+                                           : "--seconds " + FormatFloat(*options.seconds));
             }
             break;
         }
     }
     const int status = ExitStatus();
-    if (!options.screenshot.empty() && !TakeLastScreenshot()) {
+    if (options.screenshot.empty()) {
+        return status;
+    }
+    if (!screenshotTaken) {
+        // The run ended some other way (the script, a failed start, a quit): one more frame is the last.
+        modules->render().RequestScreenshot(options.screenshot);
+        Frame();
+    }
+    if (!PictureWritten(options.screenshot, runStarted)) {
+        Log::Error("--screenshot: the renderer wrote no picture to " + options.screenshot +
+                   " (a headless run draws nothing)");
         return status == 0 ? 1 : status;
     }
     return status;
-}
-
-bool GameApp::TakeLastScreenshot()
-{
-    const std::filesystem::path path = config.options.screenshot;
-    core->services().Get<RenderModule>().RequestScreenshot(path.string());
-    Frame();
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) {
-        Log::Error("--screenshot: the renderer wrote no picture to " + path.string() +
-                   " (a headless run draws nothing)");
-        return false;
-    }
-    return true;
 }
 
 } // namespace facility

@@ -55,11 +55,9 @@ public:
 private:
     explicit GameApp(Settings settings);
     Status Start();
-    Status CheckRequests() const;
     void Frame();
     [[nodiscard]] bool Ended() const;
     [[nodiscard]] int ExitStatus() const;
-    [[nodiscard]] bool TakeLastScreenshot();
 
     Settings config;
     ManualClock* fixedClock = nullptr; // owned by the engine, present with --fixed-dt

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "apps/common/PictureWritten.hpp"
 #include "engine/app/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/NamedValues.hpp"
@@ -87,24 +88,6 @@ ScriptRunner::ScriptRunner(RunScript script, Engine& engine, const NamedValues& 
 
 ScriptRunner::~ScriptRunner() { Log::RemoveSink(logLines); }
 
-Status ScriptRunner::CheckModules() const
-{
-    const bool hasInput = game.services().Find<InputModule>() != nullptr;
-    const bool hasRender = game.services().Find<RenderModule>() != nullptr;
-    for (std::size_t i = 0; i < steps.steps.size(); ++i) {
-        const ScriptStep& step = steps.steps[i];
-        const std::string label =
-            steps.fileName + ": step " + std::to_string(i + 1) + " (" + std::string(ActionName(step.action)) + ")";
-        if (step.NeedsInput() && !hasInput) {
-            return Status::Error(label + " needs the input module, which this build of the game does not run yet");
-        }
-        if (step.action == Action::Screenshot && !hasRender) {
-            return Status::Error(label + " needs the render module, which this build of the game does not run yet");
-        }
-    }
-    return Status::Ok();
-}
-
 void ScriptRunner::BeforeFrame()
 {
     if (finished()) {
@@ -112,15 +95,13 @@ void ScriptRunner::BeforeFrame()
     }
     CheckScreenshot();
     const int frame = game.time().frameCount() + 1;
-    if (InputModule* input = game.services().Find<InputModule>()) {
-        std::erase_if(later, [&](const LaterEvent& entry) {
-            if (entry.frame > frame) {
-                return false;
-            }
-            input->QueueEvent(entry.event);
-            return true;
-        });
-    }
+    std::erase_if(later, [&](const LaterEvent& entry) {
+        if (entry.frame > frame) {
+            return false;
+        }
+        game.services().Get<InputModule>().QueueEvent(entry.event);
+        return true;
+    });
     while (!finished() && next < steps.steps.size()) {
         const ScriptStep& step = steps.steps[next];
         if (!IsDue(step, frame) || !RunStep(step, frame)) {
@@ -135,6 +116,9 @@ void ScriptRunner::BeforeFrame()
 
 void ScriptRunner::StoppedByLimit(std::string_view limit)
 {
+    if (!finished()) {
+        CheckScreenshot();
+    }
     if (finished() || next >= steps.steps.size()) {
         return;
     }
@@ -197,6 +181,7 @@ void ScriptRunner::Act(const ScriptStep& step, int frame)
 {
     if (step.action == Action::Screenshot) {
         pendingScreenshot = screenshots / step.name;
+        screenshotAskedAt = std::filesystem::file_time_type::clock::now();
         game.services().Get<RenderModule>().RequestScreenshot(pendingScreenshot->string());
         return;
     }
@@ -252,25 +237,24 @@ void ScriptRunner::CheckScreenshot()
     }
     const std::filesystem::path path = *pendingScreenshot;
     pendingScreenshot.reset();
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored)) {
-        Fail("the renderer wrote no picture to " + path.string() + " (a headless run draws nothing)");
+    if (!PictureWritten(path, screenshotAskedAt)) {
+        Fail("the renderer wrote no picture to " + path.string() + " (a headless run draws nothing)", next - 1);
     }
 }
 
-void ScriptRunner::Fail(const std::string& reason)
+void ScriptRunner::Fail(const std::string& reason, std::size_t step)
 {
-    Log::Error("script failed: " + StepLabel() + ": " + reason);
+    Log::Error("script failed: " + StepLabel(step) + ": " + reason);
     exitStatus = 1;
 }
 
-std::string ScriptRunner::StepLabel() const
+std::string ScriptRunner::StepLabel(std::size_t step) const
 {
-    if (next >= steps.steps.size()) {
+    if (step >= steps.steps.size()) {
         return steps.fileName;
     }
-    return steps.fileName + " step " + std::to_string(next + 1) + " (" +
-           std::string(ActionName(steps.steps[next].action)) + ")";
+    return steps.fileName + " step " + std::to_string(step + 1) + " (" +
+           std::string(ActionName(steps.steps[step].action)) + ")";
 }
 
 } // namespace facility

@@ -30,9 +30,6 @@ public:
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-    // Refuses a script whose steps need a module the engine does not run.
-    [[nodiscard]] Status CheckModules() const;
-
     void BeforeFrame();
 
     [[nodiscard]] bool finished() const { return exitStatus.has_value(); }
@@ -53,8 +50,9 @@ private:
     void Act(const ScriptStep& step, int frame);
     void Assert(const ScriptStep& step);
     void CheckScreenshot();
-    void Fail(const std::string& reason);
-    [[nodiscard]] std::string StepLabel() const;
+    void Fail(const std::string& reason) { Fail(reason, next); }
+    void Fail(const std::string& reason, std::size_t step);
+    [[nodiscard]] std::string StepLabel(std::size_t step) const;
 
     RunScript steps;
     Engine& game;
@@ -64,7 +62,9 @@ private:
     std::size_t next = 0;
     std::optional<double> waitStartedAt;
     std::vector<LaterEvent> later;
+    // The picture asked for by the step before `next`, checked before the next frame.
     std::optional<std::filesystem::path> pendingScreenshot;
+    std::filesystem::file_time_type screenshotAskedAt;
     std::optional<int> exitStatus;
 };
 

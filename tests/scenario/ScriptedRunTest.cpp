@@ -10,21 +10,22 @@
 
 #include "apps/common/GameApp.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/services/input/InputModule.hpp"
-#include "engine/services/render/RenderModule.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
 namespace {
 
-constexpr std::string_view StandInGameScene = R"({
+// With `levelStands` the loading screen waits for the first tap from the start.
+std::string StandInGameScene(bool levelStands)
+{
+    return std::string(R"({
     "objects": [
         {"name": "GM", "components": [{"type": "GM"}]},
         {"name": "Hub", "components": [{"type": "RoomTemplates"}]},
-        {"name": "LoadingScreen", "components": [{"type": "VYRLoading"}]}
-    ]
-})";
+        {"name": "LoadingScreen", "components": [{"type": "VYRLoading", "fields": {"WaitForPlayer": )") +
+           (levelStands ? "true" : "false") + "}}]}\n    ]\n}";
+}
 
 std::string Fixture(std::string_view name) { return "tests/fixtures/scripts/" + std::string(name); }
 
@@ -33,7 +34,12 @@ protected:
     Scenario_ScriptedRun()
     {
         std::filesystem::copy(GameApp::DefaultContentFolder(), content, std::filesystem::copy_options::recursive);
-        std::ofstream(content / "scenes" / "GRID_Generation.json", std::ios::trunc) << StandInGameScene;
+        UseStandInGameScene(false);
+    }
+
+    void UseStandInGameScene(bool levelStands) const
+    {
+        std::ofstream(content / "scenes" / "GRID_Generation.json", std::ios::trunc) << StandInGameScene(levelStands);
     }
 
     // A new game on seed "abc" at Euclid, as `facility --headless --new-game --seed abc --difficulty euclid`.
@@ -163,34 +169,58 @@ TEST_F(Scenario_ScriptedRun, AStartThisBuildCannotMakeSaysSoInOneLine)
     }
 }
 
+TEST_F(Scenario_ScriptedRun, TheFirstTapComesFromNoTapOrFromTheScriptsInput)
+{
+    struct Case {
+        const char* name;
+        bool noTap;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"--no-tap", true, "first-tap.json"},
+        {"a tap at the screen centre", false, "tap-centre.json"},
+    };
+    UseStandInGameScene(true);
+    for (const Case& c : cases) {
+        auto settings = NewGame(c.script);
+        settings.options.noTap = c.noTap;
+        auto app = GameApp::Create(settings);
+        ASSERT_TRUE(app.ok()) << app.error();
+        EXPECT_EQ((*app)->Run(), 0) << c.name;
+        EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "VYRLoading: there is no local player to start"))
+            << c.name << ": the stand-in scene has no player, but the tap reached the loading screen";
+    }
+}
+
+TEST_F(Scenario_ScriptedRun, AScreenshotTheRendererDidNotWriteFailsTheRun)
+{
+    auto settings = NewGame("screenshot-headless.json");
+    settings.options.newGame = false;
+    auto app = GameApp::Create(settings);
+    ASSERT_TRUE(app.ok()) << app.error();
+    EXPECT_EQ((*app)->Run(), 1);
+    const std::string picture = (folder / "data" / "screenshots" / "first.png").string();
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "script failed: " + Fixture("screenshot-headless.json") +
+                                                         " step 1 (screenshot): the renderer wrote no picture to " +
+                                                         picture + " (a headless run draws nothing)"));
+
+    settings.options.script.clear();
+    settings.options.frames = 1;
+    settings.options.screenshot = (folder / "last.png").string();
+    auto last = GameApp::Create(settings);
+    ASSERT_TRUE(last.ok()) << last.error();
+    EXPECT_EQ((*last)->Run(), 1);
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "--screenshot: the renderer wrote no picture to " +
+                                                         settings.options.screenshot +
+                                                         " (a headless run draws nothing)"));
+}
+
 TEST_F(Scenario_ScriptedRun, WithoutTheGameSceneANewGameIsRefused)
 {
     std::filesystem::remove(content / "scenes" / "GRID_Generation.json");
     const auto app = GameApp::Create(NewGame());
     ASSERT_FALSE(app.ok());
     EXPECT_EQ(app.error(), "--new-game: the game scene \"GRID_Generation\" is not in this build's content yet");
-}
-
-TEST_F(Scenario_ScriptedRun, StepsThatNeedAModuleTheGameDoesNotRunAreRefused)
-{
-    bool hasInput = false;
-    bool hasRender = false;
-    {
-        auto plain = GameApp::Create(NewGame());
-        ASSERT_TRUE(plain.ok()) << plain.error();
-        hasInput = (*plain)->engine().services().Find<InputModule>() != nullptr;
-        hasRender = (*plain)->engine().services().Find<RenderModule>() != nullptr;
-    }
-    if (hasInput && hasRender) {
-        GTEST_SKIP() << "the game runs the input and the render module";
-    }
-    const auto app = GameApp::Create(NewGame("walk-to-door.json"));
-    ASSERT_FALSE(app.ok());
-    const std::string missing = !hasInput ? "step 2 (axis) needs the input module"
-                                          : "step 8 (screenshot) needs the "
-                                            "render module";
-    EXPECT_EQ(app.error(),
-              Fixture("walk-to-door.json") + ": " + missing + ", which this build of the game does not run yet");
 }
 
 } // namespace
@@ -219,12 +249,6 @@ TEST(Scenario_ScriptedPlay, TheDocumentedScriptsPassOnEveryRun)
         }
         if (engine.components().Find("DoorScript") == nullptr) {
             missing.emplace_back("the doors (DoorScript)");
-        }
-        if (engine.services().Find<InputModule>() == nullptr) {
-            missing.emplace_back("the input module in the app");
-        }
-        if (engine.services().Find<RenderModule>() == nullptr) {
-            missing.emplace_back("the render module in the app");
         }
         if (!missing.empty()) {
             std::string list;

@@ -23,7 +23,7 @@ TEST(Render_Primitives, EveryShapeFacesOutwardWithItsSize)
         ASSERT_TRUE(mesh.has_value()) << c.name;
         EXPECT_TRUE(mesh->Validate().ok()) << c.name;
         ASSERT_EQ(mesh->subMeshes.size(), 1U) << c.name;
-        EXPECT_NEAR(glm::distance(mesh->bounds.extents, c.extents), 0.0F, 1e-4F) << c.name;
+        EXPECT_NEAR(glm::distance(mesh->bounds.Extents(), c.extents), 0.0F, 1e-4F) << c.name;
         const auto triangles = mesh->GetTriangles(0);
         ASSERT_FALSE(triangles.empty()) << c.name;
         int inward = 0;
