@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "game/content/ContentComponents.hpp"
+#include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 
 namespace facility {
@@ -10,7 +11,10 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     if (Status content = RegisterContentComponents(registry); !content) {
         return content;
     }
-    return RegisterGameflowComponents(registry);
+    if (Status gameflow = RegisterGameflowComponents(registry); !gameflow) {
+        return gameflow;
+    }
+    return RegisterFacilityComponents(registry);
 }
 
 } // namespace facility

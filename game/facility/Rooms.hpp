@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Bounds.hpp"
+#include "engine/core/Handle.hpp"
+#include "engine/scene/Behaviour.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+
+namespace facility {
+
+// The component of every room template and every placed room: what the rest of the game knows of a room. It
+// holds the room's identity, the zones it belongs to, its grid cell, its turn, its shape and its weight in the
+// random pick; it scatters a few floor decals once the room has stood for 10 s, and wraps the room's visible
+// geometry in a box on the generator's request.
+class Rooms final : public Behaviour {
+    FACILITY_COMPONENT(Rooms)
+
+    // The room's identity; level builders find templates by it, spaces removed and case ignored.
+    std::string roomName;
+    // On a template the zone numbers (1 to 3) it may be picked for, the rest 0; a placed room keeps it, and a
+    // placeholder carries its row's zone in entry 0.
+    std::vector<int> zone = std::vector<int>(4, 0);
+    // Grid column, height level (always 0) and row.
+    int x = 0;
+    int y = 0;
+    int z = 0;
+    // Turn about the vertical axis in degrees.
+    int angle = 0;
+    int Shape = 0;
+    int Commonness = 0;
+    bool Large = false;
+    // Never picked at random; placed only where its name is asked for.
+    bool spawnOnce = false;
+    // Counts when both rooms of a pair have it.
+    bool DisableOverlapCheck = false;
+    // Counts when either room of a pair has it.
+    bool fullDisableOverlapCheck = false;
+    Handle<GameObject> obj;
+    std::vector<Handle<Rooms>> teleportedRooms;
+    // Copied from the room's LevelObject at start: lay floor decals within ±maxSpawnX by ±maxSpawnZ.
+    bool spawnSprites = false;
+    int maxSpawnX = 0;
+    int maxSpawnZ = 0;
+
+    void VisitFields(FieldVisitor& fields) override;
+
+    void Start() override;
+
+    // Lays one or two floor decals around the room; called by name 10 s after the start.
+    void spawnSprite();
+    // Lays the decals with sprites of these names, tagged "RoomSprite", at the top of the scene.
+    void LayDecals(std::span<const std::string> spriteNames);
+    // Wraps the renderers of the room's "Mesh" object in one box, 0.9 of their size; once only.
+    void UpdateBounds();
+    // The box UpdateBounds built, relative to the room's position; none before it or after RemoveBounds.
+    [[nodiscard]] const std::optional<Bounds>& bCollider() const { return boundsBox; }
+    void RemoveBounds() { boundsBox.reset(); }
+
+    // The turn the start reads from a yaw in degrees: floored after rounding to a thousandth of a degree,
+    // with near-right angles snapped.
+    static int NormalisedAngle(float yaw);
+
+private:
+    // Until room boxes are physics colliders, the box is kept here; it is query-only either way.
+    std::optional<Bounds> boundsBox;
+};
+
+} // namespace facility

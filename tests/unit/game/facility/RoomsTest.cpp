@@ -1,0 +1,118 @@
+#include "game/facility/Rooms.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ScriptedDrawSource.hpp"
+#include "game/facility/MapGrid.hpp"
+#include "game/facility/RoomDecals.hpp"
+#include "game/gameflow/LevelObject.hpp"
+#include "tests/support/HeadlessEngine.hpp"
+
+namespace facility {
+namespace {
+
+TEST(Room_Start, TheTurnIsReadBackAsAWholeRightAngle)
+{
+    struct Case {
+        const char* name;
+        float yaw;
+        int angle;
+    };
+    const Case cases[] = {
+        {"just short of a quarter", 89.99F, 90}, {"a quarter", 90.0F, 90},
+        {"half a quarter stays", 45.0F, 45},     {"lost bits below a whole turn", 359.9996F, 0},
+        {"one degree past none", 1.0F, 0},       {"a degree short of none", 359.0F, 0},
+        {"past three quarters", 271.0F, 270},    {"just past a half", 180.2F, 180},
+        {"a negative quarter", -90.0F, 270},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rooms::NormalisedAngle(c.yaw), c.angle) << c.name;
+    }
+}
+
+TEST(Room_Start, ARoomTakesItsTurnAndDecalAreaFromItsObject)
+{
+    test::HeadlessEngine headless;
+    GameObject& object = headless.scenes().CreateObject("room2");
+    object.transform().SetEulerAngles({0.0F, 270.0F, 0.0F});
+    auto& level = object.AddComponent<LevelObject>();
+    level.spawnSprites = true;
+    level.maxSpawnX = 2;
+    level.maxSpawnZ = 8;
+    auto& rooms = object.AddComponent<Rooms>();
+    headless.Step();
+    EXPECT_EQ(rooms.angle, 270);
+    EXPECT_TRUE(rooms.spawnSprites);
+    EXPECT_EQ(rooms.maxSpawnX, 2);
+    EXPECT_EQ(rooms.maxSpawnZ, 8);
+    EXPECT_TRUE(rooms.IsInvoking("spawnSprite"));
+}
+
+TEST(Room_Bounds, TheBoxIsBuiltOnceOnly)
+{
+    test::HeadlessEngine headless;
+    GameObject& object = headless.scenes().CreateObject("room2");
+    object.transform().SetPosition({41.0F, 0.0F, 20.5F});
+    auto& rooms = object.AddComponent<Rooms>();
+    rooms.UpdateBounds();
+    ASSERT_TRUE(rooms.bCollider().has_value());
+    const Bounds first = *rooms.bCollider();
+    object.transform().SetPosition({0.0F, 0.0F, 0.0F});
+    rooms.UpdateBounds();
+    EXPECT_EQ(*rooms.bCollider(), first);
+    rooms.RemoveBounds();
+    EXPECT_FALSE(rooms.bCollider().has_value());
+}
+
+TEST(Room_Decals, DecalsDrawTheirOffsetsWithinTheAreaOfTheirTurn)
+{
+    const std::vector<std::string> sprites = {"blood", "decal2big", "decal1"};
+    struct Case {
+        const char* name;
+        DecalArea area;
+        std::vector<ScriptedDraw> draws;
+        std::vector<RoomDecal> decals;
+    };
+    // Every draw checks its bounds, so a script that runs to its end proves the ranges drawn in.
+    const Case cases[] = {
+        {"one decal in a straight across swaps the extents", {ROOM2, 90, 2, 6}, {1, 0, -6, 1}, {{0, -6, 1, 0.3F}}},
+        {"one decal in a straight along keeps them", {ROOM2, 0, 2, 6}, {1, 0, -2, 5}, {{0, -2, 5, 0.3F}}},
+        {"two decals keep them whatever the turn",
+         {ROOM2, 270, 2, 6},
+         {2, 0, 0, 1, -6, -2, 5},
+         {{0, 1, -6, 0.3F}, {0, -2, 5, 0.3F}}},
+        {"a zero extent gives a zero offset", {ROOM1, 0, 0, 4}, {1, 0, 0, 3}, {{0, 0, 3, 0.3F}}},
+        {"a large stain anywhere in the name draws its scale",
+         {ROOM1, 0, 4, 4},
+         {1, 1, 3, -4, 0.75F},
+         {{1, 3, -4, 0.75F}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDrawSource draws{};
+        for (const ScriptedDraw& draw : c.draws) {
+            draws.Push(draw);
+        }
+        const std::vector<RoomDecal> decals = PlanRoomDecals(c.area, sprites, draws);
+        ASSERT_EQ(decals.size(), c.decals.size());
+        for (std::size_t i = 0; i < decals.size(); ++i) {
+            EXPECT_EQ(decals[i].sprite, c.decals[i].sprite);
+            EXPECT_EQ(decals[i].dx, c.decals[i].dx);
+            EXPECT_EQ(decals[i].dz, c.decals[i].dz);
+            EXPECT_FLOAT_EQ(decals[i].scale, c.decals[i].scale);
+        }
+        EXPECT_EQ(draws.Remaining(), 0U);
+    }
+}
+
+TEST(Room_Decals, NoSpritesLayNoDecalAndDrawNothing)
+{
+    ScriptedDrawSource draws{};
+    EXPECT_TRUE(PlanRoomDecals({ROOM1, 0, 4, 4}, {}, draws).empty());
+}
+
+} // namespace
+} // namespace facility
