@@ -10,6 +10,7 @@
 #include "engine/scene/ContentLoader.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/LookedUpNames.hpp"
+#include "game/facility/RoomContract.hpp"
 
 namespace facility::tool {
 
@@ -33,6 +34,9 @@ int CheckContent(std::span<const std::string_view> args)
     ContentLoader loader(engine.scenes(), engine.components());
     auto problems = loader.LoadFolder(folder);
     for (auto& problem : CheckLookedUpNames(folder, engine.scenes())) {
+        problems.push_back(std::move(problem));
+    }
+    for (auto& problem : CheckRoomTemplates(engine.scenes())) {
         problems.push_back(std::move(problem));
     }
     for (const auto& problem : problems) {
