@@ -1,8 +1,23 @@
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
-#include "engine/app/CommandLine.hpp"
+#include "apps/common/GameApp.hpp"
+#include "engine/core/Log.hpp"
+
+namespace {
+
+facility::GameApp* running = nullptr;
+
+void StopOnSignal(int /*signal*/)
+{
+    if (running != nullptr) {
+        running->Quit();
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,6 +36,16 @@ int main(int argc, char** argv)
         std::puts("facility 0.1.0");
         return 0;
     }
-    std::fputs("facility: the game cannot start yet: its start-up scenes are still being built.\n", stderr);
-    return 1;
+    facility::Log::AddSink(std::make_shared<facility::ConsoleLogSink>());
+    auto app = facility::GameApp::Create({*line, facility::GameApp::DefaultContentFolder()});
+    if (!app.ok()) {
+        std::fprintf(stderr, "facility: %s\n", app.error().c_str());
+        return 1;
+    }
+    running = app->get();
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
+    const int status = (*app)->Run();
+    running = nullptr;
+    return status;
 }

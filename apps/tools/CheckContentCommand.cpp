@@ -6,6 +6,7 @@
 
 #include "apps/tools/ToolCommand.hpp"
 #include "engine/app/Engine.hpp"
+#include "engine/app/EngineModules.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "game/GameComponents.hpp"
@@ -27,9 +28,11 @@ int CheckContent(std::span<const std::string_view> args)
     const std::string folder = args.empty() ? std::string("data") : std::string(args[0]);
     Engine engine(std::make_unique<ManualClock>());
     // Component types join the registry here as the engine and the game define them.
-    if (Status registered = RegisterGameComponents(engine.components()); !registered) {
-        std::fprintf(stderr, "check-content: %s\n", registered.message().c_str());
-        return 1;
+    for (const auto& add : {RegisterEngineComponents, RegisterGameComponents}) {
+        if (Status registered = add(engine.components()); !registered) {
+            std::fprintf(stderr, "check-content: %s\n", registered.message().c_str());
+            return 1;
+        }
     }
     ContentLoader loader(engine.scenes(), engine.components());
     auto problems = loader.LoadFolder(folder);

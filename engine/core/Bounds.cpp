@@ -37,4 +37,15 @@ bool Bounds::Intersects(const Bounds& other) const
     return glm::all(glm::lessThanEqual(min, other.max)) && glm::all(glm::lessThanEqual(other.min, max));
 }
 
+Bounds Bounds::Transformed(const Matrix4& matrix) const
+{
+    const Vector3 center = Vector3(matrix * Vector4(Center(), 1.0F));
+    const Vector3 extents = Extents();
+    Vector3 reach{0.0F};
+    for (int column = 0; column < 3; ++column) {
+        reach += glm::abs(Vector3(matrix[column]) * extents[column]);
+    }
+    return FromMinMax(center - reach, center + reach);
+}
+
 } // namespace facility

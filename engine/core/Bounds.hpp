@@ -24,6 +24,8 @@ struct Bounds {
     void Encapsulate(const Bounds& other);
     [[nodiscard]] bool Contains(const Vector3& point) const;
     [[nodiscard]] bool Intersects(const Bounds& other) const;
+    // The box around this one after the transform (its eight corners, not a tight fit of the contents).
+    [[nodiscard]] Bounds Transformed(const Matrix4& matrix) const;
 
     bool operator==(const Bounds&) const = default;
 };

@@ -7,7 +7,9 @@
 
 namespace facility {
 
+class Collider;
 class Time;
+struct ControllerColliderHit;
 
 // A component the engine calls through its life. Every call below runs inside the callback guard: an exception
 // escaping it is logged as "<Type>.<Method>: <what>" and the frame goes on.
@@ -86,9 +88,17 @@ protected:
     virtual void OnDisable() {}
     // At the end of the frame of Destroy (after OnDisable), for components whose Awake ran.
     virtual void OnDestroy() {}
+    // Trigger contacts of a fixed step, with the collider on the other side. They reach disabled behaviours too,
+    // but not objects that are inactive or pending destruction.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Inside CharacterController::Move on this object, once for each collider the capsule touched.
+    virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
 
 private:
     friend class SceneManager;
+    friend class PhysicsEvents;
 
     bool enabledFlag = true;
     bool awoken = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.hpp"
+#include "engine/core/Layer.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Transform.hpp"
 
@@ -15,7 +16,6 @@ namespace facility {
 class Scene;
 
 inline constexpr std::string_view UntaggedTag = "Untagged";
-inline constexpr int LayerCount = 32;
 
 // A thing in the game: a name, a tag, a layer, an active flag, one Transform and an ordered list of
 // components. Objects are made by the SceneManager (CreateObject, Instantiate, scene loads, templates) and

@@ -686,6 +686,18 @@ void SceneManager::RunDestroyFlush()
     }
 }
 
+void SceneManager::DestroyAllObjects()
+{
+    requestedScene.reset();
+    for (Scene* scene : {loadedScene.get(), &persistent}) {
+        const std::vector<GameObject*> roots = scene->GetRootGameObjects();
+        for (GameObject* root : roots) {
+            Destroy(*root);
+        }
+    }
+    FlushDestroyQueue();
+}
+
 void SceneManager::FlushDestroyQueue()
 {
     // Every callback first (they may destroy more), then the removal in one pass.

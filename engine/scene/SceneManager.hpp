@@ -112,6 +112,9 @@ public:
     void RunLateUpdate();
     // Destroys what was marked this frame, then performs a requested scene switch.
     void RunDestroyFlush();
+    // At shutdown, while the services still run: every object of the loaded and the persistent scene gets
+    // OnDisable and OnDestroy and is removed, so what they own (clips, colliders) goes back to its service.
+    void DestroyAllObjects();
 
 private:
     friend class GameObject;

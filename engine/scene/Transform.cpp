@@ -39,6 +39,7 @@ const ComponentType& Transform::StaticType()
 void Transform::SetParent(Transform* newParent, bool worldPositionStays)
 {
     scenes().Reparent(*this, newParent, worldPositionStays);
+    Touch();
 }
 
 Transform& Transform::root()
@@ -105,6 +106,7 @@ Vector3 Transform::position() const
 void Transform::SetPosition(const Vector3& value)
 {
     localPositionValue = parentTransform != nullptr ? parentTransform->InverseTransformPoint(value) : value;
+    Touch();
 }
 
 Quaternion Transform::rotation() const
@@ -117,6 +119,7 @@ void Transform::SetRotation(const Quaternion& value)
     const Quaternion local =
         parentTransform != nullptr ? glm::conjugate(parentTransform->rotation()) * Normalized(value) : value;
     localRotationValue = Normalized(local);
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const

@@ -38,14 +38,26 @@ class Transform final : public Component {
 
     // Local pose
     [[nodiscard]] Vector3 localPosition() const { return localPositionValue; }
-    void SetLocalPosition(const Vector3& value) { localPositionValue = value; }
+    void SetLocalPosition(const Vector3& value)
+    {
+        localPositionValue = value;
+        Touch();
+    }
     [[nodiscard]] Quaternion localRotation() const { return localRotationValue; }
     // Rotations are normalised on assignment.
-    void SetLocalRotation(const Quaternion& value) { localRotationValue = Normalized(value); }
+    void SetLocalRotation(const Quaternion& value)
+    {
+        localRotationValue = Normalized(value);
+        Touch();
+    }
     [[nodiscard]] Vector3 localEulerAngles() const { return EulerAngles(localRotationValue); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotationValue = Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
     [[nodiscard]] Vector3 localScale() const { return localScaleValue; }
-    void SetLocalScale(const Vector3& value) { localScaleValue = value; }
+    void SetLocalScale(const Vector3& value)
+    {
+        localScaleValue = value;
+        Touch();
+    }
 
     // World pose
     [[nodiscard]] Vector3 position() const;
@@ -74,16 +86,24 @@ class Transform final : public Component {
     }
     [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& worldDirection) const;
 
+    // Every write of the local pose or the parent takes a fresh stamp from one count shared by all transforms, so
+    // physics can tell which colliders may have moved since it last looked without comparing poses.
+    [[nodiscard]] std::uint64_t changeStamp() const { return stamp; }
+    [[nodiscard]] static std::uint64_t LatestChangeStamp() { return latestStamp; }
+
 private:
     friend class SceneManager;
 
     Transform() = default; // made only with its object
+    void Touch() { stamp = ++latestStamp; }
 
     Vector3 localPositionValue = Vec3::zero;
     Quaternion localRotationValue = IdentityRotation();
     Vector3 localScaleValue = Vec3::one;
     Transform* parentTransform = nullptr;
     std::vector<Transform*> childList;
+    std::uint64_t stamp = 0;
+    static inline std::uint64_t latestStamp = 0;
 };
 
 } // namespace facility

@@ -277,7 +277,7 @@ void Gles3RenderService::DrawRenderers(const CameraPass& pass)
         }
         const Material* first = renderer.materials.empty() ? nullptr : scene.FindMaterial(renderer.materials.front());
         if (!renderer.sprite.IsEmpty() || (first != nullptr && IsTransparent(*first))) {
-            const float depth = glm::dot(bounds.center - pass.position, Vector3(glm::inverse(pass.view)[2]));
+            const float depth = glm::dot(bounds.Center() - pass.position, Vector3(glm::inverse(pass.view)[2]));
             sprites.push_back({id, depth});
             return;
         }
@@ -326,7 +326,7 @@ GlProgram* Gles3RenderService::UseMaterial(const CameraPass& pass, const Materia
     glUniform3f(program.Uniform("u_fog"), settings.fog ? 1.0F : 0.0F, settings.fogStartDistance,
                 settings.fogEndDistance);
     glUniform3f(program.Uniform("u_fogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    SetLights(program, bounds.center);
+    SetLights(program, bounds.Center());
     return &program;
 }
 

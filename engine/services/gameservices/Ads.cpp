@@ -10,7 +10,7 @@ Ads::Ads(std::shared_ptr<AdsBackend> adsBackend, AdCallbacks adCallbacks)
     backend->SetEventHandler(
         [weakQueue = std::weak_ptr<MainThreadQueue>(mainThread), this](AdEvent event, const std::string& detail) {
             if (const std::shared_ptr<MainThreadQueue> target = weakQueue.lock()) {
-                target->Post([this, event, detail] { OnEvent(event, detail); });
+                target->Post("Ads", "OnEvent", [this, event, detail] { OnEvent(event, detail); });
             }
         });
 }

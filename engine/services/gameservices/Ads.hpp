@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/MainThreadQueue.hpp"
 #include "engine/services/gameservices/AdsBackend.hpp"
-#include "engine/services/gameservices/MainThreadQueue.hpp"
 
 namespace facility {
 

@@ -35,7 +35,7 @@ void GameServices::StartInit()
     // wrapper is gone is dropped.
     backend->Init([weakQueue = std::weak_ptr<MainThreadQueue>(mainThread), this](bool signedIn) {
         if (const std::shared_ptr<MainThreadQueue> target = weakQueue.lock()) {
-            target->Post([this, signedIn] {
+            target->Post("GameServices", "Init", [this, signedIn] {
                 initialising = false;
                 initialised = signedIn;
                 Log::Info(signedIn ? "Game services initialised" : "Game services could not be initialised");
@@ -78,7 +78,8 @@ void GameServices::FetchSavedGameNames(SavedGameNamesCallback onDone)
     backend->FetchSavedGameNames(
         [weakQueue = std::weak_ptr<MainThreadQueue>(mainThread), done = std::move(onDone)](auto names) mutable {
             if (const std::shared_ptr<MainThreadQueue> target = weakQueue.lock()) {
-                target->Post([done = std::move(done), names = std::move(names)] { done(names); });
+                target->Post("GameServices", "FetchSavedGameNames",
+                             [done = std::move(done), names = std::move(names)] { done(names); });
             }
         });
 }
@@ -92,7 +93,8 @@ void GameServices::ReadSavedGame(const std::string& name, SavedGameBytesCallback
     backend->ReadSavedGame(
         name, [weakQueue = std::weak_ptr<MainThreadQueue>(mainThread), done = std::move(onDone)](auto bytes) mutable {
             if (const std::shared_ptr<MainThreadQueue> target = weakQueue.lock()) {
-                target->Post([done = std::move(done), bytes = std::move(bytes)] { done(bytes); });
+                target->Post("GameServices", "ReadSavedGame",
+                             [done = std::move(done), bytes = std::move(bytes)] { done(bytes); });
             }
         });
 }

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
+#include "engine/core/MainThreadQueue.hpp"
 #include "engine/services/gameservices/GameServicesBackend.hpp"
-#include "engine/services/gameservices/MainThreadQueue.hpp"
 
 namespace facility {
 

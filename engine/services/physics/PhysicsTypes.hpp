@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Layer.hpp"
 #include "engine/core/Math.hpp"
 
 namespace facility {
@@ -26,7 +27,6 @@ using PhysicsMeshId = PhysicsId<struct PhysicsMeshTag>;
 
 // Layers 0 to 31, as objects carry them; masks have one bit per layer.
 using LayerMask = std::uint32_t;
-inline constexpr int LayerCount = 32;
 inline constexpr int IgnoreRaycastLayer = 2;
 inline constexpr LayerMask AllLayers = 0xFFFFFFFFU;
 inline constexpr LayerMask DefaultRaycastLayers = AllLayers & ~(1U << IgnoreRaycastLayer);

@@ -30,8 +30,8 @@ FrustumPlanes CalculateFrustumPlanes(const Matrix4& worldToClip)
 bool TestPlanesAABB(const FrustumPlanes& planes, const Bounds& bounds)
 {
     for (const Plane& plane : planes) {
-        const Vector3 reach = glm::abs(plane.normal) * bounds.extents;
-        const float farthest = glm::dot(plane.normal, bounds.center) + plane.distance + reach.x + reach.y + reach.z;
+        const Vector3 reach = glm::abs(plane.normal) * bounds.Extents();
+        const float farthest = glm::dot(plane.normal, bounds.Center()) + plane.distance + reach.x + reach.y + reach.z;
         if (farthest < 0.0F) {
             return false;
         }

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "engine/core/Bounds.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/services/render/Bounds.hpp"
 
 namespace facility {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bounds.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Result.hpp"
-#include "engine/services/render/Bounds.hpp"
 
 namespace facility {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Bounds.hpp"
 #include "engine/core/Result.hpp"
-#include "engine/services/render/Bounds.hpp"
 #include "engine/services/render/Frustum.hpp"
 #include "engine/services/render/Image.hpp"
 #include "engine/services/render/Material.hpp"

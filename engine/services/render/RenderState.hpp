@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bounds.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/services/render/Bounds.hpp"
 #include "engine/services/render/Material.hpp"
 #include "engine/services/render/RenderIds.hpp"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace facility {
 namespace {
 
@@ -69,6 +71,24 @@ TEST(Core_Bounds, EncapsulateGrowsJustEnough)
     for (const auto& p : points) {
         EXPECT_TRUE(hull.Contains(p));
     }
+}
+
+} // namespace
+} // namespace facility
+
+namespace facility {
+namespace {
+
+TEST(Core_Bounds, TransformedHoldsTheTurnedAndMovedCorners)
+{
+    const Bounds box = Bounds::FromMinMax({-1, -2, -3}, {1, 2, 3});
+    const Matrix4 turnedAndMoved = glm::translate(Matrix4(1.0F), Vector3(10, 0, 0)) * glm::mat4_cast(Euler(0, 90, 0));
+    const Bounds moved = box.Transformed(turnedAndMoved);
+    EXPECT_NEAR(moved.min.x, 7.0F, 1e-5F);
+    EXPECT_NEAR(moved.max.x, 13.0F, 1e-5F);
+    EXPECT_NEAR(moved.min.z, -1.0F, 1e-5F);
+    EXPECT_NEAR(moved.max.z, 1.0F, 1e-5F);
+    EXPECT_NEAR(moved.max.y, 2.0F, 1e-5F);
 }
 
 } // namespace

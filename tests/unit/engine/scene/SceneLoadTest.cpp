@@ -80,3 +80,31 @@ TEST_F(Scene_Load, EachLoadRebuildsFromTheDescriptionAndUnknownNamesChangeNothin
 
 } // namespace
 } // namespace facility::test
+
+namespace facility::test {
+namespace {
+
+TEST_F(Scene_Load, ShutdownDestroysEveryObjectWithItsCallbacks)
+{
+    scenes.LoadScene("MainMenu");
+    engine.Step();
+    GameObject& record = scenes.CreateObject("HandOver");
+    record.AddComponent<Probe>();
+    scenes.DontDestroyOnLoad(record);
+    const Handle<GameObject> kept(record);
+    scenes.LoadScene("OriginalGame");
+    TakeJournal();
+
+    scenes.DestroyAllObjects();
+    const Journal journal = TakeJournal();
+    for (const char* call : {"Menu.OnDestroy", "Camera.OnDestroy", "HandOver.OnDisable", "HandOver.OnDestroy"}) {
+        EXPECT_NE(std::find(journal.begin(), journal.end(), call), journal.end()) << call;
+    }
+    EXPECT_FALSE(kept) << "persistent objects go too";
+    EXPECT_TRUE(scenes.activeScene().GetRootGameObjects().empty());
+    engine.Step();
+    EXPECT_EQ(scenes.activeScene().name(), "MainMenu") << "a scene switch asked for before shutdown is dropped";
+}
+
+} // namespace
+} // namespace facility::test

@@ -34,7 +34,7 @@ TEST(Render_Scene, MeshesAreValidatedAndKeepTheirArrays)
     ASSERT_TRUE(cube.ok()) << cube.error();
     const MeshData* stored = scene.FindMesh(*cube);
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->bounds.extents, Vector3(0.5F));
+    EXPECT_EQ(stored->bounds.Extents(), Vector3(0.5F));
     EXPECT_EQ(stored->GetTriangles(1).size(), 3U);
     EXPECT_TRUE(stored->GetTriangles(2).empty());
 
@@ -185,15 +185,15 @@ TEST(Render_Visibility, SpriteAndLocalBoundsFollowTheWorldMatrix)
     const SpriteId sprite = scene.CreateSprite({.name = "icon", .rect = {0, 0, 200, 100}, .pivot = {0, 0}});
     const RendererId icon = scene.CreateRenderer({.worldMatrix = At({1, 2, 3}), .sprite = sprite});
     const Bounds spriteBounds = scene.WorldBounds(icon);
-    EXPECT_EQ(spriteBounds.Min(), Vector3(1, 2, 3));
-    EXPECT_EQ(spriteBounds.Max(), Vector3(3, 3, 3));
+    EXPECT_EQ(spriteBounds.min, Vector3(1, 2, 3));
+    EXPECT_EQ(spriteBounds.max, Vector3(3, 3, 3));
 
-    const RendererId skinned = scene.CreateRenderer(
-        {.worldMatrix = Placed({0, 0, 0}, Euler(0, 90, 0)), .localBounds = Bounds{{0, 0, 1}, {1, 2, 3}}});
+    const RendererId skinned = scene.CreateRenderer({.worldMatrix = Placed({0, 0, 0}, Euler(0, 90, 0)),
+                                                     .localBounds = Bounds::FromMinMax({-1, -2, -2}, {1, 2, 4})});
     const Bounds turned = scene.WorldBounds(skinned);
-    EXPECT_NEAR(turned.center.x, 1.0F, 1e-5F);
-    EXPECT_NEAR(turned.extents.x, 3.0F, 1e-5F);
-    EXPECT_NEAR(turned.extents.z, 1.0F, 1e-5F);
+    EXPECT_NEAR(turned.Center().x, 1.0F, 1e-5F);
+    EXPECT_NEAR(turned.Extents().x, 3.0F, 1e-5F);
+    EXPECT_NEAR(turned.Extents().z, 1.0F, 1e-5F);
 }
 
 TEST(Render_NullRenderer, RecordsScreenshotsAndDrawsNothing)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "apps/common/PreferencesHooks.hpp"
+#include "engine/app/CommandLine.hpp"
+#include "engine/app/Engine.hpp"
+#include "engine/core/Preferences.hpp"
+#include "engine/core/Result.hpp"
+#include "game/content/ContentFolders.hpp"
+
+namespace facility {
+
+class EngineModules;
+class ManualClock;
+
+// The whole game put together: the engine with its services, the stored preferences, the game's component
+// types, the built-in content and the first scene. The desktop game and the scenario tests start it the same
+// way; only the command line differs.
+class GameApp {
+public:
+    struct Settings {
+        CommandLine options;
+        // The built-in content (scenes, templates, languages, sound recipes).
+        std::filesystem::path contentFolder;
+    };
+
+    static Result<std::unique_ptr<GameApp>> Create(Settings settings);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    [[nodiscard]] Engine& engine() { return *core; }
+    [[nodiscard]] Preferences& preferences() { return *store; }
+
+    // One frame; with --fixed-dt the clock moves by exactly that much first.
+    void Step();
+    // Frames until the command line's --frames or --seconds is reached or Quit is asked for; the exit status.
+    int Run();
+    // Safe from a signal handler.
+    void Quit() { quitRequested = true; }
+
+    // Where the built-in content lives when nothing else is said: the source tree's data folder.
+    static std::filesystem::path DefaultContentFolder();
+
+private:
+    explicit GameApp(Settings settings);
+    Status Start();
+
+    Settings config;
+    ManualClock* fixedClock = nullptr; // owned by the engine, present with --fixed-dt
+    // Destroyed in reverse: every object goes first (see ~GameApp), then the modules, then the engine.
+    std::unique_ptr<Preferences> store;
+    std::unique_ptr<PreferencesHooks> preferencesHooks;
+    ContentFolders folders;
+    std::unique_ptr<Engine> core;
+    std::unique_ptr<EngineModules> modules;
+    std::atomic<bool> quitRequested{false};
+};
+
+} // namespace facility

@@ -1,0 +1,76 @@
+#include "engine/app/EngineModules.hpp"
+
+#include "engine/app/AudioOutput.hpp"
+#include "engine/app/Engine.hpp"
+#include "engine/backends/bullet/BulletPhysics.hpp"
+#include "engine/backends/curl/CurlHttpBackend.hpp"
+#include "engine/backends/enet/EnetTransport.hpp"
+#include "engine/backends/recast/RecastNavigation.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/services/anim/AnimationComponents.hpp"
+#include "engine/services/anim/AnimationModule.hpp"
+#include "engine/services/audio/AudioComponents.hpp"
+#include "engine/services/audio/AudioModule.hpp"
+#include "engine/services/gameservices/GameServicesModule.hpp"
+#include "engine/services/gameservices/NullGameServicesBackend.hpp"
+#include "engine/services/http/HttpModule.hpp"
+#include "engine/services/net/LoopbackNetwork.hpp"
+#include "engine/services/net/LoopbackTransport.hpp"
+#include "engine/services/net/NetworkComponents.hpp"
+#include "engine/services/net/NetworkModule.hpp"
+#include "engine/services/physics/PhysicsComponents.hpp"
+#include "engine/services/physics/PhysicsModule.hpp"
+
+namespace facility {
+
+EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& settings) : owner(engine)
+{
+    SceneManager& scenes = engine.scenes();
+    std::unique_ptr<NetTransport> transport;
+    if (settings.networkTransport) {
+        transport = std::make_unique<EnetTransport>();
+    } else {
+        transport = std::make_unique<LoopbackTransport>(std::make_shared<LoopbackNetwork>());
+    }
+    networkModule = std::make_unique<NetworkModule>(scenes, std::move(transport));
+    httpModule = std::make_unique<HttpModule>(engine.services(), std::make_shared<CurlHttpBackend>());
+    gameServicesModule =
+        std::make_unique<GameServicesModule>(engine.services(), std::make_shared<NullGameServicesBackend>());
+    physicsModule = std::make_unique<PhysicsModule>(scenes, CreateBulletPhysicsWorld(), CreateRecastNavigationWorld());
+    animationModule = std::make_unique<AnimationModule>(scenes);
+    for (const auto& problem : animationModule->library().LoadFolder(settings.contentFolder)) {
+        Log::Error("content: " + problem.Describe());
+    }
+    AudioOutput output = OpenAudioOutput({.headless = settings.headless, .deviceName = {}});
+    audioModule = std::make_unique<AudioModule>(scenes, std::move(output.service), std::move(output.decoder));
+
+    engine.AddHooks(*networkModule);
+    engine.AddHooks(*httpModule);
+    engine.AddHooks(*gameServicesModule);
+    engine.AddHooks(*physicsModule);
+    engine.AddHooks(*animationModule);
+    engine.AddHooks(*audioModule);
+}
+
+EngineModules::~EngineModules()
+{
+    owner.RemoveHooks(*audioModule);
+    owner.RemoveHooks(*animationModule);
+    owner.RemoveHooks(*physicsModule);
+    owner.RemoveHooks(*gameServicesModule);
+    owner.RemoveHooks(*httpModule);
+    owner.RemoveHooks(*networkModule);
+}
+
+Status RegisterEngineComponents(ComponentRegistry& registry)
+{
+    RegisterNetworkComponents(registry);
+    for (const auto& add : {RegisterPhysicsComponents, RegisterAnimationComponents, RegisterAudioComponents}) {
+        if (Status added = add(registry); !added.ok()) {
+            return added;
+        }
+    }
+    return Status::Ok();
+}
+
+} // namespace facility

@@ -1,0 +1,24 @@
+#include "game/gameflow/GameflowSpineComponents.hpp"
+
+#include "engine/scene/ComponentRegistry.hpp"
+#include "game/gameflow/GM.hpp"
+#include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
+#include "game/gameflow/VYR173Spawner.hpp"
+#include "game/gameflow/VYRLoading.hpp"
+
+namespace facility {
+
+Status RegisterGameflowSpineComponents(ComponentRegistry& registry)
+{
+    for (const ComponentType* type :
+         {&MainMenuPreferences::StaticType(), &GM::StaticType(), &RoomTemplates::StaticType(),
+          &VYRLoading::StaticType(), &VYR173Spawner::StaticType()}) {
+        if (Status added = registry.Add(*type); !added) {
+            return added;
+        }
+    }
+    return Status::Ok();
+}
+
+} // namespace facility

@@ -1,0 +1,296 @@
+#include "game/gameflow/RoomTemplates.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/services/input/Input.hpp"
+#include "game/content/EnglishTexts.hpp"
+#include "game/content/LoadFiles.hpp"
+#include "game/gameflow/DiseaseTimers.hpp"
+#include "game/gameflow/GM.hpp"
+#include "game/gameflow/GameText.hpp"
+#include "game/gameflow/neighbours/CodePanel.hpp"
+#include "game/gameflow/neighbours/DiseasePatient.hpp"
+#include "game/gameflow/neighbours/FollowIcon.hpp"
+#include "game/gameflow/neighbours/ItemTaker.hpp"
+#include "game/gameflow/neighbours/SavedGames.hpp"
+#include "game/gameflow/neighbours/TapButton.hpp"
+#include "game/gameflow/neighbours/TapDoor.hpp"
+#include "game/gameflow/neighbours/TapItem.hpp"
+
+namespace facility {
+
+namespace {
+
+constexpr int LowestFallbackSeed = 1111111;
+constexpr int FallbackSeedEnd = 9999999;
+constexpr float TextSeconds = 5.0F;
+constexpr double DiseasePeriod = 0.5;
+constexpr double TapTargetPeriod = 2.0;
+constexpr float TapReach = 5.0F;
+constexpr float Dead = 100.0F;
+constexpr Color SavedColor{0.0F, 1.0F, 0.0F, 1.0F};
+constexpr Color RefusedColor{1.0F, 0.0F, 0.0F, 1.0F};
+
+FollowIcon* IconTagged(const SceneManager& scenes, std::string_view tag)
+{
+    GameObject* object = scenes.FindWithTag(tag);
+    return object != nullptr ? object->GetComponent<FollowIcon>() : nullptr;
+}
+
+} // namespace
+
+Handle<RoomTemplates> RoomTemplates::instance;
+
+const ComponentType& RoomTemplates::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<RoomTemplates>("RoomTemplates")
+                                          .Method("VYR1025Update", &RoomTemplates::VYR1025Update)
+                                          .Method("DropFarTapTargets", &RoomTemplates::DropFarTapTargets)
+                                          .Method("SetCodes", &RoomTemplates::SetCodes)
+                                          .Method("SaveMonitor", &RoomTemplates::SaveMonitor);
+    return type;
+}
+
+void RoomTemplates::VisitFields(FieldVisitor& fields)
+{
+    fields.Field("GeneratorSeed", GeneratorSeed);
+    fields.Field("originalSeed", originalSeed);
+    fields.Field("AccessCode", AccessCode);
+    fields.Field("MTCode", MTCode);
+    fields.Field("doc372code", doc372code);
+    fields.Field("burntnotecode", burntnotecode);
+    fields.Field("roomName", roomName);
+    fields.Field("PlayerZone", PlayerZone);
+    fields.Field("toZone2", toZone2);
+    fields.Field("intro", intro);
+    fields.Field("ntf_spawned", ntf_spawned);
+    fields.Field("console_used", console_used);
+    fields.Field("lczlockdown", lczlockdown);
+    fields.Field("vyr895video", vyr895video);
+    fields.Field("RDCEnabled", RDCEnabled);
+    fields.Field("RDCUsed", RDCUsed);
+    fields.Field("itemsRefined", itemsRefined);
+    fields.Field("roomsCount", roomsCount);
+    fields.Field("roomsFounded", roomsFounded);
+    fields.Field("ntfZone", ntfZone);
+    fields.Field("usehand", usehand);
+    fields.Field("pickuphand", pickuphand);
+    fields.Field("UseKeyCard", UseKeyCard);
+    fields.Field("UseHand", UseHand);
+    fields.Field("showText", showText);
+    fields.Field("input", input);
+    fields.Field("keypadhud", keypadhud);
+    fields.Field("saveMonitor", saveMonitor);
+    fields.Field("Generator", Generator);
+    fields.Field("StartGame", StartGame);
+    fields.Field("stopHiding", stopHiding);
+    fields.Field("VYR1025state", VYR1025state);
+    fields.Field("panel294", panel294);
+    fields.Field("input294", input294);
+    fields.Field("text294", text294);
+    fields.Field("items_list", items_list);
+    fields.Field("npc_list", npc_list);
+    fields.Field("rooms_spawned", rooms_spawned);
+    fields.Field("nearCSOpt", nearCSOpt);
+}
+
+void RoomTemplates::Awake()
+{
+    // The loading screen or the restore sets the real seed; this one only keeps a level opened some other way
+    // from running unseeded. It comes from the cosmetic stream because the shared one is at seed 0 until a game
+    // seeds it, which would give every launch the same seed.
+    if (GeneratorSeed == 0) {
+        GeneratorSeed = Random::Cosmetic().Range(LowestFallbackSeed, FallbackSeedEnd);
+    }
+}
+
+void RoomTemplates::OnEnable() { instance = this; }
+
+void RoomTemplates::Start()
+{
+    if (const LoadFiles* content = LoadFiles::instance.Get()) {
+        keyentered = content->SelectedMod.sounds.KeyCardUse;
+        keyfailed = content->SelectedMod.sounds.KeyCardFailed;
+        pressed = content->SelectedMod.sounds.ButtonUse;
+    }
+    InvokeRepeating("VYR1025Update", DiseasePeriod, DiseasePeriod);
+    InvokeRepeating("DropFarTapTargets", TapTargetPeriod, TapTargetPeriod);
+}
+
+void RoomTemplates::OnDestroy()
+{
+    if (instance.Get() == this) {
+        instance = nullptr;
+    }
+}
+
+void RoomTemplates::Update()
+{
+    const Input* frameInput = scenes().services().Find<Input>();
+    if (frameInput != nullptr && frameInput->GetPointerDown(0)) {
+        Tap();
+    }
+}
+
+void RoomTemplates::ShowText(const std::string& text) { ShowTextTime(text, TextSeconds); }
+
+void RoomTemplates::ShowTextTime(const std::string& text, float delay)
+{
+    shownText = text;
+    // Earlier clearings are left running, so a line shown shortly after another is cleared early.
+    StartCoroutine(ClearTextAfter(delay));
+}
+
+Routine RoomTemplates::ClearTextAfter(float delay)
+{
+    co_await WaitSeconds(delay);
+    shownText.clear();
+}
+
+void RoomTemplates::SetCodes()
+{
+    shownDoc372Code = MTCode;
+    shownBurntNoteCode = AccessCode;
+}
+
+void RoomTemplates::ShowKeyPad(TapDoor& door)
+{
+    GameObject* panel = keypadhud.Get();
+    CodePanel* codePanel = panel != nullptr ? panel->GetComponent<CodePanel>() : nullptr;
+    if (codePanel == nullptr) {
+        Log::Error("RoomTemplates: the scene has no code panel");
+        return;
+    }
+    codePanel->SetDoor(door);
+    panel->SetActive(true);
+}
+
+void RoomTemplates::Tap()
+{
+    if (GameObject* button = usehand.Get()) {
+        UseButton(*button);
+    }
+    if (GameObject* item = pickuphand.Get()) {
+        PickUp(*item);
+    }
+}
+
+void RoomTemplates::UseButton(GameObject& button)
+{
+    const TapButton* trigger = button.GetComponent<TapButton>();
+    if (trigger == nullptr) {
+        return;
+    }
+    TapDoor* door = trigger->door();
+    if (door == nullptr) {
+        ShowText(GameText(trigger->key() ? "game.ds.keyNothing" : "game.ds.buttonNothing"));
+        return;
+    }
+    if (!door->keyCode().empty()) {
+        ShowKeyPad(*door);
+        return;
+    }
+    if (!door->hasElevator()) {
+        door->UseDoor(false, false);
+        // With too low a card the target stays, so another tap with a better card can follow.
+        if (UseKeyCard >= door->key()) {
+            usehand = nullptr;
+            HandIconStopsFollowing();
+        }
+        return;
+    }
+    const int floor = trigger->elevFloor();
+    if (door->elevatorTimer() > 0.0F) {
+        if (floor != 0) {
+            ShowText(GameText("game.elevator.a1"));
+        }
+    } else if (door->elevatorFloor() == floor) {
+        if (!door->opened()) {
+            door->UseDoor(true, false);
+        }
+        ShowText(GameText("game.elevator.a2"));
+    } else {
+        if (floor != 0) {
+            ShowText(GameText("game.elevator.a3"));
+        }
+        door->UseDoor(false, false);
+        HandIconStopsFollowing();
+        usehand = nullptr;
+    }
+}
+
+void RoomTemplates::PickUp(GameObject& item)
+{
+    const TapItem* worldItem = item.GetComponent<TapItem>();
+    if (worldItem == nullptr || !worldItem->canuse() || worldItem->untouchable()) {
+        return;
+    }
+    ItemTaker* inventory = scenes().FindObjectOfType<ItemTaker>();
+    if (inventory == nullptr) {
+        Log::Error("RoomTemplates: no inventory takes '" + item.name() + "'");
+        return;
+    }
+    inventory->AddItem(item);
+}
+
+void RoomTemplates::HandIconStopsFollowing()
+{
+    if (FollowIcon* hand = IconTagged(scenes(), "handsymbol")) {
+        hand->SetObjectToFollow(nullptr);
+    }
+}
+
+void RoomTemplates::DropFarTapTargets()
+{
+    const GameObject* player = scenes().FindWithTag("Player");
+    if (player == nullptr) {
+        return;
+    }
+    const Vector3 at = player->transform().position();
+    const auto farAway = [&at](const Handle<GameObject>& target) {
+        return target && glm::distance(target->transform().position(), at) > TapReach;
+    };
+    if (farAway(pickuphand)) {
+        pickuphand = nullptr;
+        if (FollowIcon* pickUp = IconTagged(scenes(), "pickupsymbol")) {
+            pickUp->ShowPickUpObject(nullptr, "");
+        }
+    }
+    if (farAway(usehand)) {
+        usehand = nullptr;
+        HandIconStopsFollowing();
+    }
+}
+
+void RoomTemplates::VYR1025Update()
+{
+    DiseasePatient* patient = scenes().FindObjectOfType<DiseasePatient>();
+    if (patient == nullptr) {
+        return;
+    }
+    const DiseaseTimers::Hub hub{[this](const std::string& text) { ShowText(text); },
+                                 [](std::string_view key) { return GameText(key); }};
+    DiseaseTimers::VYR1025Update(VYR1025state, *patient, Random::Shared(), hub);
+}
+
+void RoomTemplates::SaveMonitor()
+{
+    const GM* difficulty = scenes().FindObjectOfType<GM>();
+    bool saved = false;
+    if (difficulty == nullptr || !difficulty->normal) {
+        saveMonitorText = english::MonitorYouCantSave;
+    } else if (const DiseasePatient* player = scenes().FindObjectOfType<DiseasePatient>();
+               player != nullptr && player->Bloodloss() >= Dead) {
+        saveMonitorText = english::MonitorYouDied;
+    } else if (SavedGames* saves = scenes().FindObjectOfType<SavedGames>(); saves != nullptr && saves->canSave()) {
+        saved = saves->Save();
+        saveMonitorText = saved ? english::MonitorSaved : english::MonitorCantSaveNow;
+    } else {
+        saveMonitorText = english::MonitorCantSaveNow;
+    }
+    saveMonitorColor = saved ? SavedColor : RefusedColor;
+}
+
+} // namespace facility

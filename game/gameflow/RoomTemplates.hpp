@@ -1,0 +1,111 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.hpp"
+#include "engine/core/Handle.hpp"
+#include "engine/scene/Behaviour.hpp"
+#include "engine/services/audio/AudioClip.hpp"
+
+namespace facility {
+
+class GameObject;
+class TapDoor;
+
+// The hub of the game scene: the seed and door codes, where the player is, the facility-wide story flags, the
+// HUD message line and the two tap targets. A tap uses the targeted door button, code panel or elevator and
+// picks up the targeted item; targets the player walked away from are dropped every 2 s; the disease timers
+// tick every 0.5 s.
+class RoomTemplates final : public Behaviour {
+    FACILITY_COMPONENT(RoomTemplates)
+
+    // Seed and codes
+    int GeneratorSeed = 0;
+    std::string originalSeed;
+    std::string AccessCode;
+    std::string MTCode;
+    Handle<GameObject> doc372code;    // scene data: the text laid over "doc372"
+    Handle<GameObject> burntnotecode; // scene data: the text laid over "docAC"
+
+    // Where the player is
+    std::string roomName;
+    int PlayerZone = 3;
+    bool toZone2 = false;
+
+    // Story flags
+    bool intro = false;
+    bool ntf_spawned = false;
+    bool console_used = false;
+    bool lczlockdown = true;
+    bool vyr895video = true;
+    bool RDCEnabled = true;
+    bool RDCUsed = false;
+    int itemsRefined = 0;
+    int roomsCount = 0;
+    int roomsFounded = 0;
+    int ntfZone = 3;
+
+    // Taps and the HUD
+    Handle<GameObject> usehand;
+    Handle<GameObject> pickuphand;
+    int UseKeyCard = 0;
+    std::string UseHand;
+    Handle<GameObject> showText; // scene data: the HUD message line
+    Handle<GameObject> input;    // scene data: root of the HUD and touch controls
+    Handle<GameObject> keypadhud;
+    Handle<GameObject> saveMonitor;
+
+    // Scene objects and data
+    Handle<GameObject> Generator;
+    Handle<GameObject> StartGame;
+    // The door clips, taken from the sound table when the hub starts; doors play them.
+    Handle<AudioClip> keyentered;
+    Handle<AudioClip> keyfailed;
+    Handle<AudioClip> pressed;
+    bool stopHiding = false;
+    std::vector<float> VYR1025state = std::vector<float>(6, 0.0F);
+    Handle<GameObject> panel294;
+    Handle<GameObject> input294;
+    Handle<GameObject> text294;
+    std::vector<std::string> items_list;
+    std::vector<std::string> npc_list;
+    std::vector<std::string> rooms_spawned;
+    std::vector<Handle<GameObject>> nearCSOpt;
+
+    static Handle<RoomTemplates> instance;
+
+    // What the HUD line, the code texts and the save monitor show. The interface draws these.
+    std::string shownText;
+    std::string shownDoc372Code;
+    std::string shownBurntNoteCode;
+    std::string saveMonitorText;
+    Color saveMonitorColor = Color::White();
+
+    void VisitFields(FieldVisitor& fields) override;
+
+    void ShowText(const std::string& text);
+    void ShowTextTime(const std::string& text, float delay);
+    void SetCodes();
+    void ShowKeyPad(TapDoor& door);
+    void SaveMonitor();
+    // The tap handling of one frame in which the pointer went down.
+    void Tap();
+    void VYR1025Update();
+    void DropFarTapTargets();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Routine ClearTextAfter(float delay);
+    void UseButton(GameObject& button);
+    void PickUp(GameObject& item);
+    void HandIconStopsFollowing();
+};
+
+} // namespace facility

@@ -1,0 +1,635 @@
+#include "game/gameflow/VYRLoading.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <exception>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/services/input/Input.hpp"
+#include "game/content/EnglishTexts.hpp"
+#include "game/content/LoadFiles.hpp"
+#include "game/content/ResourcesManager.hpp"
+#include "game/gameflow/GM.hpp"
+#include "game/gameflow/GameStart.hpp"
+#include "game/gameflow/GameText.hpp"
+#include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
+#include "game/gameflow/VYR173Spawner.hpp"
+#include "game/gameflow/neighbours/DoorPlacement.hpp"
+#include "game/gameflow/neighbours/FacilityBuilder.hpp"
+#include "game/gameflow/neighbours/GameNetwork.hpp"
+#include "game/gameflow/neighbours/ItemTaker.hpp"
+#include "game/gameflow/neighbours/MapFileReader.hpp"
+#include "game/gameflow/neighbours/NavMeshSurface.hpp"
+#include "game/gameflow/neighbours/PauseScreen.hpp"
+#include "game/gameflow/neighbours/PlayerBody.hpp"
+#include "game/gameflow/neighbours/RoomEntryVolume.hpp"
+#include "game/gameflow/neighbours/SavedGames.hpp"
+
+namespace facility {
+
+namespace {
+
+constexpr std::size_t ProgressGroup = 4;
+constexpr float MaxProgress = 98.0F;
+constexpr double NetworkStartSeconds = 2.0;
+constexpr double DispatchSeconds = 0.5;
+constexpr double StepSeconds = 0.5;
+constexpr double ConnectSeconds = 15.0;
+constexpr std::string_view PlayerTemplate = "FPSController";
+
+template <typename T>
+T* FindInScene(const SceneManager& scenes)
+{
+    return scenes.FindObjectOfType<T>(true);
+}
+
+// Parts of other subsystems reached by their component's type name and switched or called by name, so the
+// loading screen needs nothing of them but the name.
+Behaviour* BehaviourNamed(const GameObject& object, std::string_view typeName)
+{
+    for (const auto& component : object.components()) {
+        if (component->TypeName() == typeName) {
+            return dynamic_cast<Behaviour*>(component.get());
+        }
+    }
+    return nullptr;
+}
+
+Behaviour* BehaviourNamedInScene(const SceneManager& scenes, std::string_view typeName)
+{
+    for (Behaviour* behaviour : scenes.FindObjectsOfType<Behaviour>(true)) {
+        if (behaviour->TypeName() == typeName) {
+            return behaviour;
+        }
+    }
+    return nullptr;
+}
+
+void CallByName(Behaviour* behaviour, std::string_view method)
+{
+    if (behaviour == nullptr) {
+        return;
+    }
+    if (const ComponentType::Invocable* call = behaviour->Type().FindMethod(method)) {
+        (*call)(*behaviour);
+    }
+}
+
+PlayerBody* LocalPlayerBody(const SceneManager& scenes)
+{
+    for (PlayerBody* body : scenes.FindObjectsOfType<PlayerBody>(true)) {
+        if (body->isLocalPlayer()) {
+            return body;
+        }
+    }
+    return nullptr;
+}
+
+LoadingTips::Clock WallClock()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    std::tm universal{};
+    localtime_r(&now, &local);
+    gmtime_r(&now, &universal);
+    char date[16];
+    char time[8];
+    std::strftime(date, sizeof(date), "%Y %m %d", &local);
+    std::strftime(time, sizeof(time), "%H:%M", &universal);
+    return {date, time};
+}
+
+} // namespace
+
+const ComponentType& VYRLoading::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<VYRLoading>("VYRLoading")
+                                          .Method("next", &VYRLoading::next)
+                                          .Method("RoomSpawned", &VYRLoading::RoomSpawned)
+                                          .Method("Load", &VYRLoading::Load)
+                                          .Method("loadmap", &VYRLoading::loadmap)
+                                          .Method("loadsave", &VYRLoading::loadsave)
+                                          .Method("newgame", &VYRLoading::newgame)
+                                          .Method("newNext", &VYRLoading::newNext)
+                                          .Method("ChangeLoadScreen", &VYRLoading::ChangeLoadScreen);
+    return type;
+}
+
+void VYRLoading::VisitFields(FieldVisitor& fields)
+{
+    fields.Field("input", input);
+    fields.Field("newGameObject", newGameObject);
+    fields.Field("Generator", Generator);
+    fields.Field("VYRObjects", VYRObjects);
+    fields.Field("metters", metters);
+    fields.Field("intro", intro);
+    fields.Field("introSpawnPoint", introSpawnPoint);
+    fields.Field("docORI", docORI);
+    fields.Field("doc173", doc173);
+    fields.Field("firstPosition", firstPosition);
+    fields.Field("secondPosition", secondPosition);
+    fields.Field("ModDownloader", ModDownloader);
+    fields.Field("RoomsSpawned", RoomsSpawned);
+    fields.Field("DoorsSpawned", DoorsSpawned);
+    fields.Field("PlayerAndNpcsSpawned", PlayerAndNpcsSpawned);
+    fields.Field("WaitForPlayer", WaitForPlayer);
+    fields.Field("loadingProgress", loadingProgress);
+    fields.Field("mapGenerated", mapGenerated);
+}
+
+// Enabling
+
+void VYRLoading::OnEnable()
+{
+    if (ModDownloader) {
+        if (tips.SelectRandom(VYRData, Random::Cosmetic())) {
+            ChangeLoadScreen();
+        }
+        return;
+    }
+    ShowProgressGroup(true);
+    // One tip cycle per screen: a screen enabled again while a step is pending keeps that cycle.
+    if (!IsInvoking("ChangeLoadScreen") && tips.SelectRandom(VYRData, Random::Cosmetic())) {
+        ChangeLoadScreen();
+    }
+    if (GameObject* hud = input.Get()) {
+        hud->SetActive(false);
+    }
+    mmp = scenes().FindObjectOfType<MainMenuPreferences>(true);
+    if (!mmp) {
+        return; // a map-editor template is being opened, or the game has started already
+    }
+    if (mmp->server) {
+        statusLine = GameText("game.loadingscreen.preparing");
+        StartCoroutine(hostServer());
+        return;
+    }
+    RoomsSpawned = true;
+    statusLine = std::string(english::ConnectingToServer) + mmp->ip + std::string(english::AddressPortSeparator) +
+                 std::to_string(mmp->port);
+    StartCoroutine(connectToServer());
+}
+
+Routine VYRLoading::hostServer()
+{
+    co_await WaitSeconds(NetworkStartSeconds);
+    if (GameNetwork* network = scenes().services().Find<GameNetwork>()) {
+        if (const Status hosting = network->StartHost(); !hosting) {
+            Log::Error("VYRLoading: the host did not start: " + hosting.message());
+        }
+        const Handle<VYRLoading> self(this);
+        network->SetClientCallbacks(
+            *this,
+            [self](ClientId client) {
+                if (self) {
+                    self->ClientConnected(client);
+                }
+            },
+            [self](ClientId client) {
+                if (self) {
+                    self->ClientDisconnect(client);
+                }
+            });
+    } else {
+        Log::Info("VYRLoading: no network module, the game is hosted on this device alone");
+    }
+    if (!mmp) {
+        co_return;
+    }
+    Seed();
+    if (!mmp->saveName.empty()) {
+        if (SavedGames* saves = FindInScene<SavedGames>(scenes())) {
+            saves->SetSaveName(mmp->saveName);
+        }
+    }
+    Dispatch();
+}
+
+void VYRLoading::Seed()
+{
+    RoomTemplates* hub = RoomTemplates::instance.Get();
+    FacilityBuilder* builder = FindInScene<FacilityBuilder>(scenes());
+    const auto setSeed = [&](int seed, const std::string& text) {
+        if (hub != nullptr) {
+            hub->GeneratorSeed = seed;
+            hub->originalSeed = text;
+        }
+        if (builder != nullptr) {
+            builder->SetRandomSeed(seed);
+        }
+    };
+    if (!mmp->originalSeed.empty()) {
+        setSeed(mmp->mapSeed, mmp->originalSeed);
+    } else if (mmp->loadSave.empty()) {
+        // Drawn before the shared stream is seeded with the result, from the cosmetic stream: the shared one is
+        // at seed 0 until then and would give every launch the same facility.
+        const std::string text = GameStart::GenerateRandomSeed(Random::Cosmetic());
+        setSeed(GameStart::GetIntFromSeed(text), text);
+    }
+}
+
+void VYRLoading::Dispatch()
+{
+    RoomsSpawned = true;
+    if (!mmp->mapName.empty()) {
+        statusLine = GameText("game.loadingscreen.loadingMap") + " " + mmp->mapName;
+        Invoke("loadmap", DispatchSeconds);
+        return;
+    }
+    if (!mmp->loadSave.empty()) {
+        statusLine = GameText("game.loadingscreen.loadingSave") + " " + mmp->loadSave;
+        Invoke("loadsave", DispatchSeconds);
+        return;
+    }
+    if (GM* difficulty = FindInScene<GM>(scenes())) {
+        difficulty->easy = mmp->easy;
+        difficulty->normal = mmp->normal;
+        difficulty->hard = mmp->hard;
+    }
+    statusLine = GameText("game.loadingscreen.0");
+    Invoke("newgame", DispatchSeconds);
+}
+
+Routine VYRLoading::connectToServer()
+{
+    co_await WaitSeconds(NetworkStartSeconds);
+    GameNetwork* network = scenes().services().Find<GameNetwork>();
+    const std::string address = mmp ? mmp->ip : std::string();
+    const int port = mmp ? mmp->port : 0;
+    const std::string failure =
+        "Could not connect to server: " + address + std::string(english::AddressPortSeparator) + std::to_string(port);
+    if (network == nullptr || port < 0 || port > UINT16_MAX ||
+        !network->StartClient(*this, address, static_cast<std::uint16_t>(port))) {
+        statusLine = failure;
+        connectFailedShown = true;
+        co_return;
+    }
+    // The client's own player object closes the screen when it starts; a failure or a silence of 15 s
+    // says so here instead, and the next tap leaves for the menu.
+    const double giveUp = time().unscaledTime() + ConnectSeconds;
+    const Handle<VYRLoading> self(this);
+    co_await WaitUntil([self, giveUp] {
+        if (!self) {
+            return true;
+        }
+        const GameNetwork* now = self->scenes().services().Find<GameNetwork>();
+        return now == nullptr || now->connectFailed() || self->time().unscaledTime() >= giveUp;
+    });
+    const GameNetwork* now = scenes().services().Find<GameNetwork>();
+    if (now == nullptr || now->connectFailed()) {
+        statusLine = failure;
+        connectFailedShown = true;
+    }
+}
+
+void VYRLoading::loadmap()
+{
+    if (MapFileReader* reader = FindInScene<MapFileReader>(scenes()); reader != nullptr && mmp) {
+        reader->Load(mmp->mapName);
+        return;
+    }
+    Log::Error("VYRLoading: no facility-map reader in the scene");
+}
+
+void VYRLoading::loadsave()
+{
+    if (SavedGames* saves = FindInScene<SavedGames>(scenes()); saves != nullptr && mmp) {
+        saves->LoadGame(mmp->loadSave);
+        return;
+    }
+    Log::Error("VYRLoading: no saved-game service in the scene");
+}
+
+void VYRLoading::newgame()
+{
+    RoomsSpawned = false;
+    if (GameObject* marker = newGameObject.Get()) {
+        marker->SetActive(true);
+    }
+    FacilityBuilder* builder = FindInScene<FacilityBuilder>(scenes());
+    if (builder == nullptr) {
+        Log::Error("VYRLoading: no facility generator in the scene");
+        statusLine = ErrorLine();
+        return;
+    }
+    // The generator runs as this screen's routine, so it lasts while the screen is up.
+    StartCoroutine(builder->CreateMap(*this));
+}
+
+// Reports
+
+void VYRLoading::UpdateProgress(float pr)
+{
+    loadingProgress = std::min(loadingProgress + pr, MaxProgress);
+    ShowMeters();
+    if (mapGenerated) {
+        const std::string caption = GameText("game.loadingscreen.loadingSave");
+        if (mmp) {
+            statusLine = caption + " " + mmp->loadSave;
+        } else {
+            statusLine = caption;
+            std::erase(statusLine, ':');
+        }
+        return;
+    }
+    const std::string stage = GameText(loadingProgress < 50.0F ? "game.loadingscreen.0" : "game.loadingscreen.50");
+    statusLine = GameText("game.loadingscreen.mapgenerating") + " " +
+                 std::to_string(static_cast<int>(std::floor(loadingProgress))) + "%: " + stage;
+}
+
+void VYRLoading::ShowMeters()
+{
+    if (metters.empty()) {
+        return;
+    }
+    const float perMeter = 100.0F / static_cast<float>(metters.size());
+    const auto lit = static_cast<std::size_t>(std::floor(loadingProgress / perMeter)) + 1;
+    for (std::size_t i = 0; i < metters.size(); ++i) {
+        if (GameObject* meter = metters[i].Get()) {
+            meter->SetActive(i < lit);
+        }
+    }
+}
+
+void VYRLoading::next() { Invoke("newNext", StepSeconds); }
+
+void VYRLoading::RoomSpawned()
+{
+    RoomsSpawned = true;
+    next();
+}
+
+void VYRLoading::Load()
+{
+    if (DoorPlacement* doors = gameObject().GetComponent<DoorPlacement>()) {
+        doors->SpawnDoorsLoad(*this);
+        return;
+    }
+    Log::Error("VYRLoading: the loading screen has no door spawner");
+}
+
+void VYRLoading::newNext()
+{
+    if (DoorsSpawned) {
+        Log::Info("Loading: 100%");
+        for (GameObject* walkable : scenes().FindGameObjectsWithTag("NAVWalkableTag")) {
+            scenes().Destroy(*walkable);
+        }
+        ShowProgressGroup(false);
+        statusLine = GameText("game.loadingscreen.click");
+        WaitForPlayer = true;
+        return;
+    }
+    if (PlayerAndNpcsSpawned) {
+        Log::Info("Loading: 66%");
+        if (DoorPlacement* doors = gameObject().GetComponent<DoorPlacement>()) {
+            doors->SpawnDoors(*this);
+        } else {
+            Log::Error("VYRLoading: the loading screen has no door spawner");
+        }
+        return;
+    }
+    if (RoomsSpawned) {
+        Log::Info("Loading: 33%");
+        SpawnRoomsStep();
+    }
+}
+
+void VYRLoading::SpawnRoomsStep()
+{
+    try {
+        GameObject* surface = scenes().Find("NavMeshParent");
+        NavMeshSurface* navMesh = surface != nullptr ? surface->GetComponent<NavMeshSurface>() : nullptr;
+        if (navMesh == nullptr) {
+            Log::Warning("VYRLoading: no walkable surface named NavMeshParent; the level has no navigation mesh");
+        } else if (const Status built = navMesh->BuildNavMesh(); !built) {
+            throw std::runtime_error("navigation mesh: " + built.message());
+        }
+        if (RoomTemplates* hub = RoomTemplates::instance.Get()) {
+            hub->roomsCount = static_cast<int>(scenes().FindObjectsOfType<RoomEntryVolume>().size());
+        }
+        VYR173Spawner* spawner = FindInScene<VYR173Spawner>(scenes());
+        if (spawner == nullptr) {
+            throw std::runtime_error("the scene has no player spawner");
+        }
+        if (const Status spawned = spawner->PlayerCheck(); !spawned) {
+            throw std::runtime_error(spawned.message());
+        }
+    } catch (const std::exception& error) {
+        // The machine goes on only when the spawner reported before it failed.
+        Log::Error(std::string("VYRLoading: the level could not be started: ") + error.what());
+        statusLine = ErrorLine();
+    }
+}
+
+std::string VYRLoading::ErrorLine() const
+{
+    const RoomTemplates* hub = RoomTemplates::instance.Get();
+    return GameText("game.loadingscreen.error") + " " + std::to_string(hub != nullptr ? hub->GeneratorSeed : 0);
+}
+
+// The first tap
+
+void VYRLoading::Update()
+{
+    const Input* frameInput = scenes().services().Find<Input>();
+    if (frameInput == nullptr || !frameInput->AnyKeyDown() || ModDownloader) {
+        return;
+    }
+    if (connectFailedShown) {
+        if (LoadFiles* content = LoadFiles::instance.Get()) {
+            content->originalVoid();
+        }
+        return;
+    }
+    if (WaitForPlayer) {
+        FirstTap();
+    }
+}
+
+void VYRLoading::FirstTap()
+{
+    statusLine.clear();
+    PlayerBody* body = LocalPlayerBody(scenes());
+    GameObject* bodyObject = body != nullptr ? &dynamic_cast<Component&>(*body).gameObject() : nullptr;
+    if (bodyObject == nullptr) {
+        Log::Error("VYRLoading: there is no local player to start");
+    } else if (mmp && mmp->intro) {
+        StartOpeningSequence(*bodyObject);
+    } else {
+        StartDirectPlay(*bodyObject);
+    }
+    CallByName(BehaviourNamedInScene(scenes(), "Settings"), "AfterLoadUpdate");
+    gameObject().SetActive(false);
+    WaitForPlayer = false;
+    mapGenerated = true;
+}
+
+void VYRLoading::StartOpeningSequence(GameObject& bodyObject)
+{
+    if (RoomTemplates* hub = RoomTemplates::instance.Get()) {
+        hub->intro = true;
+    }
+    player = bodyObject;
+    PlayerBody& body = *bodyObject.GetComponent<PlayerBody>();
+    body.SetMovementEnabled(false);
+    if (const GameObject* spawn = introSpawnPoint.Get()) {
+        bodyObject.transform().SetPosition(spawn->transform().position());
+        bodyObject.transform().SetRotation(spawn->transform().rotation());
+    }
+    if (GameObject* generator = Generator.Get()) {
+        generator->SetActive(false);
+    }
+    GameObject* introRoom = intro.Get();
+    if (introRoom != nullptr) {
+        introRoom->SetActive(true);
+    }
+    bodyObject.SetActive(true);
+    if (introRoom != nullptr) {
+        body.BeginOpeningSequence(*introRoom);
+    }
+}
+
+void VYRLoading::StartDirectPlay(GameObject& bodyObject)
+{
+    PlayerBody& body = *bodyObject.GetComponent<PlayerBody>();
+    if (const GameObject* breach = scenes().Find("StartBreachSounds")) {
+        if (Behaviour* sounds = BehaviourNamed(*breach, "StartBreachSounds")) {
+            sounds->SetEnabled(true);
+        }
+    }
+    if (const GameObject* start = scenes().FindWithTag("start")) {
+        CallByName(BehaviourNamed(*start, "StartBreachAlarm2"), "Play");
+    }
+    body.SetCharacterControllerEnabled(true);
+    body.SetMovementEnabled(true);
+    body.BeginDirectPlay();
+    // A document that cannot be given is skipped; play starts anyway.
+    try {
+        if (ItemTaker* inventory = scenes().FindObjectOfType<ItemTaker>()) {
+            for (const Handle<GameObject>& document : {docORI, doc173}) {
+                if (GameObject* item = document.Get()) {
+                    inventory->AddItem(*item);
+                }
+            }
+        }
+    } catch (const std::exception& error) {
+        Log::Warning(std::string("VYRLoading: the start documents were not given: ") + error.what());
+    }
+}
+
+// Closing
+
+void VYRLoading::OnDisable()
+{
+    // A screen enabled again starts a fresh cycle, never a second one beside the first.
+    CancelInvoke("ChangeLoadScreen");
+    if (ModDownloader) {
+        return;
+    }
+    ShowProgressGroup(true);
+    if (GameObject* hud = input.Get()) {
+        hud->SetActive(true);
+    }
+    if (const Behaviour* settings = BehaviourNamedInScene(scenes(), "Settings")) {
+        settings->transform().SetParent(transform().parent(), false);
+        settings->transform().SetLocalPosition(Vector3(0.0F));
+    }
+    // The record lives only until the first loading screen of the scene closes.
+    if (mmp) {
+        scenes().Destroy(mmp->gameObject());
+    }
+}
+
+// Network callbacks
+
+void VYRLoading::ClientConnected(ClientId client)
+{
+    const ResourcesManager* registry = ResourcesManager::instance.Get();
+    const GameObject* body = registry != nullptr ? registry->GetObject(PlayerTemplate) : nullptr;
+    GameNetwork* network = scenes().services().Find<GameNetwork>();
+    if (body == nullptr || network == nullptr) {
+        Log::Error("VYRLoading: no player body for client " + std::to_string(client));
+        return;
+    }
+    GameObject& remote = scenes().Instantiate(*body);
+    if (const Status spawned = network->SpawnAsPlayerObject(remote, client); !spawned) {
+        Log::Error("VYRLoading: client " + std::to_string(client) + " got no body: " + spawned.message());
+    }
+    // Two players: the pause and death screens no longer stop time.
+    if (PauseScreenShowing()) {
+        scenes().time().SetTimeScale(1.0F);
+    }
+}
+
+void VYRLoading::ClientDisconnect(ClientId /*id*/)
+{
+    const GameNetwork* network = scenes().services().Find<GameNetwork>();
+    if (network != nullptr && network->playerObjectCount() <= 1 && PauseScreenShowing()) {
+        scenes().time().SetTimeScale(0.0F);
+    }
+}
+
+bool VYRLoading::PauseScreenShowing() const
+{
+    for (const PauseScreen* screen : scenes().FindObjectsOfType<PauseScreen>(true)) {
+        if (screen->isShowing()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Tips
+
+void VYRLoading::ChangeLoadScreen()
+{
+    const LoadFiles* content = LoadFiles::instance.Get();
+    const bool original = content == nullptr || content->original;
+    const auto view = tips.ChangeLoadScreen(VYRData, Random::Cosmetic(), WallClock(), original);
+    if (!view) {
+        return;
+    }
+    if (view->picture) {
+        tipPictureColor = Color::White();
+        tipPicture = view->picture->image;
+        if (GameObject* picture = Interface(0)) {
+            picture->transform().SetLocalPosition(Vector3(view->picture->position, 0.0F));
+            picture->transform().SetLocalScale(Vector3(view->picture->scale, 0.0F));
+        }
+        if (GameObject* group = Interface(ProgressGroup); group != nullptr && !ModDownloader) {
+            const Vector2 at = view->picture->groupAtSecondPosition ? secondPosition : firstPosition;
+            group->transform().SetLocalPosition(Vector3(at, group->transform().localPosition().z));
+        }
+    } else {
+        tipPictureColor = Color::Black();
+    }
+    backgroundColor = view->darkBackground ? Color::Black() : Color::White();
+    if (view->title) {
+        tipTitle = *view->title;
+    }
+    if (view->description) {
+        tipDescription = *view->description;
+    }
+    Invoke("ChangeLoadScreen", view->nextStepSeconds);
+}
+
+void VYRLoading::ShowProgressGroup(bool shown)
+{
+    if (GameObject* group = Interface(ProgressGroup)) {
+        group->SetActive(shown);
+    }
+}
+
+GameObject* VYRLoading::Interface(std::size_t index) const
+{
+    return index < VYRObjects.size() ? VYRObjects[index].Get() : nullptr;
+}
+
+} // namespace facility

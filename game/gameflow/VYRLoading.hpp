@@ -1,0 +1,109 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.hpp"
+#include "engine/core/Handle.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/scene/Behaviour.hpp"
+#include "engine/services/net/NetTypes.hpp"
+#include "game/gameflow/LoadingTips.hpp"
+#include "game/gameflow/VYRLoadingScreenData.hpp"
+
+namespace facility {
+
+class GameObject;
+class MainMenuPreferences;
+
+// The loading screen of "GRID_Generation" and the conductor of every game start. It reads the hand-over record,
+// hosts (or joins) the network game, seeds the hub and the generator and dispatches a new facility, a saved
+// game or a facility map file. The builders report to it; its step machine then builds the navigation mesh,
+// spawns the player and the first entities and places the doors, each 0.5 s after the report that allows it.
+// The first tap or key after that starts play or the opening sequence and closes the screen.
+//
+// With `ModDownloader` on it only shows loading tips.
+class VYRLoading final : public Behaviour {
+    FACILITY_COMPONENT(VYRLoading)
+
+    // Scene settings
+    Handle<GameObject> input; // root of the HUD and touch controls
+    Handle<GameObject> newGameObject;
+    Handle<GameObject> Generator;
+    // The built-in tips. A list of records, so the scene's tips are given in code until data files can hold
+    // such lists.
+    std::vector<VYRLoadingScreenData> VYRData;
+    // 0 tip picture, 1 tip title, 2 tip description, 3 background, 4 progress group, 5 status line.
+    std::vector<Handle<GameObject>> VYRObjects;
+    std::vector<Handle<GameObject>> metters; // the meters of the progress bar, in order
+    Handle<GameObject> intro;                // the opening sequence's first room
+    Handle<GameObject> introSpawnPoint;
+    Handle<GameObject> docORI;
+    Handle<GameObject> doc173;
+    Vector2 firstPosition{0.0F, 0.0F};
+    Vector2 secondPosition{0.0F, 0.0F};
+    bool ModDownloader = false;
+
+    // State
+    Handle<MainMenuPreferences> mmp;
+    bool RoomsSpawned = false;
+    bool DoorsSpawned = false;
+    bool PlayerAndNpcsSpawned = false;
+    bool WaitForPlayer = false;
+    float loadingProgress = 0.0F; // percent, never above 98
+    bool mapGenerated = false;
+    Handle<GameObject> player;
+    LoadingTips tips;
+
+    // What the status line and the tip texts show, and the tip picture's tint and the background. The
+    // interface draws these.
+    std::string statusLine;
+    std::string tipTitle;
+    std::string tipDescription;
+    std::string tipPicture;
+    Color tipPictureColor = Color::White();
+    Color backgroundColor = Color::White();
+
+    void VisitFields(FieldVisitor& fields) override;
+
+    // Reports of the level builders.
+    void UpdateProgress(float pr);
+    void next();
+    void RoomSpawned();
+    void Load();
+
+    // Host only.
+    void ClientConnected(ClientId client);
+    void ClientDisconnect(ClientId client);
+
+    // Steps run as delayed calls by name.
+    void loadmap();
+    void loadsave();
+    void newgame();
+    void newNext();
+    void ChangeLoadScreen();
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    Routine hostServer();
+    Routine connectToServer();
+    void Seed();
+    void Dispatch();
+    void SpawnRoomsStep();
+    void FirstTap();
+    void StartOpeningSequence(GameObject& body);
+    void StartDirectPlay(GameObject& body);
+    void ShowProgressGroup(bool shown);
+    void ShowMeters();
+    [[nodiscard]] GameObject* Interface(std::size_t index) const;
+    [[nodiscard]] std::string ErrorLine() const;
+    [[nodiscard]] bool PauseScreenShowing() const;
+
+    bool connectFailedShown = false;
+};
+
+} // namespace facility

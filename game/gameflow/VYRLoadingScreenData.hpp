@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+
+namespace facility {
+
+// One loading tip: a picture with a title and descriptions shown one after another.
+struct VYRLoadingScreenData {
+    std::string name; // the title; empty keeps the previous one; "VYR-990" is the special entry
+    std::vector<std::string> descriptions;
+    // The picture's asset name, empty for none. The loading screen hands it to its picture widget.
+    std::string image;
+    float skipTime = 0.0F; // seconds each step of this entry stays
+    Vector2 imagePos{0.0F, 0.0F};
+    Vector2 imageScale{1.0F, 1.0F};
+    bool disableBackground = false; // dark background instead of light
+};
+
+} // namespace facility
