@@ -13,7 +13,6 @@ namespace facility::LevelBuildCalls {
 
 namespace {
 
-constexpr std::string_view HubType = "RoomTemplates";
 constexpr std::string_view NetworkedRoomType = "NetworkedRoomObject";
 constexpr std::string_view TunnelGeneratorType = "MTGenerator";
 
@@ -65,17 +64,6 @@ private:
 };
 
 } // namespace
-
-void PublishCodes(SceneManager& scenes, const std::string& accessCode, const std::string& mtCode)
-{
-    Component* hub = FindNamed(scenes.FindObjectsOfType<Component>(), HubType);
-    if (hub == nullptr) {
-        return;
-    }
-    Write(*hub, "AccessCode", accessCode);
-    Write(*hub, "MTCode", mtCode);
-    CallByName(*hub, "SetCodes");
-}
 
 void ShareRoomName(GameObject& placeholder, const std::string& name)
 {

@@ -8,12 +8,10 @@ class GameObject;
 class SceneManager;
 
 // The level build's calls into parts of the game it reaches through their data names (component types, fields
-// and methods callable by name): the scene hub, the networked room identity, the tunnel maze and the forest.
+// and methods callable by name): the networked room identity, the tunnel maze and the forest.
 // Each does nothing when its part is not in the scene.
 namespace LevelBuildCalls {
 
-// The hub takes the door codes and shows them.
-void PublishCodes(SceneManager& scenes, const std::string& accessCode, const std::string& mtCode);
 // The placeholder's networked room identity names the room asked for; it is then spawned for a second player.
 void ShareRoomName(GameObject& placeholder, const std::string& name);
 // The placeholder's networked room identity points at the room placed below it.

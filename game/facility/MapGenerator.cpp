@@ -11,10 +11,11 @@
 #include "game/facility/ForcedRoomTable.hpp"
 #include "game/facility/LayoutGenerator.hpp"
 #include "game/facility/LevelBuildCalls.hpp"
-#include "game/facility/LoadingScreenReport.hpp"
 #include "game/facility/RoomPicker.hpp"
 #include "game/facility/RoomVolumes.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
+#include "game/gameflow/VYRLoading.hpp"
 
 namespace facility {
 
@@ -73,13 +74,23 @@ void MapGenerator::VisitFields(FieldVisitor& fields)
     fields.Field("vyrloading", vyrloading);
 }
 
+Routine MapGenerator::CreateMap(VYRLoading& loading)
+{
+    vyrloading = &loading;
+    return CreateMap();
+}
+
 Routine MapGenerator::CreateMap()
 {
     // The routine runs on the loading screen; the generator may go before it does.
     const Handle<MapGenerator> self(this);
     facilityLayout = LayoutGenerator::Generate(randomSeed, Random::Shared().Source());
     spawnedRooms.clear();
-    LevelBuildCalls::PublishCodes(scenes(), facilityLayout.AccessCode, facilityLayout.MTCode);
+    if (RoomTemplates* hub = RoomTemplates::instance.Get()) {
+        hub->AccessCode = facilityLayout.AccessCode;
+        hub->MTCode = facilityLayout.MTCode;
+        hub->SetCodes();
+    }
     assignment.emplace(facilityLayout);
     placedNames.clear();
     ReadRoomTemplates();
@@ -204,7 +215,7 @@ void MapGenerator::waitNew3()
         }
     }
     LevelBuildCalls::BuildForest(scenes(), randomSeed);
-    if (auto* loading = scenes().FindObjectOfType<LoadingScreenReport>()) {
+    if (auto* loading = scenes().FindObjectOfType<VYRLoading>()) {
         loading->RoomSpawned();
     }
     if (GameObject* rooms = roomsObject.Get()) {
@@ -309,7 +320,7 @@ void MapGenerator::ReadRoomTemplates()
 
 void MapGenerator::Report(float progress)
 {
-    if (auto* loading = dynamic_cast<LoadingScreenReport*>(vyrloading.Get())) {
+    if (VYRLoading* loading = vyrloading.Get()) {
         loading->UpdateProgress(progress);
     }
 }

@@ -11,16 +11,18 @@
 #include "game/facility/FacilityLayout.hpp"
 #include "game/facility/RoomAssignment.hpp"
 #include "game/facility/RoomCandidate.hpp"
+#include "game/gameflow/neighbours/FacilityBuilder.hpp"
 
 namespace facility {
 
 class Rooms;
+class VYRLoading;
 
 // Builds a new game's facility from its seed: the layout, then one grid row of rooms per frame from the top
 // row down, each room placed below a placeholder that carries its networked identity; after the last row the
 // rooms are boxed, overlapping rooms are repaired a second later, and a second after that the loading screen
 // hears that the rooms stand.
-class MapGenerator final : public Behaviour {
+class MapGenerator final : public Behaviour, public FacilityBuilder {
     FACILITY_COMPONENT(MapGenerator)
 
     // Written by the loading screen before the routine starts.
@@ -32,13 +34,16 @@ class MapGenerator final : public Behaviour {
     // The rooms this run placed, in placing order.
     std::vector<Handle<Rooms>> spawnedRooms;
     // The loading screen that receives the progress.
-    Handle<Behaviour> vyrloading;
+    Handle<VYRLoading> vyrloading;
 
     void VisitFields(FieldVisitor& fields) override;
 
-    // The whole build as one routine; the loading screen starts it on itself. The layout runs at once; row 17
-    // is placed at the end of that frame and every further row at the end of the next one.
+    void SetRandomSeed(int seed) override { randomSeed = seed; }
+    // The whole build as one routine. The layout runs at once; row 17 is placed at the end of that frame and
+    // every further row at the end of the next one.
     Routine CreateMap();
+    // The same, reporting to the loading screen that starts it on itself.
+    Routine CreateMap(VYRLoading& loading) override;
 
     // Places the room for one cell below a new placeholder at `position`: by name when one is given and a
     // template matches, else by weight among the zone's templates of that shape. Null when none fits.

@@ -169,7 +169,9 @@ Json EntryVolume(const RoomShellSpec& spec)
     return Object("RoomVolume", "", {0.0F, WallHeight * 0.5F, 0.0F},
                   {Component("AmbienceRoom", {{"roomName", Json::FromString(spec.volumeRoomName)},
                                               {"zone", Json::FromInt(spec.volumeZone)},
-                                              {"sound", Json::FromString(spec.sound)}})});
+                                              {"sound", Json::FromString(spec.sound)}}),
+                   Component("BoxCollider", {{"isTrigger", Json::FromBool(true)},
+                                             {"size", Vector({RoomWidth, WallHeight, RoomWidth})}})});
 }
 
 RoomShellSpec Spec(std::string name, int shape, std::array<int, 4> zone, bool forced)

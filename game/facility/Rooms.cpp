@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/services/physics/BoxCollider.hpp"
 #include "game/facility/RoomDecals.hpp"
 #include "game/facility/RoomVolumes.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -41,6 +42,7 @@ void Rooms::VisitFields(FieldVisitor& fields)
     fields.Field("DisableOverlapCheck", DisableOverlapCheck);
     fields.Field("fullDisableOverlapCheck", fullDisableOverlapCheck);
     fields.Field("obj", obj);
+    fields.Field("bCollider", bCollider);
     fields.Field("teleportedRooms", teleportedRooms);
     fields.Field("spawnSprites", spawnSprites);
     fields.Field("maxSpawnX", maxSpawnX);
@@ -109,15 +111,26 @@ void Rooms::LayDecals(std::span<const std::string> spriteNames)
 
 void Rooms::UpdateBounds()
 {
-    if (boundsBox) {
+    if (bCollider) {
         return;
     }
     Transform& own = transform();
     const Quaternion turned = own.rotation();
     own.SetRotation(IdentityRotation());
     const Bounds meshes = MeshRendererBounds(gameObject()).value_or(Bounds());
-    boundsBox = Bounds(meshes.Center() - own.position(), meshes.Size() * BoundsShrink);
+    auto& box = gameObject().AddComponent<BoxCollider>();
+    box.SetIsTrigger(true);
+    box.SetCenter(meshes.Center() - own.position());
+    box.SetSize(meshes.Size() * BoundsShrink);
+    bCollider = box;
     own.SetRotation(turned);
+}
+
+void Rooms::RemoveBounds()
+{
+    if (BoxCollider* box = bCollider.Get()) {
+        scenes().Destroy(*box);
+    }
 }
 
 } // namespace facility

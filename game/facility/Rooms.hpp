@@ -1,16 +1,16 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "engine/core/Bounds.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 
 namespace facility {
+
+class BoxCollider;
 
 // The component of every room template and every placed room: what the rest of the game knows of a room. It
 // holds the room's identity, the zones it belongs to, its grid cell, its turn, its shape and its weight in the
@@ -40,6 +40,9 @@ class Rooms final : public Behaviour {
     // Counts when either room of a pair has it.
     bool fullDisableOverlapCheck = false;
     Handle<GameObject> obj;
+    // The box UpdateBounds built around the room's geometry, until the generator removes it. It is a trigger,
+    // so it never pushes what lies in the room.
+    Handle<BoxCollider> bCollider;
     std::vector<Handle<Rooms>> teleportedRooms;
     // Copied from the room's LevelObject at start: lay floor decals within ±maxSpawnX by ±maxSpawnZ.
     bool spawnSprites = false;
@@ -56,17 +59,12 @@ class Rooms final : public Behaviour {
     void LayDecals(std::span<const std::string> spriteNames);
     // Wraps the renderers of the room's "Mesh" object in one box, 0.9 of their size; once only.
     void UpdateBounds();
-    // The box UpdateBounds built, relative to the room's position; none before it or after RemoveBounds.
-    [[nodiscard]] const std::optional<Bounds>& bCollider() const { return boundsBox; }
-    void RemoveBounds() { boundsBox.reset(); }
+    // Destroys the box UpdateBounds built, if it stands.
+    void RemoveBounds();
 
     // The turn the start reads from a yaw in degrees: floored after rounding to a thousandth of a degree,
     // with near-right angles snapped.
     static int NormalisedAngle(float yaw);
-
-private:
-    // Until room boxes are physics colliders, the box is kept here; it is query-only either way.
-    std::optional<Bounds> boundsBox;
 };
 
 } // namespace facility

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "game/gameflow/neighbours/RoomEntryVolume.hpp"
 
 namespace facility {
 
@@ -13,7 +14,7 @@ class LevelObject;
 // A room's entry volume: entering it tells the hub which room and zone the player is in and which music plays.
 // Rooms carry it on a trigger box; the level generator takes that box as the room's extent. Only its settings
 // stand so far; what entering does comes with the music and ambience machinery.
-class AmbienceRoom final : public Behaviour {
+class AmbienceRoom final : public Behaviour, public RoomEntryVolume {
     FACILITY_COMPONENT(AmbienceRoom)
 
     // The room's identity for the hub, normally the room's own name.

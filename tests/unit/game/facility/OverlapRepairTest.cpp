@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/services/physics/BoxCollider.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/Rooms.hpp"
 #include "game/machinery/AmbienceRoom.hpp"
 #include "tests/support/HeadlessEngine.hpp"
-#include "tests/support/StandInBoxCollider.hpp"
 
 namespace facility {
 namespace {
@@ -33,9 +33,9 @@ protected:
         GameObject& entry = headless.scenes().CreateObject("Volume", &object.transform());
         entry.transform().SetLocalPosition(volume.center);
         entry.AddComponent<AmbienceRoom>();
-        auto& box = entry.AddComponent<test::StandInBoxCollider>();
-        box.size = volume.size;
-        box.isTrigger = true;
+        auto& box = entry.AddComponent<BoxCollider>();
+        box.SetSize(volume.size);
+        box.SetIsTrigger(true);
         return rooms;
     }
 

@@ -9,8 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "engine/app/EngineModules.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "game/GameComponents.hpp"
+#include "engine/services/physics/BoxCollider.hpp"
 #include "game/entities/NTFWayPoint.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomShells.hpp"
@@ -38,9 +40,15 @@ RoomShellSpec SpecNamed(const std::string& name)
     return {};
 }
 
+bool RegisterComponents(test::HeadlessEngine& headless)
+{
+    return RegisterEngineComponents(headless.engine().components()) &&
+           RegisterGameComponents(headless.engine().components());
+}
+
 class Room_Contract : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(RegisterGameComponents(headless.engine().components())); }
+    void SetUp() override { ASSERT_TRUE(RegisterComponents(headless)); }
 
     GameObject& Load(const RoomShellSpec& spec)
     {
@@ -109,13 +117,16 @@ TEST_F(Room_Contract, EachBrokenPartOfARoomIsReported)
              room.scenes().RunDestroyFlush();
          },
          "NTFWayPoint"},
+        {"a volume wider than its cell",
+         [&](GameObject& room) { child(room, "RoomVolume").GetComponent<BoxCollider>()->SetSize({22.0F, 6.0F, 20.0F}); },
+         "under 21.5"},
         {"no relocation point", [&](GameObject& room) { child(room, "VYR173Teleport").SetTag("Untagged"); },
          "VYR173Teleport"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::HeadlessEngine fresh;
-        ASSERT_TRUE(RegisterGameComponents(fresh.engine().components()));
+        ASSERT_TRUE(RegisterComponents(fresh));
         ContentLoader loader(fresh.scenes(), fresh.engine().components());
         const RoomShellSpec spec = SpecNamed("room2");
         ASSERT_TRUE(loader.LoadTemplateText("room2", TemplateText(RoomShellTemplate(spec)), "room2.json").empty());

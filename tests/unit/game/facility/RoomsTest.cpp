@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/ScriptedDrawSource.hpp"
+#include "engine/services/physics/BoxCollider.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomDecals.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -57,14 +58,16 @@ TEST(Room_Bounds, TheBoxIsBuiltOnceOnly)
     GameObject& object = headless.scenes().CreateObject("room2");
     object.transform().SetPosition({41.0F, 0.0F, 20.5F});
     auto& rooms = object.AddComponent<Rooms>();
+    object.transform().SetEulerAngles({0.0F, 90.0F, 0.0F});
     rooms.UpdateBounds();
-    ASSERT_TRUE(rooms.bCollider().has_value());
-    const Bounds first = *rooms.bCollider();
-    object.transform().SetPosition({0.0F, 0.0F, 0.0F});
+    ASSERT_NE(rooms.bCollider.Get(), nullptr);
+    EXPECT_TRUE(rooms.bCollider->isTrigger()) << "the box never pushes what lies in the room";
+    EXPECT_FLOAT_EQ(object.transform().eulerAngles().y, 90.0F) << "the turn is given back";
     rooms.UpdateBounds();
-    EXPECT_EQ(*rooms.bCollider(), first);
+    EXPECT_EQ(object.GetComponents<BoxCollider>().size(), 1U);
     rooms.RemoveBounds();
-    EXPECT_FALSE(rooms.bCollider().has_value());
+    headless.Step();
+    EXPECT_EQ(rooms.bCollider.Get(), nullptr);
 }
 
 TEST(Room_Decals, DecalsDrawTheirOffsetsWithinTheAreaOfTheirTurn)
