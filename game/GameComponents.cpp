@@ -3,6 +3,7 @@
 #include "game/content/ContentComponents.hpp"
 #include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
+#include "game/gameflow/GameflowSpineComponents.hpp"
 
 namespace facility {
 
@@ -13,6 +14,9 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     }
     if (Status gameflow = RegisterGameflowComponents(registry); !gameflow) {
         return gameflow;
+    }
+    if (Status spine = RegisterGameflowSpineComponents(registry); !spine) {
+        return spine;
     }
     return RegisterFacilityComponents(registry);
 }

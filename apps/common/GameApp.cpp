@@ -8,6 +8,7 @@
 #include "engine/scene/ContentLoader.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/StartupScenes.hpp"
+#include "game/gameflow/GameNetworkLink.hpp"
 
 #ifndef FACILITY_CONTENT_DIR
 #define FACILITY_CONTENT_DIR "data"
@@ -25,6 +26,7 @@ GameApp::~GameApp()
         core->scenes().DestroyAllObjects();
         core->RemoveHooks(*preferencesHooks);
     }
+    network.reset();
     modules.reset();
     core.reset();
     if (store != nullptr) {
@@ -70,7 +72,12 @@ Status GameApp::Start()
                              .networkTransport = !config.options.headless || config.options.hostPort.has_value() ||
                                                  !config.options.joinAddress.empty()});
 
+    const auto hostPort =
+        static_cast<std::uint16_t>(config.options.hostPort.value_or(GameNetworkLink::DefaultHostPort));
+    network = std::make_unique<GameNetworkLink>(modules->network(), hostPort);
+
     Services& services = core->services();
+    services.Provide<GameNetwork>(*network);
     services.Provide<Preferences>(*store);
     services.Provide(folders);
 

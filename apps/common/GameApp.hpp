@@ -14,6 +14,7 @@
 namespace facility {
 
 class EngineModules;
+class GameNetworkLink;
 class ManualClock;
 
 // The whole game put together: the engine with its services, the stored preferences, the game's component
@@ -57,6 +58,7 @@ private:
     ContentFolders folders;
     std::unique_ptr<Engine> core;
     std::unique_ptr<EngineModules> modules;
+    std::unique_ptr<GameNetworkLink> network;
     std::atomic<bool> quitRequested{false};
 };
 
