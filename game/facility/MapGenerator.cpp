@@ -93,6 +93,7 @@ Routine MapGenerator::CreateMap()
     }
     assignment.emplace(facilityLayout);
     placedNames.clear();
+    standing = false;
     ReadRoomTemplates();
     y = 17;
     co_await EndOfFrame();
@@ -221,6 +222,7 @@ void MapGenerator::waitNew3()
     if (GameObject* rooms = roomsObject.Get()) {
         rooms->SetActive(false);
     }
+    standing = true;
 }
 
 void MapGenerator::CheckOverlap()

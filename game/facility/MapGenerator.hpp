@@ -64,6 +64,8 @@ class MapGenerator final : public Behaviour, public FacilityBuilder {
     [[nodiscard]] const FacilityLayout& layout() const { return facilityLayout; }
     // The grid row the routine places next.
     [[nodiscard]] int row() const { return y; }
+    // The rooms are placed, repaired and reported.
+    [[nodiscard]] bool roomsStand() const { return standing; }
 
 private:
     void InstanceRow(int row);
@@ -78,6 +80,7 @@ private:
     std::vector<Handle<GameObject>> candidateTemplates;
     std::vector<std::string> placedNames;
     int y = 0;
+    bool standing = false;
 };
 
 } // namespace facility

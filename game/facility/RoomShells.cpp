@@ -117,7 +117,9 @@ Json MeshObject(int shape)
 {
     std::vector<Json> pieces;
     for (const Box& box : ShellBoxes(shape)) {
-        pieces.push_back(Object(box.name, "", box.center, {}, {}, box.size));
+        // A unit box scaled to the piece, solid. Its drawing (a "Cube" MeshFilter and a MeshRenderer) joins
+        // once data files can name the render components.
+        pieces.push_back(Object(box.name, "", box.center, {Component("BoxCollider", {})}, {}, box.size));
     }
     return Object("Mesh", "", Vector3(0.0F), {}, pieces);
 }
@@ -134,7 +136,7 @@ std::vector<Json> Doorways(const RoomShellSpec& spec)
         objects.push_back(Object("DoorPoint" + side, DoorTag(spec), edge));
         const Vector3 patch =
             direction.x != 0.0F ? Vector3(1.0F, 0.02F, DoorwayWidth) : Vector3(DoorwayWidth, 0.02F, 1.0F);
-        objects.push_back(Object("NavPatch" + side, "NAVWalkableTag", edge, {}, {}, patch));
+        objects.push_back(Object("NavPatch" + side, "NAVWalkableTag", edge, {Component("BoxCollider", {})}, {}, patch));
     }
     return objects;
 }

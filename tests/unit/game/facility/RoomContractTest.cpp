@@ -11,8 +11,8 @@
 
 #include "engine/app/EngineModules.hpp"
 #include "engine/scene/ContentLoader.hpp"
-#include "game/GameComponents.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
+#include "game/GameComponents.hpp"
 #include "game/entities/NTFWayPoint.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomShells.hpp"
@@ -118,7 +118,9 @@ TEST_F(Room_Contract, EachBrokenPartOfARoomIsReported)
          },
          "NTFWayPoint"},
         {"a volume wider than its cell",
-         [&](GameObject& room) { child(room, "RoomVolume").GetComponent<BoxCollider>()->SetSize({22.0F, 6.0F, 20.0F}); },
+         [&](GameObject& room) {
+             child(room, "RoomVolume").GetComponent<BoxCollider>()->SetSize({22.0F, 6.0F, 20.0F});
+         },
          "under 21.5"},
         {"no relocation point", [&](GameObject& room) { child(room, "VYR173Teleport").SetTag("Untagged"); },
          "VYR173Teleport"},
