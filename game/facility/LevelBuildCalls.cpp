@@ -8,6 +8,8 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/net/NetworkModule.hpp"
+#include "engine/services/net/NetworkObject.hpp"
 
 namespace facility::LevelBuildCalls {
 
@@ -67,9 +69,16 @@ private:
 
 void ShareRoomName(GameObject& placeholder, const std::string& name)
 {
-    // The networked spawn of the placeholder joins here with the network components.
     if (Component* shared = FindNamed(placeholder.GetComponents<Component>(), NetworkedRoomType)) {
         Write(*shared, "roomName", name);
+    }
+    // A build without a network session (a tool, a test) keeps its placeholders to itself.
+    auto* networked = placeholder.GetComponent<NetworkObject>();
+    if (networked == nullptr || placeholder.scenes().services().Find<NetworkModule>() == nullptr) {
+        return;
+    }
+    if (Status spawned = networked->Spawn(); !spawned) {
+        Log::Error("room placeholder " + name + ": " + spawned.message());
     }
 }
 

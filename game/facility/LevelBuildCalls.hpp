@@ -12,7 +12,8 @@ class SceneManager;
 // Each does nothing when its part is not in the scene.
 namespace LevelBuildCalls {
 
-// The placeholder's networked room identity names the room asked for; it is then spawned for a second player.
+// The placeholder's networked room identity names the room asked for; in a network session the placeholder is
+// then spawned as a networked object for a second player.
 void ShareRoomName(GameObject& placeholder, const std::string& name);
 // The placeholder's networked room identity points at the room placed below it.
 void ShareRoom(GameObject& placeholder, GameObject& room);

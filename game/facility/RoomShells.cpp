@@ -117,9 +117,11 @@ Json MeshObject(int shape)
 {
     std::vector<Json> pieces;
     for (const Box& box : ShellBoxes(shape)) {
-        // A unit box scaled to the piece, solid. Its drawing (a "Cube" MeshFilter and a MeshRenderer) joins
-        // once data files can name the render components.
-        pieces.push_back(Object(box.name, "", box.center, {Component("BoxCollider", {})}, {}, box.size));
+        // A unit cube scaled to the piece, drawn and solid.
+        pieces.push_back(Object(box.name, "", box.center,
+                                {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
+                                 Component("MeshRenderer", {}), Component("BoxCollider", {})},
+                                {}, box.size));
     }
     return Object("Mesh", "", Vector3(0.0F), {}, pieces);
 }

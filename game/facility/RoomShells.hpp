@@ -51,7 +51,7 @@ std::vector<RoomShellSpec> RoomShellSpecs();
 Json RoomShellTemplate(const RoomShellSpec& spec);
 // A template as its file holds it: indented, with lists of numbers on one line.
 std::string TemplateText(const Json& content);
-// The empty placeholder that carries a placed room's identity.
+// The empty placeholder that carries a placed room's identity, networked so a second player learns it.
 Json RoomPlaceholder();
 
 } // namespace facility

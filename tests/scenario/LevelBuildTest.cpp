@@ -8,17 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/EngineModules.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Pcg32.hpp"
 #include "engine/scene/ContentLoader.hpp"
-#include "game/GameComponents.hpp"
 #include "game/facility/GeneratedLevel.hpp"
 #include "game/facility/LayoutGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/RoomAssignment.hpp"
 #include "game/facility/Rooms.hpp"
 #include "game/gameflow/VYRLoading.hpp"
+#include "tests/scenario/AllComponents.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 
 namespace facility {
@@ -34,8 +33,7 @@ class Scenario_LevelBuild : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(RegisterEngineComponents(headless.engine().components()));
-        ASSERT_TRUE(RegisterGameComponents(headless.engine().components()));
+        ASSERT_TRUE(RegisterAllComponents(headless.engine().components()));
         ContentLoader loader(headless.scenes(), headless.engine().components());
         for (const ContentProblem& problem : loader.LoadFolder(SourceFolder() / "data")) {
             ADD_FAILURE() << problem.Describe();

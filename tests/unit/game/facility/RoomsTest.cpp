@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/ScriptedDrawSource.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
+#include "engine/services/platform/NullPlatformService.hpp"
+#include "engine/services/render/MeshFilter.hpp"
+#include "engine/services/render/MeshRenderer.hpp"
+#include "engine/services/render/NullRenderService.hpp"
+#include "engine/services/render/RenderModule.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomDecals.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -68,6 +74,44 @@ TEST(Room_Bounds, TheBoxIsBuiltOnceOnly)
     rooms.RemoveBounds();
     headless.Step();
     EXPECT_EQ(rooms.bCollider.Get(), nullptr);
+}
+
+TEST(Room_Bounds, TheBoxWrapsTheMeshPiecesOfTheUnturnedRoom)
+{
+    test::HeadlessEngine headless;
+    NullPlatformService platform{"/tmp"};
+    (void)platform.Start({.width = 80, .height = 60});
+    RenderModule render(headless.scenes(), platform, std::make_unique<NullRenderService>(), "data");
+    headless.engine().AddHooks(render);
+    SceneManager& scenes = headless.scenes();
+    GameObject& room = scenes.CreateObject("room2");
+    room.transform().SetPosition({41.0F, 0.0F, 20.5F});
+    const auto piece = [&](const char* name, Transform& parent, const Vector3& at, const Vector3& size) {
+        GameObject& object = scenes.CreateObject(name, &parent);
+        object.transform().SetLocalPosition(at);
+        object.transform().SetLocalScale(size);
+        object.AddComponent<MeshFilter>().mesh = "Cube";
+        object.AddComponent<MeshRenderer>();
+    };
+    GameObject& mesh = scenes.CreateObject("Mesh", &room.transform());
+    piece("MeshFloor", mesh.transform(), {0.0F, -0.5F, 0.0F}, {20.0F, 1.0F, 10.0F});
+    piece("MeshPillar", mesh.transform(), {5.0F, 2.0F, 0.0F}, {2.0F, 4.0F, 2.0F});
+    // Neither a piece of the "Mesh" object nor named as one: left out of the box.
+    piece("MeshLamp", room.transform(), {0.0F, 30.0F, 0.0F}, {1.0F, 1.0F, 1.0F});
+    piece("Lamp", mesh.transform(), {0.0F, -30.0F, 0.0F}, {1.0F, 1.0F, 1.0F});
+    room.transform().SetEulerAngles({0.0F, 90.0F, 0.0F});
+    auto& rooms = room.AddComponent<Rooms>();
+
+    rooms.UpdateBounds();
+    ASSERT_NE(rooms.bCollider.Get(), nullptr);
+    const Vector3 center = rooms.bCollider->center();
+    const Vector3 size = rooms.bCollider->size();
+    EXPECT_NEAR(center.x, 0.0F, 1e-4F);
+    EXPECT_NEAR(center.y, 1.5F, 1e-4F);
+    EXPECT_NEAR(size.x, 18.0F, 1e-4F) << "measured unturned, at 0.9 of the pieces";
+    EXPECT_NEAR(size.y, 4.5F, 1e-4F);
+    EXPECT_NEAR(size.z, 9.0F, 1e-4F);
+    headless.engine().RemoveHooks(render);
 }
 
 TEST(Room_Decals, DecalsDrawTheirOffsetsWithinTheAreaOfTheirTurn)
