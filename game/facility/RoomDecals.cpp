@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/scene/GameObject.hpp"
+#include "engine/services/render/SpriteRenderer.hpp"
 #include "game/facility/MapGrid.hpp"
 
 namespace facility {
@@ -49,6 +51,13 @@ std::vector<RoomDecal> PlanRoomDecals(const DecalArea& area, std::span<const std
         return {DrawDecal(sprite, area.maxSpawnZ, area.maxSpawnX, spriteNames, draws)};
     }
     return {DrawDecal(sprite, area.maxSpawnX, area.maxSpawnZ, spriteNames, draws)};
+}
+
+void ShowDecalSprite(GameObject& decal, const std::string& sprite, bool includeInactive)
+{
+    if (auto* renderer = decal.GetComponentInChildren<SpriteRenderer>(includeInactive)) {
+        renderer->sprite = sprite;
+    }
 }
 
 } // namespace facility

@@ -9,6 +9,8 @@
 
 namespace facility {
 
+class GameObject;
+
 // Where a room lays its floor decals: half extents along x and z at its turn.
 struct DecalArea {
     int Shape = 0;
@@ -30,5 +32,9 @@ struct RoomDecal {
 // straight turned across swaps the two half extents. No sprites, no decals.
 std::vector<RoomDecal> PlanRoomDecals(const DecalArea& area, std::span<const std::string> spriteNames,
                                       DrawSource& draws);
+
+// The first sprite renderer in the decal copy or below it shows the sprite; with `includeInactive` a switched-off
+// one counts too.
+void ShowDecalSprite(GameObject& decal, const std::string& sprite, bool includeInactive);
 
 } // namespace facility

@@ -1,15 +1,19 @@
 #include "game/facility/Rooms.hpp"
 
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/Random.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
+#include "game/content/LoadFiles.hpp"
 #include "game/facility/RoomDecals.hpp"
 #include "game/facility/RoomVolumes.hpp"
 #include "game/gameflow/LevelObject.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
 
 namespace facility {
 
@@ -91,21 +95,35 @@ int Rooms::NormalisedAngle(float yaw)
 
 void Rooms::spawnSprite()
 {
-    // The decal sprites and the decal template come with the scene hub; a room lays what it is given.
-    LayDecals({});
+    RoomTemplates* hub = RoomTemplates::instance.Get();
+    const GameObject* decal = hub != nullptr ? scenes().FindTemplate(hub->roomSprite.name) : nullptr;
+    if (decal == nullptr) {
+        return;
+    }
+    // Content-pack play shows the pack's pictures of the same names, on the hub's own list.
+    if (const LoadFiles* files = LoadFiles::instance.Get(); files != nullptr && !files->original) {
+        for (std::string& sprite : hub->roomSprites) {
+            const std::string_view name = sprite;
+            std::string shown = files->GetSprite(name, name);
+            sprite = std::move(shown);
+        }
+    }
+    LayDecals(hub->roomSprites, *decal);
 }
 
-void Rooms::LayDecals(std::span<const std::string> spriteNames)
+void Rooms::LayDecals(std::span<const std::string> spriteNames, const GameObject& decalTemplate)
 {
     const DecalArea area{Shape, angle, maxSpawnX, maxSpawnZ};
     const Vector3 centre = transform().position();
     // Decals are cosmetic: they draw from their own stream so the facility of a seed never depends on them.
-    for (const RoomDecal& decal : PlanRoomDecals(area, spriteNames, Random::Cosmetic().Source())) {
-        GameObject& sprite = scenes().CreateObject(spriteNames[decal.sprite]);
-        sprite.SetTag("RoomSprite");
-        sprite.transform().SetPosition(
-            centre + Vector3(static_cast<float>(decal.dx), DecalHeight, static_cast<float>(decal.dz)));
-        sprite.transform().SetLocalScale(Vector3(decal.scale));
+    const std::vector<RoomDecal> decals = PlanRoomDecals(area, spriteNames, Random::Cosmetic().Source());
+    for (const RoomDecal& decal : decals) {
+        const Vector3 at = centre + Vector3(static_cast<float>(decal.dx), DecalHeight, static_cast<float>(decal.dz));
+        GameObject& copy = scenes().Instantiate(decalTemplate, at, IdentityRotation());
+        // A single decal also finds a switched-off renderer; a pair shows on active ones only.
+        ShowDecalSprite(copy, spriteNames[decal.sprite], decals.size() == 1);
+        copy.SetTag("RoomSprite");
+        copy.transform().SetLocalScale(Vector3(decal.scale));
     }
 }
 

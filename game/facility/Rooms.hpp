@@ -55,8 +55,9 @@ class Rooms final : public Behaviour {
 
     // Lays one or two floor decals around the room; called by name 10 s after the start.
     void spawnSprite();
-    // Lays the decals with sprites of these names, tagged "RoomSprite", at the top of the scene.
-    void LayDecals(std::span<const std::string> spriteNames);
+    // Lays one or two copies of the decal template at the top of the scene, tagged "RoomSprite", each showing
+    // one of the sprites.
+    void LayDecals(std::span<const std::string> spriteNames, const GameObject& decalTemplate);
     // Wraps the renderers of the room's "Mesh" object in one box, 0.9 of their size; once only.
     void UpdateBounds();
     // Destroys the box UpdateBounds built, if it stands.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.hpp"
+#include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "engine/services/platform/NullPlatformService.hpp"
@@ -13,6 +15,7 @@
 #include "engine/services/render/MeshRenderer.hpp"
 #include "engine/services/render/NullRenderService.hpp"
 #include "engine/services/render/RenderModule.hpp"
+#include "engine/services/render/SpriteRenderer.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomDecals.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -153,6 +156,35 @@ TEST(Room_Decals, DecalsDrawTheirOffsetsWithinTheAreaOfTheirTurn)
         }
         EXPECT_EQ(draws.Remaining(), 0U);
     }
+}
+
+TEST(Room_Decals, DecalsAreCopiesOfTheDecalTemplateShowingTheirSprites)
+{
+    test::HeadlessEngine headless;
+    SceneManager& scenes = headless.scenes();
+    GameObject& decal = scenes.CreateTemplate("RoomDecal");
+    GameObject& picture = scenes.CreateObject("Picture", &decal.transform());
+    picture.AddComponent<SpriteRenderer>();
+    picture.SetActive(false);
+    GameObject& room = scenes.CreateObject("room2");
+    room.transform().SetPosition({41.0F, 0.0F, 20.5F});
+    auto& rooms = room.AddComponent<Rooms>();
+    rooms.Shape = ROOM2;
+    rooms.maxSpawnX = 2;
+    rooms.maxSpawnZ = 8;
+    const std::vector<std::string> sprites = {"blood", "decal1"};
+
+    ScriptedDrawSource draws{1, 1, -2, 7, 0.6F};
+    const ScopedDrawSource cosmetic(Random::Cosmetic(), draws);
+    rooms.LayDecals(sprites, decal);
+
+    const std::vector<GameObject*> laid = scenes.FindGameObjectsWithTag("RoomSprite");
+    ASSERT_EQ(laid.size(), 1U);
+    EXPECT_EQ(laid[0]->transform().parent(), nullptr) << "at the top of the scene";
+    EXPECT_EQ(laid[0]->transform().position(), Vector3(39.0F, 0.05F, 27.5F));
+    EXPECT_EQ(laid[0]->transform().localScale(), Vector3(0.6F));
+    EXPECT_EQ(laid[0]->GetComponentInChildren<SpriteRenderer>(true)->sprite, "decal1")
+        << "a single decal also shows on a switched-off renderer";
 }
 
 TEST(Room_Decals, NoSpritesLayNoDecalAndDrawNothing)
