@@ -597,7 +597,7 @@ void VYRLoading::ChangeLoadScreen()
         return;
     }
     if (view->picture) {
-        tipPictureColor = Color::White();
+        tipPictureColor = Colors::white;
         tipPicture = view->picture->image;
         if (GameObject* picture = Interface(0)) {
             picture->transform().SetLocalPosition(Vector3(view->picture->position, 0.0F));
@@ -608,9 +608,9 @@ void VYRLoading::ChangeLoadScreen()
             group->transform().SetLocalPosition(Vector3(at, group->transform().localPosition().z));
         }
     } else {
-        tipPictureColor = Color::Black();
+        tipPictureColor = Colors::black;
     }
-    backgroundColor = view->darkBackground ? Color::Black() : Color::White();
+    backgroundColor = view->darkBackground ? Colors::black : Colors::white;
     if (view->title) {
         tipTitle = *view->title;
     }
