@@ -477,7 +477,12 @@ void VYRLoading::StartOpeningSequence(GameObject& bodyObject)
         hub->intro = true;
     }
     player = bodyObject;
-    PlayerBody& body = *bodyObject.GetComponent<PlayerBody>();
+    PlayerBody* found = bodyObject.GetComponent<PlayerBody>();
+    if (found == nullptr) {
+        Log::Error("VYRLoading: the player object " + bodyObject.name() + " has no body to start");
+        return;
+    }
+    PlayerBody& body = *found;
     body.SetMovementEnabled(false);
     if (const GameObject* spawn = introSpawnPoint.Get()) {
         bodyObject.transform().SetPosition(spawn->transform().position());
@@ -498,7 +503,12 @@ void VYRLoading::StartOpeningSequence(GameObject& bodyObject)
 
 void VYRLoading::StartDirectPlay(GameObject& bodyObject)
 {
-    PlayerBody& body = *bodyObject.GetComponent<PlayerBody>();
+    PlayerBody* found = bodyObject.GetComponent<PlayerBody>();
+    if (found == nullptr) {
+        Log::Error("VYRLoading: the player object " + bodyObject.name() + " has no body to start");
+        return;
+    }
+    PlayerBody& body = *found;
     if (const GameObject* breach = scenes().Find("StartBreachSounds")) {
         if (Behaviour* sounds = BehaviourNamed(*breach, "StartBreachSounds")) {
             sounds->SetEnabled(true);
