@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "game/content/ContentComponents.hpp"
+#include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
@@ -18,7 +19,10 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     if (Status spine = RegisterGameflowSpineComponents(registry); !spine) {
         return spine;
     }
-    return RegisterPlayerComponents(registry);
+    if (Status player = RegisterPlayerComponents(registry); !player) {
+        return player;
+    }
+    return RegisterFacilityComponents(registry);
 }
 
 } // namespace facility
