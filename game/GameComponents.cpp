@@ -3,6 +3,7 @@
 #include "game/content/ContentComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
+#include "game/machinery/MachineryComponents.hpp"
 
 namespace facility {
 
@@ -14,7 +15,10 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     if (Status gameflow = RegisterGameflowComponents(registry); !gameflow) {
         return gameflow;
     }
-    return RegisterGameflowSpineComponents(registry);
+    if (Status spine = RegisterGameflowSpineComponents(registry); !spine) {
+        return spine;
+    }
+    return RegisterMachineryComponents(registry);
 }
 
 } // namespace facility
