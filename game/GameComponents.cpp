@@ -4,6 +4,7 @@
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
 #include "game/machinery/MachineryComponents.hpp"
+#include "game/player/PlayerComponents.hpp"
 
 namespace facility {
 
@@ -18,7 +19,10 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     if (Status spine = RegisterGameflowSpineComponents(registry); !spine) {
         return spine;
     }
-    return RegisterMachineryComponents(registry);
+    if (Status machinery = RegisterMachineryComponents(registry); !machinery) {
+        return machinery;
+    }
+    return RegisterPlayerComponents(registry);
 }
 
 } // namespace facility

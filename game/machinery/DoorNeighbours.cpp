@@ -10,6 +10,7 @@
 #include "engine/services/render/RenderModule.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/gameflow/neighbours/PlayerBody.hpp"
+#include "game/player/Health.hpp"
 
 namespace facility::DoorNeighbours {
 
@@ -62,6 +63,9 @@ GameObject* MapRoot(const SceneManager& scenes)
 
 GameObject* LocalPlayer(const SceneManager& scenes)
 {
+    if (const Health* vitals = Health::instance.Get()) {
+        return &vitals->gameObject();
+    }
     const std::vector<GameObject*> players = scenes.FindGameObjectsWithTag("Player");
     for (GameObject* player : players) {
         const PlayerBody* body = player->GetComponent<PlayerBody>();

@@ -17,12 +17,12 @@ struct GameModSounds;
 // What the doors and their spawner ask of parts of the game that they know only by name: the map root below
 // the layout generator, the local player's body and its sound source, the sound table, and fields of other
 // components read and written by their declared names. A part missing from the scene answers with nothing.
-// The renderer's looks are reached here too, apart from the hub's headers, whose colour type differs.
 namespace DoorNeighbours {
 
 // The parent of the object carrying the layout generator (`MapGenerator`); null without one.
 GameObject* MapRoot(const SceneManager& scenes);
-// The local player's body: the object tagged "Player" that is this peer's own, else the first so tagged.
+// The local player's body: the object of `Health.instance`, else the object tagged "Player" that is this peer's
+// own, else the first so tagged.
 GameObject* LocalPlayer(const SceneManager& scenes);
 // A one-shot on the local player's sound source.
 void PlayerOneShot(const SceneManager& scenes, const Handle<AudioClip>& clip);

@@ -23,8 +23,8 @@
 #include "game/machinery/neighbours/DoorActivation.hpp"
 #include "game/machinery/neighbours/DoorElevator.hpp"
 #include "game/machinery/neighbours/MusicRequests.hpp"
-#include "game/machinery/neighbours/ScreenCover.hpp"
 #include "game/machinery/testhand.hpp"
+#include "game/player/Blink.hpp"
 
 namespace facility {
 
@@ -571,8 +571,8 @@ void DoorScript::UseForestDoor()
     if (const GameObject* point = world.Find(target); point != nullptr && player != nullptr) {
         player->transform().SetPosition(point->transform().position());
     }
-    if (ScreenCover* cover = world.FindObjectOfType<ScreenCover>()) {
-        cover->EnableBlackScreenForTime(ForestBlackSeconds);
+    if (Blink* blink = world.FindObjectOfType<Blink>()) {
+        blink->EnableBlackScreenForTime(ForestBlackSeconds);
     }
     if (hub != nullptr) {
         hub->roomName = entrance ? "VYR860" : "room860";

@@ -10,14 +10,15 @@
 
 namespace facility {
 
-void RegisterRenderComponents(ComponentRegistry& registry)
+Status RegisterRenderComponents(ComponentRegistry& registry)
 {
-    (void)registry.Add<Camera>();
-    (void)registry.Add<MeshFilter>();
-    (void)registry.Add<MeshRenderer>();
-    (void)registry.Add<SpriteRenderer>();
-    (void)registry.Add<Light>();
-    (void)registry.Add<LensFlare>();
+    for (const Status& added : {registry.Add<Camera>(), registry.Add<MeshFilter>(), registry.Add<MeshRenderer>(),
+                                registry.Add<SpriteRenderer>(), registry.Add<Light>(), registry.Add<LensFlare>()}) {
+        if (!added) {
+            return added;
+        }
+    }
+    return Status::Ok();
 }
 
 } // namespace facility

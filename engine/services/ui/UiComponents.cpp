@@ -16,20 +16,18 @@
 
 namespace facility {
 
-void RegisterUiComponents(ComponentRegistry& registry)
+Status RegisterUiComponents(ComponentRegistry& registry)
 {
-    (void)registry.Add<ui::RectTransform>();
-    (void)registry.Add<ui::Canvas>();
-    (void)registry.Add<ui::Text>();
-    (void)registry.Add<ui::Image>();
-    (void)registry.Add<ui::Button>();
-    (void)registry.Add<ui::Toggle>();
-    (void)registry.Add<ui::Slider>();
-    (void)registry.Add<ui::Dropdown>();
-    (void)registry.Add<ui::InputField>();
-    (void)registry.Add<ui::ScrollRect>();
-    (void)registry.Add<ui::OnScreenButton>();
-    (void)registry.Add<ui::OnScreenStick>();
+    for (const Status& added :
+         {registry.Add<ui::RectTransform>(), registry.Add<ui::Canvas>(), registry.Add<ui::Text>(),
+          registry.Add<ui::Image>(), registry.Add<ui::Button>(), registry.Add<ui::Toggle>(), registry.Add<ui::Slider>(),
+          registry.Add<ui::Dropdown>(), registry.Add<ui::InputField>(), registry.Add<ui::ScrollRect>(),
+          registry.Add<ui::OnScreenButton>(), registry.Add<ui::OnScreenStick>()}) {
+        if (!added) {
+            return added;
+        }
+    }
+    return Status::Ok();
 }
 
 } // namespace facility

@@ -131,7 +131,7 @@ TEST(Render_Components, OnlyEnabledRenderersOnActiveLiveObjectsAreDrawn)
 TEST(Render_Components, TemplatesNameTheirShapeAndMaterial)
 {
     ComponentRegistry registry;
-    RegisterRenderComponents(registry);
+    ASSERT_TRUE(RegisterRenderComponents(registry));
     test::DisplayWorld world;
     ContentLoader loader(world.scenes(), registry);
     const auto problems = loader.LoadTemplateText("Crate", R"({

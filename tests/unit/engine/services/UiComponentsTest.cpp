@@ -54,7 +54,7 @@ class Ui_Components : public testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterUiComponents(registry);
+        ASSERT_TRUE(RegisterUiComponents(registry));
         ASSERT_TRUE(registry.Add<DoorProbe>());
         ContentLoader loader(world.scenes(), registry);
         const auto problems = loader.LoadSceneText("Menu", menuScene, "Menu.json");

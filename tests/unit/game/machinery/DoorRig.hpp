@@ -41,7 +41,6 @@ struct DoorRig {
     RoomTemplates* hub = nullptr;
     GameObject* mapRoot = nullptr;
 
-    // The hub's header is kept out of this one: its colour type differs from the renderer's.
     DoorRig();
     ~DoorRig();
     DoorRig(const DoorRig&) = delete;
