@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "game/content/ContentComponents.hpp"
+#include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
 #include "game/machinery/MachineryComponents.hpp"
@@ -19,10 +20,13 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     if (Status spine = RegisterGameflowSpineComponents(registry); !spine) {
         return spine;
     }
+    if (Status player = RegisterPlayerComponents(registry); !player) {
+        return player;
+    }
     if (Status machinery = RegisterMachineryComponents(registry); !machinery) {
         return machinery;
     }
-    return RegisterPlayerComponents(registry);
+    return RegisterFacilityComponents(registry);
 }
 
 } // namespace facility
