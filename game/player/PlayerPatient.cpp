@@ -20,7 +20,7 @@ const ComponentType& PlayerPatient::StaticType()
 
 Stamina* PlayerPatient::meter() const { return scenes().FindObjectOfType<Stamina>(); }
 
-Health* PlayerPatient::vitals() const { return GetComponent<Health>(); }
+Health* PlayerPatient::vitals() const { return Health::instance.Get(); }
 
 int PlayerPatient::maxStamina() const
 {
@@ -54,10 +54,12 @@ void PlayerPatient::SetHeartbeatInfection(float infection)
 
 void PlayerPatient::HoldBlur(float blurAmount)
 {
-    if (Health* health = vitals()) {
-        health->noBlurChange = true;
+    Health* health = vitals();
+    if (health == nullptr) {
+        return;
     }
-    if (MotionBlur* blur = gameObject().GetComponentInChildren<MotionBlur>(true)) {
+    health->noBlurChange = true;
+    if (MotionBlur* blur = health->gameObject().GetComponentInChildren<MotionBlur>(true)) {
         blur->blurAmount = blurAmount;
     }
 }
@@ -78,11 +80,12 @@ void PlayerPatient::ChangeHealthWithoutBlood(float damage, const std::string& de
 void PlayerPatient::Cough()
 {
     const LoadFiles* content = LoadFiles::instance.Get();
-    if (content == nullptr || content->SelectedMod.sounds.CoughSFX.empty()) {
+    const Health* health = vitals();
+    if (content == nullptr || health == nullptr || content->SelectedMod.sounds.CoughSFX.empty()) {
         return;
     }
     const auto& coughs = content->SelectedMod.sounds.CoughSFX;
-    PlayerNeighbours::PlayOneShot(gameObject(),
+    PlayerNeighbours::PlayOneShot(health->gameObject(),
                                   coughs[static_cast<std::size_t>(Random::Range(0, static_cast<int>(coughs.size())))]);
 }
 

@@ -12,7 +12,7 @@ class Stamina;
 
 // The local player as the hub's disease timers act on it, on the player body: the sprint meter, the worn
 // VYR-427, the heartbeat, the blur and the vitals. The vitals and the meter keep their own fields, so the
-// timers reach them through this one component.
+// timers reach them through this one component. A remote player's copy answers for the local player too.
 class PlayerPatient final : public Behaviour, public DiseasePatient {
     FACILITY_COMPONENT(PlayerPatient)
 
