@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "game/content/ContentComponents.hpp"
+#include "game/facility/LevelExtrasComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
 
@@ -14,7 +15,10 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     if (Status gameflow = RegisterGameflowComponents(registry); !gameflow) {
         return gameflow;
     }
-    return RegisterGameflowSpineComponents(registry);
+    if (Status spine = RegisterGameflowSpineComponents(registry); !spine) {
+        return spine;
+    }
+    return RegisterLevelExtrasComponents(registry);
 }
 
 } // namespace facility
