@@ -4,6 +4,7 @@
 #include "game/facility/LevelExtrasComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
+#include "game/player/PlayerComponents.hpp"
 
 namespace facility {
 
@@ -17,6 +18,9 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     }
     if (Status spine = RegisterGameflowSpineComponents(registry); !spine) {
         return spine;
+    }
+    if (Status player = RegisterPlayerComponents(registry); !player) {
+        return player;
     }
     return RegisterLevelExtrasComponents(registry);
 }

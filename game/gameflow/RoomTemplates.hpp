@@ -80,7 +80,7 @@ class RoomTemplates final : public Behaviour {
     std::string shownDoc372Code;
     std::string shownBurntNoteCode;
     std::string saveMonitorText;
-    Color saveMonitorColor = Color::White();
+    Color saveMonitorColor = Colors::white;
 
     void VisitFields(FieldVisitor& fields) override;
 
