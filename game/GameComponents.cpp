@@ -1,7 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "game/content/ContentComponents.hpp"
-#include "game/facility/LevelExtrasComponents.hpp"
+#include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
@@ -22,7 +22,7 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     if (Status player = RegisterPlayerComponents(registry); !player) {
         return player;
     }
-    return RegisterLevelExtrasComponents(registry);
+    return RegisterFacilityComponents(registry);
 }
 
 } // namespace facility

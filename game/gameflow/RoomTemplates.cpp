@@ -94,6 +94,8 @@ void RoomTemplates::VisitFields(FieldVisitor& fields)
     fields.Field("npc_list", npc_list);
     fields.Field("rooms_spawned", rooms_spawned);
     fields.Field("nearCSOpt", nearCSOpt);
+    fields.Field("roomSprites", roomSprites);
+    fields.Field("roomSprite", roomSprite);
 }
 
 void RoomTemplates::Awake()
