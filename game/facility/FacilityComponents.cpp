@@ -5,6 +5,7 @@
 #include "game/facility/ForestGenerator.hpp"
 #include "game/facility/MTGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
+#include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/Rooms.hpp"
 #include "game/machinery/AmbienceRoom.hpp"
 
@@ -14,7 +15,7 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
 {
     for (const ComponentType* type :
          {&Rooms::StaticType(), &MapGenerator::StaticType(), &AmbienceRoom::StaticType(), &NTFWayPoint::StaticType(),
-          &MTGenerator::StaticType(), &ForestGenerator::StaticType()}) {
+          &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType()}) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }
