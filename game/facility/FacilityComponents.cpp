@@ -7,6 +7,7 @@
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/facility/ZoneChanged.hpp"
 #include "game/machinery/AmbienceRoom.hpp"
 
 namespace facility {
@@ -15,7 +16,8 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
 {
     for (const ComponentType* type :
          {&Rooms::StaticType(), &MapGenerator::StaticType(), &AmbienceRoom::StaticType(), &NTFWayPoint::StaticType(),
-          &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType()}) {
+          &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
+          &ZoneChanged::StaticType()}) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }
