@@ -4,6 +4,7 @@
 #include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
+#include "game/machinery/MachineryComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
 
 namespace facility {
@@ -21,6 +22,9 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     }
     if (Status player = RegisterPlayerComponents(registry); !player) {
         return player;
+    }
+    if (Status machinery = RegisterMachineryComponents(registry); !machinery) {
+        return machinery;
     }
     return RegisterFacilityComponents(registry);
 }
