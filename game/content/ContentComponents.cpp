@@ -5,6 +5,7 @@
 #include "game/content/GameLanguage.hpp"
 #include "game/content/LF_UIText.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/content/LoadSound.hpp"
 #include "game/content/Numerator.hpp"
 #include "game/content/PreGameLoading.hpp"
 #include "game/content/ResourcesManager.hpp"
@@ -18,7 +19,8 @@ Status RegisterContentComponents(ComponentRegistry& registry)
     const ComponentType* types[] = {
         &LoadFiles::StaticType(),        &LF_UIText::StaticType(),    &SlideGUI::StaticType(),
         &ResourcesManager::StaticType(), &GameLanguage::StaticType(), &PreGameLoading::StaticType(),
-        &FirstGameStart::StaticType(),   &ScaleAnim::StaticType(),    &Numerator::StaticType(),
+        &FirstGameStart::StaticType(),   &LoadSound::StaticType(),    &ScaleAnim::StaticType(),
+        &Numerator::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
