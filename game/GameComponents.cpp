@@ -1,8 +1,10 @@
 #include "game/GameComponents.hpp"
 
 #include "game/content/ContentComponents.hpp"
+#include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
+#include "game/machinery/MachineryComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
 
 namespace facility {
@@ -18,7 +20,13 @@ Status RegisterGameComponents(ComponentRegistry& registry)
     if (Status spine = RegisterGameflowSpineComponents(registry); !spine) {
         return spine;
     }
-    return RegisterPlayerComponents(registry);
+    if (Status player = RegisterPlayerComponents(registry); !player) {
+        return player;
+    }
+    if (Status machinery = RegisterMachineryComponents(registry); !machinery) {
+        return machinery;
+    }
+    return RegisterFacilityComponents(registry);
 }
 
 } // namespace facility

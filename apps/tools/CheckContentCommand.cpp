@@ -11,6 +11,8 @@
 #include "engine/scene/ContentLoader.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/LookedUpNames.hpp"
+#include "game/facility/RoomContract.hpp"
+#include "game/machinery/DoorContent.hpp"
 
 namespace facility::tool {
 
@@ -36,6 +38,12 @@ int CheckContent(std::span<const std::string_view> args)
     ContentLoader loader(engine.scenes(), engine.components());
     auto problems = loader.LoadFolder(folder);
     for (auto& problem : CheckLookedUpNames(folder, engine.scenes())) {
+        problems.push_back(std::move(problem));
+    }
+    for (auto& problem : CheckRoomTemplates(engine.scenes())) {
+        problems.push_back(std::move(problem));
+    }
+    for (auto& problem : CheckDoorContent(folder, engine.scenes())) {
         problems.push_back(std::move(problem));
     }
     for (const auto& problem : problems) {

@@ -6,6 +6,7 @@
 #include "engine/core/Color.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
+#include "engine/scene/FieldVisitor.hpp"
 #include "engine/services/audio/AudioClip.hpp"
 
 namespace facility {
@@ -63,6 +64,10 @@ class RoomTemplates final : public Behaviour {
     Handle<AudioClip> keyentered;
     Handle<AudioClip> keyfailed;
     Handle<AudioClip> pressed;
+    // The animation library's controllers of the three door kinds; a door knows its kind by its controller.
+    std::string cont = "cont";
+    std::string door1 = "door1";
+    std::string door2 = "door2";
     bool stopHiding = false;
     std::vector<float> VYR1025state = std::vector<float>(6, 0.0F);
     Handle<GameObject> panel294;
@@ -72,6 +77,10 @@ class RoomTemplates final : public Behaviour {
     std::vector<std::string> npc_list;
     std::vector<std::string> rooms_spawned;
     std::vector<Handle<GameObject>> nearCSOpt;
+    // The rooms' floor decals: the sprites (texture names) and the decal template, an object with a sprite
+    // renderer below it.
+    std::vector<std::string> roomSprites;
+    TemplateRef roomSprite;
 
     static Handle<RoomTemplates> instance;
 
