@@ -139,7 +139,7 @@ void AddDoorValues(NamedValues& values, SceneManager& scenes)
         if (nearest.door == nullptr) {
             return std::nullopt;
         }
-        return nearest.door->opened();
+        return nearest.door->IsOpened();
     });
     values.Add("door.nearest.distance", [&scenes]() -> std::optional<Value> {
         const NearestDoor nearest = FindNearestDoor(scenes);
