@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/content/FirstGameStart.hpp"
 #include "game/content/GameLanguage.hpp"
+#include "game/content/ImageColor.hpp"
 #include "game/content/LF_UIText.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/content/LoadSound.hpp"
@@ -11,6 +12,7 @@
 #include "game/content/ResourcesManager.hpp"
 #include "game/content/ScaleAnim.hpp"
 #include "game/content/SlideGUI.hpp"
+#include "game/content/Timer.hpp"
 
 namespace facility {
 
@@ -20,7 +22,7 @@ Status RegisterContentComponents(ComponentRegistry& registry)
         &LoadFiles::StaticType(),        &LF_UIText::StaticType(),    &SlideGUI::StaticType(),
         &ResourcesManager::StaticType(), &GameLanguage::StaticType(), &PreGameLoading::StaticType(),
         &FirstGameStart::StaticType(),   &LoadSound::StaticType(),    &ScaleAnim::StaticType(),
-        &Numerator::StaticType(),
+        &Numerator::StaticType(),        &Timer::StaticType(),        &ImageColor::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
