@@ -7,6 +7,7 @@
 
 #include "engine/services/anim/Animation.hpp"
 #include "engine/services/anim/AnimationClip.hpp"
+#include "engine/services/anim/AnimationModule.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "game/player/FootSteps.hpp"
 #include "game/player/Walk.hpp"
@@ -71,6 +72,26 @@ TEST_F(Camera_WakeUp, ThePlayerLiesStillInAWhiteFlashUntilTheAnimationEndsThenTa
     EXPECT_TRUE(steps->enabled());
     EXPECT_TRUE(layer->activeSelf());
     EXPECT_EQ(rig.hub->shownText, "game.intro.a1");
+}
+
+TEST(Camera_WakeUpStart, TheOpeningSequencePlaysTheIntrosWakeUpClipOnTheCameraMotion)
+{
+    test::PlayerRig rig;
+    AnimationModule animation{rig.headless.scenes()};
+    rig.headless.engine().AddHooks(animation);
+    animation.library().Add(
+        std::make_unique<AnimationClip>("wake", 3.0F, WrapMode::Once, std::vector<TransformCurve>{}));
+    GameObject& intro = rig.headless.scenes().CreateObject("Intro");
+    auto& wakeUp = intro.AddComponent<WakeUp>();
+    wakeUp.clip = "wake";
+    rig.Frame();
+
+    rig.health->BeginOpeningSequence(intro);
+    auto* played = rig.motion->gameObject().GetComponent<Animation>();
+    EXPECT_NE(played, nullptr);
+    EXPECT_EQ(wakeUp.WakeUpAnim.Get(), played);
+    EXPECT_TRUE(played != nullptr && played->IsPlaying("wake"));
+    rig.headless.engine().RemoveHooks(animation);
 }
 
 } // namespace
