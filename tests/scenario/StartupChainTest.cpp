@@ -10,10 +10,12 @@
 #include "engine/core/MemoryPreferences.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/services/audio/NullAudioService.hpp"
+#include "engine/services/ui/Text.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/content/GameLanguage.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/content/SlideGUI.hpp"
 #include "game/content/SoundSlots.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/TempFolder.hpp"
@@ -138,6 +140,14 @@ TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackScene)
     EXPECT_EQ(registry.SelectedMod.modName, "Blackout");
     EXPECT_EQ(registry.DomainPath, "Blackout/Assets/");
     EXPECT_EQ(headless.scenes().activeScene().name(), "ModGame");
+    // The scene's progress bars and status line are interface objects.
+    ASSERT_TRUE(registry.Slid && registry.Slid->Slid);
+    ASSERT_TRUE(registry.Slid2 && registry.Slid2->Slid);
+    EXPECT_EQ(registry.Slid->Slid->value(), 0.0F);
+    const GameObject* status = headless.scenes().Find("LF_UIText");
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->GetComponent<ui::Text>(), nullptr);
+    EXPECT_EQ(status->GetComponent<ui::Text>()->text, "Loading Resources\nPlease Wait");
     // The slots a pack keeps still hold the built-in clips.
     ASSERT_TRUE(registry.SelectedMod.sounds.emilyScream);
     EXPECT_EQ(registry.SelectedMod.sounds.emilyScream->name(), "Scream");
