@@ -129,13 +129,24 @@ Json MeshObject(int shape)
 // Heavy containment has doors of the second kind; the other zones of the first.
 std::string DoorTag(const RoomShellSpec& spec) { return spec.zone[0] == 2 ? "Door2Spawn" : "Door1Spawn"; }
 
+// A door stands across its doorway: the doorways on the x sides turn it a quarter round.
+Json DoorPoint(const std::string& name, const std::string& tag, const Vector3& position, float yaw)
+{
+    std::vector<std::pair<std::string, Json>> members = {
+        {"name", Json::FromString(name)}, {"tag", Json::FromString(tag)}, {"position", Vector(position)}};
+    if (yaw != 0.0F) {
+        members.emplace_back("rotation", Vector(Vector3(0.0F, yaw, 0.0F)));
+    }
+    return Json::FromObject(members);
+}
+
 std::vector<Json> Doorways(const RoomShellSpec& spec)
 {
     std::vector<Json> objects;
     for (const Vector3& direction : DoorwayDirections(spec.Shape)) {
         const std::string side = SideName(direction);
         const Vector3 edge = direction * DoorwayDistance;
-        objects.push_back(Object("DoorPoint" + side, DoorTag(spec), edge));
+        objects.push_back(DoorPoint("DoorPoint" + side, DoorTag(spec), edge, direction.x != 0.0F ? 90.0F : 0.0F));
         const Vector3 patch =
             direction.x != 0.0F ? Vector3(1.0F, 0.02F, DoorwayWidth) : Vector3(DoorwayWidth, 0.02F, 1.0F);
         objects.push_back(Object("NavPatch" + side, "NAVWalkableTag", edge, {Component("BoxCollider", {})}, {}, patch));
