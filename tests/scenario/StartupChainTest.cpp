@@ -10,9 +10,11 @@
 #include "engine/core/MemoryPreferences.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/services/audio/NullAudioService.hpp"
+#include "engine/services/input/Input.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/ContentFolders.hpp"
+#include "game/content/DebugBuild.hpp"
 #include "game/content/GameLanguage.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/content/SlideGUI.hpp"
@@ -58,6 +60,7 @@ protected:
     // The services outlive the engine, whose objects use them until they are destroyed.
     NullAudioService audio;
     MemoryPreferences preferences;
+    Input input;
     test::TempFolder persistent;
     ContentFolders folders;
     test::HeadlessEngine headless;
@@ -151,6 +154,28 @@ TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackScene)
     // The slots a pack keeps still hold the built-in clips.
     ASSERT_TRUE(registry.SelectedMod.sounds.emilyScream);
     EXPECT_EQ(registry.SelectedMod.sounds.emilyScream->name(), "Scream");
+}
+
+TEST_F(Scenario_Startup, InDebugBuildsRReloadsTheSceneOnAnyLaterScene)
+{
+    if (!DebugKeysOn) {
+        GTEST_SKIP() << "the reload key exists in debug builds only";
+    }
+    headless.engine().services().Provide(input);
+    Launch();
+    ASSERT_TRUE(RunUntilScene("MainMenuClassic"));
+    headless.Step();
+    const Handle<GameObject> title = headless.scenes().Find("Title");
+    ASSERT_TRUE(title);
+    ASSERT_NE(headless.scenes().Find("DebugKeys"), nullptr) << "the keys travel with the registry";
+
+    input.BeginFrame(std::vector<InputEvent>{InputEvent::Key(KeyCode::R, true)});
+    headless.Step();
+    input.BeginFrame({});
+    headless.Step();
+    EXPECT_EQ(headless.scenes().activeScene().name(), "MainMenuClassic");
+    EXPECT_FALSE(title) << "the menu was built anew";
+    EXPECT_NE(headless.scenes().Find("Title"), nullptr);
 }
 
 } // namespace
