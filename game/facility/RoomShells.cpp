@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/facility/ForcedRoomTable.hpp"
+#include "game/facility/LevelExtrasContent.hpp"
 #include "game/facility/MapGrid.hpp"
 
 namespace facility {
@@ -214,6 +215,9 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.volumeRoomName = "gateAentrance";
     } else if (name == "checkpoint1" || name == "checkpoint2") {
         spec.volumeZone = -1;
+        spec.extras = {LevelExtrasContent::ZoneBorderVolume(name == "checkpoint1" ? 2 : 3)};
+    } else if (name == "room2tunnel") {
+        spec.extras = {LevelExtrasContent::TunnelGenerator()};
     } else if (name == "room3storage") {
         spec.sound = "room3storage";
     } else if (name == "room079") {
@@ -296,6 +300,7 @@ Json RoomShellTemplate(const RoomShellSpec& spec)
     for (const RoomMarker& marker : spec.markers) {
         children.push_back(Object(marker.name, marker.tag, marker.position));
     }
+    children.insert(children.end(), spec.extras.begin(), spec.extras.end());
     return Object(spec.roomName, spec.roomName, Vector3(0.0F), {RoomsComponent(spec), LevelObjectComponent(spec)},
                   children);
 }

@@ -99,6 +99,7 @@ void DoorScript::VisitFields(FieldVisitor& fields)
 {
     fields.Field("SecondDoor", SecondDoor);
     fields.Field("opened", opened);
+    fields.Field("siren", siren);
     fields.Field("DoorGeneration", DoorGeneration);
     fields.Field("checkpoint", checkpoint);
     fields.Field("ntf", ntf);
