@@ -18,6 +18,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Pcg32.hpp"
 #include "engine/scene/ContentLoader.hpp"
+#include "engine/services/net/NetworkObject.hpp"
 #include "game/facility/DoorSpawner.hpp"
 #include "game/facility/GeneratedLevel.hpp"
 #include "game/facility/LayoutGenerator.hpp"
@@ -239,6 +240,12 @@ TEST_F(Scenario_LevelBuild, EveryDoorwayBetweenTwoRoomsKeepsOneDoorAndDoorsLeadi
     for (const int seed : {42, 0, 2024}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::vector<DoorScript*> doors = BuildWithDoors(seed);
+        for (GameObject* root : headless.scenes().activeScene().GetRootGameObjects()) {
+            if (root->GetComponent<NetworkObject>() != nullptr && root->name().starts_with("Door")) {
+                EXPECT_NE(root->GetComponentInChildren<DoorScript>(true), nullptr)
+                    << root->name() << ": a removed twin left its root behind";
+            }
+        }
         std::set<std::pair<int, int>> cells;
         for (const PlacedRoom& room : PlacedRooms(*generator)) {
             cells.insert({room.x, room.y});
