@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/app/EngineModules.hpp"
 #include "engine/core/MemoryPreferences.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/services/audio/NullAudioService.hpp"
@@ -30,6 +31,7 @@ class Scenario_Startup : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(RegisterEngineComponents(headless.engine().components()));
         ASSERT_TRUE(RegisterGameComponents(headless.engine().components()));
         ContentLoader loader(headless.scenes(), headless.engine().components());
         const auto problems = loader.LoadFolder(SourceFolder() / "data");
