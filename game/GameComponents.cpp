@@ -1,20 +1,24 @@
 #include "game/GameComponents.hpp"
 
 #include "game/content/ContentComponents.hpp"
+#include "game/entities/EntityServiceComponents.hpp"
+#include "game/events/EventServiceComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
+#include "game/machinery/MachineryServiceComponents.hpp"
 
 namespace facility {
 
 Status RegisterGameComponents(ComponentRegistry& registry)
 {
-    if (Status content = RegisterContentComponents(registry); !content) {
-        return content;
+    for (const auto& add :
+         {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
+          RegisterMachineryServiceComponents, RegisterEntityServiceComponents, RegisterEventServiceComponents}) {
+        if (Status added = add(registry); !added) {
+            return added;
+        }
     }
-    if (Status gameflow = RegisterGameflowComponents(registry); !gameflow) {
-        return gameflow;
-    }
-    return RegisterGameflowSpineComponents(registry);
+    return Status::Ok();
 }
 
 } // namespace facility
