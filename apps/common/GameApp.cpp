@@ -6,6 +6,8 @@
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/ContentLoader.hpp"
+#include "engine/services/input/InputModule.hpp"
+#include "engine/services/render/RenderModule.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/StartupScenes.hpp"
 #include "game/gameflow/GameNetworkLink.hpp"
@@ -70,8 +72,14 @@ Status GameApp::Start()
         EngineModuleSettings{.headless = config.options.headless,
                              .contentFolder = config.contentFolder,
                              .networkTransport = !config.options.headless || config.options.hostPort.has_value() ||
-                                                 !config.options.joinAddress.empty()});
+                                                 !config.options.joinAddress.empty(),
+                             .dataFolder = *persistent});
 
+    modules->input().SubscribePause([prefs = store.get()](bool paused) {
+        if (paused) {
+            (void)prefs->Flush();
+        }
+    });
     const auto hostPort =
         static_cast<std::uint16_t>(config.options.hostPort.value_or(GameNetworkLink::DefaultHostPort));
     network = std::make_unique<GameNetworkLink>(modules->network(), hostPort);
@@ -111,13 +119,18 @@ int GameApp::Run()
 {
     const auto& options = config.options;
     long frames = 0;
-    while (!quitRequested) {
+    const auto lastFrame = [&] {
+        return (options.frames && frames + 1 >= *options.frames) ||
+               (options.seconds && core->time().time() + core->time().unscaledDeltaTime() >= *options.seconds);
+    };
+    while (!quitRequested && !modules->input().QuitRequested()) {
+        const bool last = lastFrame();
+        if (last && !options.screenshot.empty()) {
+            modules->render().RequestScreenshot(options.screenshot);
+        }
         Step();
         ++frames;
-        if (options.frames && frames >= *options.frames) {
-            break;
-        }
-        if (options.seconds && core->time().time() >= *options.seconds) {
+        if (last || (options.seconds && core->time().time() >= *options.seconds)) {
             break;
         }
     }

@@ -14,18 +14,24 @@
 #include "engine/services/gameservices/GameServicesModule.hpp"
 #include "engine/services/gameservices/NullGameServicesBackend.hpp"
 #include "engine/services/http/HttpModule.hpp"
+#include "engine/services/input/InputModule.hpp"
 #include "engine/services/net/LoopbackNetwork.hpp"
 #include "engine/services/net/LoopbackTransport.hpp"
 #include "engine/services/net/NetworkComponents.hpp"
 #include "engine/services/net/NetworkModule.hpp"
 #include "engine/services/physics/PhysicsComponents.hpp"
 #include "engine/services/physics/PhysicsModule.hpp"
+#include "engine/services/render/RenderComponents.hpp"
+#include "engine/services/render/RenderModule.hpp"
+#include "engine/services/ui/UiComponents.hpp"
 
 namespace facility {
 
 EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& settings) : owner(engine)
 {
     SceneManager& scenes = engine.scenes();
+    display = CreateDisplayBackends(WindowSettings{}, settings.headless, settings.dataFolder.string());
+    inputModule = std::make_unique<InputModule>(scenes, *display.platform, *display.input);
     std::unique_ptr<NetTransport> transport;
     if (settings.networkTransport) {
         transport = std::make_unique<EnetTransport>();
@@ -43,29 +49,37 @@ EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& setting
     }
     AudioOutput output = OpenAudioOutput({.headless = settings.headless, .deviceName = {}});
     audioModule = std::make_unique<AudioModule>(scenes, std::move(output.service), std::move(output.decoder));
+    renderModule = std::make_unique<RenderModule>(scenes, *display.platform, std::move(display.renderer),
+                                                  settings.contentFolder.string());
+    inputModule->SubscribePause([audio = audioModule.get()](bool paused) { audio->OnApplicationPause(paused); });
 
+    engine.AddHooks(*inputModule);
     engine.AddHooks(*networkModule);
     engine.AddHooks(*httpModule);
     engine.AddHooks(*gameServicesModule);
     engine.AddHooks(*physicsModule);
     engine.AddHooks(*animationModule);
     engine.AddHooks(*audioModule);
+    engine.AddHooks(*renderModule);
 }
 
 EngineModules::~EngineModules()
 {
+    owner.RemoveHooks(*renderModule);
     owner.RemoveHooks(*audioModule);
     owner.RemoveHooks(*animationModule);
     owner.RemoveHooks(*physicsModule);
     owner.RemoveHooks(*gameServicesModule);
     owner.RemoveHooks(*httpModule);
     owner.RemoveHooks(*networkModule);
+    owner.RemoveHooks(*inputModule);
 }
 
 Status RegisterEngineComponents(ComponentRegistry& registry)
 {
     RegisterNetworkComponents(registry);
-    for (const auto& add : {RegisterPhysicsComponents, RegisterAnimationComponents, RegisterAudioComponents}) {
+    for (const auto& add : {RegisterPhysicsComponents, RegisterAnimationComponents, RegisterAudioComponents,
+                            RegisterRenderComponents, RegisterUiComponents}) {
         if (Status added = add(registry); !added.ok()) {
             return added;
         }

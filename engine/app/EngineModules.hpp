@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/app/DisplayBackends.hpp"
 #include "engine/core/Result.hpp"
 
 namespace facility {
@@ -13,8 +14,10 @@ class ComponentRegistry;
 class Engine;
 class GameServicesModule;
 class HttpModule;
+class InputModule;
 class NetworkModule;
 class PhysicsModule;
+class RenderModule;
 
 struct EngineModuleSettings {
     // No window, no sound device and no input device; everything else runs for real.
@@ -23,12 +26,14 @@ struct EngineModuleSettings {
     std::filesystem::path contentFolder;
     // Two players need the UDP transport; a single player's game is hosted in-process.
     bool networkTransport = true;
+    // Where a headless platform keeps the player's files.
+    std::filesystem::path dataFolder;
 };
 
-// The engine's platform modules, created once at start-up in frame order: network, web and game services
-// (hand-over), physics (fixed steps, then the navigation agents), animation, audio. Each provides its services to the
-// components. Destroy every object (SceneManager::DestroyAllObjects) before the modules, and the modules before the
-// engine.
+// The engine's platform modules, created once at start-up in frame order: input, network, web and game
+// services (hand-over), physics (fixed steps, then the navigation agents), animation, audio, render. Each provides its
+// services to the components. Destroy every object (SceneManager::DestroyAllObjects) before the modules, and the
+// modules before the engine.
 class EngineModules {
 public:
     EngineModules(Engine& engine, const EngineModuleSettings& settings);
@@ -36,6 +41,8 @@ public:
     EngineModules(const EngineModules&) = delete;
     EngineModules& operator=(const EngineModules&) = delete;
 
+    [[nodiscard]] InputModule& input() { return *inputModule; }
+    [[nodiscard]] RenderModule& render() { return *renderModule; }
     [[nodiscard]] NetworkModule& network() { return *networkModule; }
     [[nodiscard]] HttpModule& web() { return *httpModule; }
     [[nodiscard]] GameServicesModule& gameServices() { return *gameServicesModule; }
@@ -45,12 +52,16 @@ public:
 
 private:
     Engine& owner;
+    // The window outlives the renderer and the input module that borrow it.
+    DisplayBackends display;
+    std::unique_ptr<InputModule> inputModule;
     std::unique_ptr<NetworkModule> networkModule;
     std::unique_ptr<HttpModule> httpModule;
     std::unique_ptr<GameServicesModule> gameServicesModule;
     std::unique_ptr<PhysicsModule> physicsModule;
     std::unique_ptr<AnimationModule> animationModule;
     std::unique_ptr<AudioModule> audioModule;
+    std::unique_ptr<RenderModule> renderModule;
 };
 
 // Every component type the engine itself defines (colliders, bodies, agents, sources, animations ...).

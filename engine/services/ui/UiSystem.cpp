@@ -123,6 +123,22 @@ void UiSystem::Detach(UiElementId id)
     }
 }
 
+void UiSystem::SetParent(UiElementId id, UiElementId parent)
+{
+    const Node* node = nodes.Get(id);
+    if (node == nullptr || node->element.canvas || node->parent == parent || nodes.Get(parent) == nullptr) {
+        return;
+    }
+    for (UiElementId above = parent; above; above = nodes.Get(above)->parent) {
+        if (above == id) {
+            return;
+        }
+    }
+    Detach(id);
+    nodes.Get(id)->parent = parent;
+    nodes.Get(parent)->children.push_back(id);
+}
+
 void UiSystem::Destroy(UiElementId id)
 {
     if (nodes.Get(id) == nullptr) {

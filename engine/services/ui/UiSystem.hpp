@@ -34,6 +34,8 @@ public:
     [[nodiscard]] UiElementId FindChild(UiElementId parent, std::string_view name) const;
     void SetActive(UiElementId id, bool active);
     [[nodiscard]] bool IsActiveInHierarchy(UiElementId id) const;
+    // Moves an element (not a canvas) to the end of another's children; refused when it would make a cycle.
+    void SetParent(UiElementId id, UiElementId parent);
     void SetAsLastSibling(UiElementId id);
     void SetSiblingIndex(UiElementId id, int index);
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/services/render/RenderComponent.hpp"
+
+namespace facility {
+
+// A light at its object's position (point) or along its forward axis (directional).
+class Light final : public RenderComponent {
+    FACILITY_COMPONENT(Light)
+
+    LightType type = LightType::Point;
+    Color color{1.0F};
+    float intensity = 1.0F;
+    float range = 10.0F;
+
+    void VisitFields(FieldVisitor& fields) override;
+
+protected:
+    void CreateEntry(RenderModule& module) override;
+    [[nodiscard]] bool HasEntry() const override { return static_cast<bool>(lightId); }
+    void SyncToScene(RenderScene& scene) override;
+
+private:
+    LightId lightId{};
+};
+
+} // namespace facility

@@ -1,0 +1,128 @@
+#include "engine/services/render/MeshRenderer.hpp"
+
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/Services.hpp"
+#include "engine/services/render/MeshFilter.hpp"
+#include "engine/services/render/RenderModule.hpp"
+
+namespace facility {
+
+const ComponentType& MeshRenderer::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<MeshRenderer>("MeshRenderer");
+    return type;
+}
+
+void MeshRenderer::VisitFields(FieldVisitor& fields)
+{
+    fields.Field("shader", shader);
+    fields.Field("color", color);
+    fields.Field("mainTexture", mainTexture);
+}
+
+Material& MeshRenderer::sharedMaterial()
+{
+    (void)Entry();
+    return *Scene().FindMaterial(materials.front());
+}
+
+Material& MeshRenderer::material()
+{
+    RendererState& entry = Entry();
+    if (!ownsFirstMaterial) {
+        RenderModule& module = *FindModule();
+        materials.front() = module.scene().CopyMaterial(materials.front());
+        module.Own(*this, materials.front());
+        ownsFirstMaterial = true;
+        fromFields = false;
+        entry.materials = materials;
+    }
+    return *Scene().FindMaterial(materials.front());
+}
+
+const std::vector<MaterialId>& MeshRenderer::sharedMaterials()
+{
+    if (EnsureEntry()) {
+        ResolveFieldMaterial(*FindModule());
+    }
+    return materials;
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<MaterialId> ids)
+{
+    RendererState& entry = Entry();
+    if (ids.empty()) {
+        ids.push_back(FindModule()->assets().SharedMaterial(shader, color, mainTexture));
+    }
+    materials = std::move(ids);
+    ownsFirstMaterial = false;
+    fromFields = false;
+    entry.materials = materials;
+}
+
+bool MeshRenderer::isVisible() const
+{
+    RenderModule* module = FindModule();
+    return module != nullptr && rendererId && module->scene().IsVisible(rendererId);
+}
+
+Bounds MeshRenderer::bounds()
+{
+    (void)Entry();
+    SyncToScene(Scene());
+    return Scene().WorldBounds(rendererId);
+}
+
+void MeshRenderer::SetVisibilityOverride(VisibilityOverride value)
+{
+    visibility = value;
+    if (EnsureEntry()) {
+        Entry().visibilityOverride = value;
+    }
+}
+
+void MeshRenderer::CreateEntry(RenderModule& module)
+{
+    rendererId = module.scene().CreateRenderer({.enabled = false});
+    module.Own(*this, rendererId);
+    ResolveFieldMaterial(module);
+}
+
+void MeshRenderer::ResolveFieldMaterial(RenderModule& module)
+{
+    if (!fromFields ||
+        (!materials.empty() && shader == resolvedShader && color == resolvedColor && mainTexture == resolvedTexture)) {
+        return;
+    }
+    materials = {module.assets().SharedMaterial(shader, color, mainTexture)};
+    resolvedShader = shader;
+    resolvedColor = color;
+    resolvedTexture = mainTexture;
+    module.scene().FindRenderer(rendererId)->materials = materials;
+}
+
+void MeshRenderer::SyncToScene(RenderScene& scene)
+{
+    RendererState* entry = scene.FindRenderer(rendererId);
+    if (entry == nullptr) {
+        return;
+    }
+    entry->enabled = IsDrawn();
+    entry->worldMatrix = transform().localToWorldMatrix();
+    entry->visibilityOverride = visibility;
+    ResolveFieldMaterial(*FindModule());
+    MeshFilter* filter = GetComponent<MeshFilter>();
+    entry->mesh = filter != nullptr ? filter->sharedMesh() : MeshId{};
+}
+
+RendererState& MeshRenderer::Entry()
+{
+    if (!EnsureEntry()) {
+        throw MissingServiceError("MeshRenderer needs a render module");
+    }
+    ResolveFieldMaterial(*FindModule());
+    return *Scene().FindRenderer(rendererId);
+}
+
+} // namespace facility

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/services/render/RenderComponent.hpp"
+#include "engine/services/render/ShaderNames.hpp"
+
+namespace facility {
+
+// Draws the mesh of its object's MeshFilter with materials, one per sub-mesh. Templates describe the material by
+// shader, colour and texture name; renderers that describe the same one share it.
+class MeshRenderer final : public RenderComponent {
+    FACILITY_COMPONENT(MeshRenderer)
+
+    // The first material while no material was set or copied in code; a change takes effect at the next use.
+    std::string shader{ShaderNames::diffuse};
+    Color color{1.0F};
+    // A texture name from the content's textures, or empty for none.
+    std::string mainTexture;
+
+    void VisitFields(FieldVisitor& fields) override;
+
+    // The first material, shared with every renderer that uses it: a change shows on all of them.
+    [[nodiscard]] Material& sharedMaterial();
+    // This renderer's own copy of the first material, made on first use; later changes touch only this one.
+    [[nodiscard]] Material& material();
+    [[nodiscard]] const std::vector<MaterialId>& sharedMaterials();
+    void SetSharedMaterial(MaterialId shared) { SetSharedMaterials({shared}); }
+    void SetSharedMaterials(std::vector<MaterialId> ids);
+
+    // The bounds were inside the view of a camera that drew in the last render phase.
+    [[nodiscard]] bool isVisible() const;
+    // The world bounds of the mesh where the object stands now.
+    [[nodiscard]] Bounds bounds();
+    // Tests force what isVisible answers.
+    void SetVisibilityOverride(VisibilityOverride value);
+    [[nodiscard]] RendererId id() const { return rendererId; }
+
+protected:
+    void CreateEntry(RenderModule& module) override;
+    [[nodiscard]] bool HasEntry() const override { return static_cast<bool>(rendererId); }
+    void SyncToScene(RenderScene& scene) override;
+
+private:
+    [[nodiscard]] RendererState& Entry();
+    // Follows the shader, colour and texture fields while the first material comes from them.
+    void ResolveFieldMaterial(RenderModule& module);
+
+    RendererId rendererId{};
+    std::vector<MaterialId> materials;
+    bool ownsFirstMaterial = false;
+    bool fromFields = true;
+    std::string resolvedShader;
+    Color resolvedColor{0.0F};
+    std::string resolvedTexture;
+    VisibilityOverride visibility = VisibilityOverride::None;
+};
+
+} // namespace facility

@@ -1,0 +1,133 @@
+#include "engine/services/render/RenderAssets.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/FileSystem.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/services/render/ImageCodec.hpp"
+#include "engine/services/render/PrimitiveMeshes.hpp"
+#include "engine/services/render/ShaderNames.hpp"
+
+namespace facility {
+
+namespace {
+
+constexpr std::size_t maxTextureFileBytes = 32U * 1024U * 1024U;
+
+// Asset names come from data files: a plain name, never a path out of the content folder.
+bool IsPlainName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+}
+
+std::string MaterialKey(std::string_view shader, const Color& color, std::string_view textureName)
+{
+    char rgba[64];
+    std::snprintf(rgba, sizeof rgba, "%.9g,%.9g,%.9g,%.9g", color.r, color.g, color.b, color.a);
+    return std::string(shader) + '|' + rgba + '|' + std::string(textureName);
+}
+
+} // namespace
+
+RenderAssets::RenderAssets(RenderScene& scene, std::string contentFolder)
+    : renderScene(scene), folder(std::move(contentFolder))
+{}
+
+MeshId RenderAssets::Primitive(std::string_view name)
+{
+    if (const auto found = primitives.find(name); found != primitives.end()) {
+        return found->second;
+    }
+    std::optional<MeshData> mesh = PrimitiveMesh(name);
+    if (!mesh) {
+        Log::Error("no primitive mesh named '" + std::string(name) + "'");
+        return {};
+    }
+    const MeshId id = *renderScene.CreateMesh(std::move(*mesh));
+    primitives.emplace(std::string(name), id);
+    return id;
+}
+
+TextureId RenderAssets::Texture(std::string_view name)
+{
+    if (const auto found = textures.find(name); found != textures.end()) {
+        return found->second;
+    }
+    Result<Image> image = ReadTexture(name);
+    TextureId id;
+    if (image.ok()) {
+        image->name = std::string(name);
+        id = *renderScene.CreateTexture(std::move(image).value());
+    } else {
+        Log::Warning("texture '" + std::string(name) + "' not loaded (" + image.error() + "); using a white one");
+        id = Fallback();
+    }
+    textures.emplace(std::string(name), id);
+    return id;
+}
+
+SpriteId RenderAssets::Sprite(std::string_view textureName)
+{
+    if (const auto found = sprites.find(textureName); found != sprites.end()) {
+        return found->second;
+    }
+    const TextureId texture = Texture(textureName);
+    const Image* image = renderScene.FindTexture(texture);
+    const SpriteId id = renderScene.CreateSprite(
+        {.name = std::string(textureName),
+         .texture = texture,
+         .rect = {0.0F, 0.0F, static_cast<float>(image->width), static_cast<float>(image->height)}});
+    sprites.emplace(std::string(textureName), id);
+    return id;
+}
+
+MaterialId RenderAssets::SharedMaterial(std::string_view shader, const Color& color, std::string_view textureName)
+{
+    std::string key = MaterialKey(shader, color, textureName);
+    if (const auto found = materials.find(key); found != materials.end()) {
+        return found->second;
+    }
+    Result<MaterialId> made = renderScene.CreateMaterial(shader);
+    if (!made.ok()) {
+        Log::Error("no shader named '" + std::string(shader) + "'; drawing with " + std::string(ShaderNames::diffuse));
+        made = renderScene.CreateMaterial(ShaderNames::diffuse);
+    }
+    Material& material = *renderScene.FindMaterial(*made);
+    material.color = color;
+    if (!textureName.empty()) {
+        material.mainTexture = {Texture(textureName), {}};
+    }
+    materials.emplace(std::move(key), *made);
+    return *made;
+}
+
+TextureId RenderAssets::Fallback()
+{
+    if (!fallback) {
+        fallback = *renderScene.CreateTexture(Image{"white", 1, 1, {255, 255, 255, 255}});
+    }
+    return fallback;
+}
+
+Result<Image> RenderAssets::ReadTexture(std::string_view name) const
+{
+    if (!IsPlainName(name)) {
+        return Result<Image>::Error("not a plain texture name");
+    }
+    const std::filesystem::path textureFolder = std::filesystem::path(folder) / "textures";
+    for (const char* extension : {".png", ".jpg"}) {
+        const std::filesystem::path path = textureFolder / (std::string(name) + extension);
+        if (!std::filesystem::exists(path)) {
+            continue;
+        }
+        Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(path, maxTextureFileBytes);
+        if (!bytes.ok()) {
+            return Result<Image>::Error(bytes.error());
+        }
+        return DecodeImage(*bytes);
+    }
+    return Result<Image>::Error("no such file in " + textureFolder.string());
+}
+
+} // namespace facility

@@ -1,0 +1,119 @@
+#include "engine/services/render/RenderModule.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/services/platform/PlatformService.hpp"
+#include "engine/services/render/RenderComponent.hpp"
+#include "engine/services/ui/UiMirror.hpp"
+
+namespace facility {
+
+RenderModule::RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
+                           std::string contentFolder)
+    : sceneManager(scenes), window(platform), renderService(std::move(renderer)),
+      sharedAssets(renderService->Scene(), std::move(contentFolder))
+{
+    Services& services = scenes.services();
+    services.Provide<RenderModule>(*this);
+    services.Provide<RenderService>(*renderService);
+    services.Provide<RenderAssets>(sharedAssets);
+    services.Provide<UiSystem>(interface);
+}
+
+RenderModule::~RenderModule()
+{
+    Services& services = sceneManager.services();
+    services.Withdraw<UiSystem>(interface);
+    services.Withdraw<RenderAssets>(sharedAssets);
+    services.Withdraw<RenderService>(*renderService);
+    services.Withdraw<RenderModule>(*this);
+}
+
+void RenderModule::Own(const Component& owner, Resource resource)
+{
+    owned.push_back({Handle<Component>(const_cast<Component&>(owner)), resource});
+}
+
+void RenderModule::Track(RenderComponent& component) { tracked.emplace_back(component); }
+
+void RenderModule::Render()
+{
+    const int width = window.Width();
+    const int height = window.Height();
+    scene().SetScreenSize(width, height);
+    interface.SetScreenSize(width, height);
+    SyncComponents();
+    if (MirrorInterface(sceneManager, interface) > 0) {
+        LoadFontOnce();
+    }
+    interface.Draw(scene());
+    renderService->Render();
+    FreeOrphans();
+    window.Present();
+}
+
+void RenderModule::SyncComponents()
+{
+    RenderScene& target = scene();
+    std::erase_if(tracked, [](const Handle<RenderComponent>& component) { return !component; });
+    for (const Handle<RenderComponent>& component : tracked) {
+        component->SyncToScene(target);
+    }
+}
+
+void RenderModule::FreeOrphans()
+{
+    std::erase_if(owned, [this](const Owned& entry) {
+        if (entry.owner) {
+            return false;
+        }
+        Release(entry.resource);
+        return true;
+    });
+}
+
+void RenderModule::Release(const Resource& resource)
+{
+    RenderScene& target = scene();
+    std::visit(
+        [&](const auto& id) {
+            using Id = std::decay_t<decltype(id)>;
+            if constexpr (std::is_same_v<Id, CameraId>) {
+                target.DestroyCamera(id);
+            } else if constexpr (std::is_same_v<Id, RendererId>) {
+                target.DestroyRenderer(id);
+            } else if constexpr (std::is_same_v<Id, LightId>) {
+                target.DestroyLight(id);
+            } else if constexpr (std::is_same_v<Id, LensFlareId>) {
+                target.DestroyLensFlare(id);
+            } else if constexpr (std::is_same_v<Id, MaterialId>) {
+                target.DestroyMaterial(id);
+            } else if constexpr (std::is_same_v<Id, MeshId>) {
+                target.DestroyMesh(id);
+            } else {
+                interface.Destroy(id);
+            }
+        },
+        resource);
+}
+
+void RenderModule::LoadFontOnce()
+{
+    if (fontTried) {
+        return;
+    }
+    fontTried = true;
+    Result<FontAtlas> font = FontAtlas::Load(FontAtlas::defaultFontPath);
+    if (!font.ok()) {
+        Log::Warning("interface texts are not drawn: " + font.error());
+        return;
+    }
+    const Result<TextureId> atlas = scene().CreateTexture(font->AtlasImage());
+    if (!atlas.ok()) {
+        Log::Warning("interface texts are not drawn: " + atlas.error());
+        return;
+    }
+    interface.SetFont(std::make_shared<const FontAtlas>(std::move(font).value()), *atlas);
+}
+
+} // namespace facility

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Handle.hpp"
+#include "engine/scene/FrameHooks.hpp"
+#include "engine/services/render/RenderAssets.hpp"
+#include "engine/services/render/RenderService.hpp"
+#include "engine/services/ui/UiSystem.hpp"
+
+namespace facility {
+
+class Component;
+class PlatformService;
+class RenderComponent;
+class SceneManager;
+
+// The render phase of the frame. It owns the renderer, the shared render assets and the user interface, and
+// offers all three (and itself) to components through the scene's services. Each render phase it copies every
+// camera, renderer, light and lens flare component into the render scene, mirrors the interface objects into the
+// interface, draws the cameras by depth with the interface over them, takes requested screenshots, frees the
+// entries of components that are gone and shows the frame.
+class RenderModule final : public FrameHooks {
+public:
+    // An entry in the render scene or the interface that belongs to a component.
+    using Resource = std::variant<CameraId, RendererId, LightId, LensFlareId, MaterialId, MeshId, UiElementId>;
+
+    // Textures named by templates are read from `contentFolder` + "/textures/".
+    RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
+                 std::string contentFolder);
+    ~RenderModule() override;
+    RenderModule(const RenderModule&) = delete;
+    RenderModule& operator=(const RenderModule&) = delete;
+
+    [[nodiscard]] RenderService& service() { return *renderService; }
+    [[nodiscard]] RenderScene& scene() { return renderService->Scene(); }
+    [[nodiscard]] RenderAssets& assets() { return sharedAssets; }
+    [[nodiscard]] UiSystem& ui() { return interface; }
+
+    // Saves the picture of the next render phase to a PNG file.
+    void RequestScreenshot(std::string path) { renderService->RequestScreenshot(std::move(path)); }
+
+    // The entry is freed at the first render phase after its owner is gone.
+    void Own(const Component& owner, Resource resource);
+    // The component is copied into the render scene every render phase while it exists.
+    void Track(RenderComponent& component);
+
+    void Render() override;
+
+private:
+    struct Owned {
+        Handle<Component> owner;
+        Resource resource;
+    };
+
+    void SyncComponents();
+    void FreeOrphans();
+    void Release(const Resource& resource);
+    void LoadFontOnce();
+
+    SceneManager& sceneManager;
+    PlatformService& window;
+    std::unique_ptr<RenderService> renderService;
+    RenderAssets sharedAssets;
+    UiSystem interface;
+    std::vector<Owned> owned;
+    std::vector<Handle<RenderComponent>> tracked;
+    bool fontTried = false;
+};
+
+} // namespace facility

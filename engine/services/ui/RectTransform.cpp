@@ -1,0 +1,212 @@
+#include "engine/services/ui/RectTransform.hpp"
+
+#include "engine/core/Guard.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/services/render/RenderModule.hpp"
+#include "engine/services/ui/Canvas.hpp"
+#include "engine/services/ui/PointerEvents.hpp"
+
+namespace facility::ui {
+
+namespace {
+
+bool SameRect(const facility::RectTransform& a, const facility::RectTransform& b)
+{
+    return a.anchorMin == b.anchorMin && a.anchorMax == b.anchorMax && a.pivot == b.pivot &&
+           a.anchoredPosition == b.anchoredPosition && a.sizeDelta == b.sizeDelta && a.localScale == b.localScale;
+}
+
+} // namespace
+
+const ComponentType& RectTransform::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<RectTransform>("RectTransform");
+    return type;
+}
+
+void RectTransform::VisitFields(FieldVisitor& fields)
+{
+    fields.Field("anchorMin", anchorMin);
+    fields.Field("anchorMax", anchorMax);
+    fields.Field("pivot", pivot);
+    fields.Field("sizeDelta", sizeDelta);
+}
+
+Vector2 RectTransform::anchoredPosition() const { return Vector2(transform().localPosition()); }
+
+void RectTransform::SetAnchoredPosition(const Vector2& position)
+{
+    transform().SetLocalPosition({position, transform().localPosition().z});
+}
+
+Vector2 RectTransform::ScreenPosition()
+{
+    const UiElementId own = Element();
+    if (!own) {
+        return Vector2(0.0F);
+    }
+    PushRect(*Interface()->Find(own));
+    return Interface()->ScreenPosition(own);
+}
+
+void RectTransform::SetScreenPosition(const Vector2& screen)
+{
+    const UiElementId own = Element();
+    if (!own) {
+        return;
+    }
+    const Vector2 moveBy = (screen - ScreenPosition()) / canvasScale();
+    SetAnchoredPosition(anchoredPosition() + moveBy);
+}
+
+float RectTransform::canvasScale()
+{
+    UiElementId canvas = Element();
+    if (!canvas) {
+        return 1.0F;
+    }
+    const UiSystem& ui = *Interface();
+    while (ui.Parent(canvas)) {
+        canvas = ui.Parent(canvas);
+    }
+    return ui.CanvasScale(canvas);
+}
+
+Rect RectTransform::ScreenRect()
+{
+    const UiElementId own = Element();
+    if (!own) {
+        return {};
+    }
+    PushRect(*Interface()->Find(own));
+    return Interface()->ScreenRect(own);
+}
+
+UiElementId RectTransform::Element()
+{
+    RenderModule* module = scenes().services().Find<RenderModule>();
+    if (module == nullptr || gameObject().IsTemplate()) {
+        return {};
+    }
+    UiSystem& ui = module->ui();
+    if (ui.Find(element) != nullptr) {
+        return element;
+    }
+    if (const Canvas* canvas = GetComponent<Canvas>()) {
+        element = ui.CreateCanvas(name(), canvas->Settings());
+    } else {
+        RectTransform* parentRect = ParentRect();
+        const UiElementId parent = parentRect != nullptr ? parentRect->Element() : UiElementId{};
+        if (!parent) {
+            return {};
+        }
+        pushedRect = Layout();
+        element = ui.CreateElement(parent, name(), pushedRect);
+    }
+    pushedActive = true;
+    module->Own(*this, element);
+    return element;
+}
+
+UiSystem* RectTransform::Interface() const
+{
+    RenderModule* module = scenes().services().Find<RenderModule>();
+    return module != nullptr ? &module->ui() : nullptr;
+}
+
+UiElementId RectTransform::MirrorInto(UiSystem& ui)
+{
+    const UiElementId own = Element();
+    if (!own) {
+        return {};
+    }
+    UiElement& shown = *ui.Find(own);
+    const Canvas* canvas = GetComponent<Canvas>();
+    if (canvas != nullptr) {
+        shown.canvas = canvas->Settings();
+    } else {
+        PushRect(shown);
+    }
+    ConnectPointerEvents(shown);
+    if (shown.active != pushedActive) {
+        gameObject().SetActive(shown.active);
+    }
+    pushedActive = gameObject().activeInHierarchy() && !IsPendingDestroy();
+    ui.SetActive(own, pushedActive);
+    if (canvas == nullptr) {
+        if (const RectTransform* parentRect = ParentRect(); parentRect != nullptr && parentRect->element) {
+            ui.SetParent(own, parentRect->element);
+        }
+    }
+    ui.SetAsLastSibling(own);
+    return own;
+}
+
+void RectTransform::ConnectPointerEvents(UiElement& shown)
+{
+    if (pointerEventsConnected || GetComponent<PointerEvents>() == nullptr) {
+        return;
+    }
+    pointerEventsConnected = true;
+    using Event = void (PointerEvents::*)(const PointerEventData&);
+    const auto deliver = [object = Handle<GameObject>(gameObject())](Event event, std::string_view name) {
+        return [object, event, name](const PointerEventData& data) {
+            if (!object) {
+                return;
+            }
+            for (PointerEvents* receiver : object->GetComponents<PointerEvents>()) {
+                auto* behaviour = dynamic_cast<Behaviour*>(receiver);
+                if (behaviour != nullptr && behaviour->isActiveAndEnabled()) {
+                    CallGuarded(behaviour->TypeName(), name, [&] { (receiver->*event)(data); });
+                }
+            }
+        };
+    };
+    shown.pointer = {.onPointerDown = deliver(&PointerEvents::OnPointerDown, "OnPointerDown"),
+                     .onPointerUp = deliver(&PointerEvents::OnPointerUp, "OnPointerUp"),
+                     .onPointerClick = deliver(&PointerEvents::OnPointerClick, "OnPointerClick"),
+                     .onBeginDrag = deliver(&PointerEvents::OnBeginDrag, "OnBeginDrag"),
+                     .onDrag = deliver(&PointerEvents::OnDrag, "OnDrag"),
+                     .onEndDrag = deliver(&PointerEvents::OnEndDrag, "OnEndDrag")};
+}
+
+facility::RectTransform RectTransform::Layout() const
+{
+    return {.anchorMin = anchorMin,
+            .anchorMax = anchorMax,
+            .pivot = pivot,
+            .anchoredPosition = anchoredPosition(),
+            .sizeDelta = sizeDelta,
+            .localScale = Vector2(transform().localScale())};
+}
+
+RectTransform* RectTransform::ParentRect() const
+{
+    for (const Transform* above = transform().parent(); above != nullptr; above = above->parent()) {
+        if (auto* rect = above->gameObject().GetComponent<RectTransform>()) {
+            return rect;
+        }
+    }
+    return nullptr;
+}
+
+void RectTransform::PushRect(UiElement& shown)
+{
+    if (shown.canvas) {
+        return;
+    }
+    if (!SameRect(shown.rect, pushedRect)) {
+        anchorMin = shown.rect.anchorMin;
+        anchorMax = shown.rect.anchorMax;
+        pivot = shown.rect.pivot;
+        sizeDelta = shown.rect.sizeDelta;
+        SetAnchoredPosition(shown.rect.anchoredPosition);
+        const Vector3 scale = transform().localScale();
+        transform().SetLocalScale({shown.rect.localScale, scale.z});
+    }
+    pushedRect = Layout();
+    shown.rect = pushedRect;
+}
+
+} // namespace facility::ui

@@ -1,0 +1,64 @@
+#include "engine/services/ui/Toggle.hpp"
+
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/services/ui/RectTransform.hpp"
+#include "engine/services/ui/UiSystem.hpp"
+
+namespace facility::ui {
+
+const ComponentType& Toggle::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<Toggle>("Toggle");
+    return type;
+}
+
+void Toggle::VisitFields(FieldVisitor& fields)
+{
+    const bool shown = Shown() != nullptr && Shown()->toggle;
+    if (shown) {
+        isOnValue = Shown()->toggle->isOn;
+    }
+    fields.Field("isOn", isOnValue);
+    if (shown) {
+        Set(isOnValue, false);
+    }
+    fields.Field("interactable", interactable);
+    fields.Field("graphic", graphic);
+}
+
+void Toggle::Push(UiSystem& ui, UiElementId target)
+{
+    const UiElementId check = ElementOf(graphic);
+    UiElement& shown = *ui.Find(target);
+    if (!shown.toggle) {
+        shown.toggle = UiToggle{.isOn = isOnValue};
+        shown.toggle->onValueChanged.AddListener([self = Handle<Toggle>(this)](bool value) {
+            if (self) {
+                self->onValueChanged.Invoke(value);
+            }
+        });
+    }
+    shown.toggle->interactable = interactable && enabled();
+    shown.toggle->graphic = check;
+}
+
+bool Toggle::isOn()
+{
+    const UiElement* shown = Installed();
+    return shown != nullptr ? shown->toggle->isOn : isOnValue;
+}
+
+void Toggle::Set(bool value, bool notify)
+{
+    if (Installed() != nullptr) {
+        Interface()->SetToggle(rectTransform().Element(), value, notify);
+        return;
+    }
+    const bool changed = value != isOnValue;
+    isOnValue = value;
+    if (changed && notify) {
+        onValueChanged.Invoke(value);
+    }
+}
+
+} // namespace facility::ui

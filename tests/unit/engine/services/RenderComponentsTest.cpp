@@ -1,0 +1,166 @@
+#include "engine/services/render/RenderComponents.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "engine/scene/ContentLoader.hpp"
+#include "engine/services/render/Camera.hpp"
+#include "engine/services/render/MeshFilter.hpp"
+#include "engine/services/render/MeshRenderer.hpp"
+#include "tests/unit/engine/services/DisplayWorld.hpp"
+
+namespace facility {
+namespace {
+
+// A one-unit box at a point, drawn with the default material.
+MeshRenderer& Box(test::DisplayWorld& world, std::string name, const Vector3& at)
+{
+    world.build.Object(std::move(name)).At(at);
+    world.build.Add<MeshFilter>().mesh = "Cube";
+    return world.build.Add<MeshRenderer>();
+}
+
+Camera& CameraObject(test::DisplayWorld& world, std::string name, std::string tag = std::string(UntaggedTag))
+{
+    world.build.Object(std::move(name)).Tag(std::move(tag));
+    return world.build.Add<Camera>();
+}
+
+TEST(Render_Components, MainCameraIsTheFirstEnabledCameraTaggedMainCamera)
+{
+    test::DisplayWorld world;
+    CameraObject(world, "Untagged");
+    CameraObject(world, "Switched off", "MainCamera").SetEnabled(false);
+    CameraObject(world, "Hidden", "MainCamera").gameObject().SetActive(false);
+    Camera& player = CameraObject(world, "Player", "MainCamera");
+    Camera& second = CameraObject(world, "Second", "MainCamera");
+
+    EXPECT_EQ(Camera::main(world.scenes()), &player);
+    player.SetEnabled(false);
+    EXPECT_EQ(Camera::main(world.scenes()), &second);
+    second.gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(world.scenes()), nullptr);
+}
+
+TEST(Render_Components, RenderersAreVisibleInsideTheViewOfACameraThatDrew)
+{
+    test::DisplayWorld world;
+    Camera& camera = CameraObject(world, "Camera", "MainCamera");
+    camera.farClipPlane = 20.0F;
+    // Looks backward but only tests frustums, so it makes nothing visible.
+    CameraObject(world, "Squad eyes").frustumOnly = true;
+    world.build.current().transform().SetEulerAngles({0.0F, 180.0F, 0.0F});
+    MeshRenderer& ahead = Box(world, "Ahead", {0.0F, 0.0F, 5.0F});
+    MeshRenderer& behind = Box(world, "Behind", {0.0F, 0.0F, -5.0F});
+    MeshRenderer& beyond = Box(world, "Beyond", {0.0F, 0.0F, 50.0F});
+    MeshRenderer& forced = Box(world, "Forced", {0.0F, 0.0F, -5.0F});
+    forced.SetVisibilityOverride(VisibilityOverride::ForceVisible);
+
+    EXPECT_FALSE(ahead.isVisible()) << "nothing has drawn yet";
+    world.Step();
+    EXPECT_TRUE(ahead.isVisible());
+    EXPECT_FALSE(behind.isVisible());
+    EXPECT_FALSE(beyond.isVisible()) << "past the far clip plane set on the component";
+    EXPECT_TRUE(forced.isVisible());
+
+    camera.farClipPlane = 100.0F;
+    world.Step();
+    EXPECT_TRUE(beyond.isVisible()) << "the next render phase uses the new far clip plane";
+    ahead.transform().SetPosition({0.0F, 0.0F, -5.0F});
+    world.Step();
+    EXPECT_FALSE(ahead.isVisible()) << "moved behind the camera";
+}
+
+TEST(Render_Components, MaterialMakesAPerInstanceCopySharedMaterialReachesEveryUser)
+{
+    test::DisplayWorld world;
+    MeshRenderer& a = Box(world, "A", Vec3::zero);
+    MeshRenderer& b = Box(world, "B", Vec3::zero);
+    ASSERT_EQ(a.sharedMaterials(), b.sharedMaterials()) << "the same shader, colour and texture share a material";
+
+    a.sharedMaterial().color = {1.0F, 0.0F, 0.0F, 1.0F};
+    EXPECT_EQ(b.sharedMaterial().color, Color(1.0F, 0.0F, 0.0F, 1.0F));
+
+    a.material().color = {0.0F, 0.0F, 1.0F, 1.0F};
+    const MaterialId copy = a.sharedMaterials().front();
+    EXPECT_NE(copy, b.sharedMaterials().front());
+    EXPECT_EQ(b.sharedMaterial().color, Color(1.0F, 0.0F, 0.0F, 1.0F)) << "the copy leaves the shared one alone";
+    a.material().color.g = 0.5F;
+    EXPECT_EQ(a.sharedMaterials().front(), copy) << "one copy per renderer";
+    EXPECT_EQ(world.scene().FindMaterial(copy)->color, Color(0.0F, 0.5F, 1.0F, 1.0F));
+
+    world.scenes().Destroy(a.gameObject());
+    world.Step();
+    world.Step();
+    EXPECT_EQ(world.scene().FindMaterial(copy), nullptr) << "the copy goes with its renderer";
+    EXPECT_NE(world.scene().FindMaterial(b.sharedMaterials().front()), nullptr);
+}
+
+TEST(Render_Components, OnlyEnabledRenderersOnActiveLiveObjectsAreDrawn)
+{
+    struct Case {
+        const char* name;
+        void (*change)(test::DisplayWorld&, MeshRenderer&);
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"untouched", [](test::DisplayWorld&, MeshRenderer&) {}, true},
+        {"renderer disabled", [](test::DisplayWorld&, MeshRenderer& r) { r.SetEnabled(false); }, false},
+        {"parent hidden",
+         [](test::DisplayWorld&, MeshRenderer& r) { r.transform().parent()->gameObject().SetActive(false); }, false},
+        {"destroyed this frame", [](test::DisplayWorld& w, MeshRenderer& r) { w.scenes().Destroy(r.gameObject()); },
+         false},
+    };
+    for (const Case& c : cases) {
+        test::DisplayWorld world;
+        world.build.Object("Room").Child("Box");
+        world.build.Add<MeshFilter>().mesh = "Cube";
+        MeshRenderer& renderer = world.build.Add<MeshRenderer>();
+        world.Step();
+        const RendererId id = renderer.id();
+        ASSERT_TRUE(world.scene().FindRenderer(id)->enabled) << c.name;
+
+        c.change(world, renderer);
+        world.Step();
+        EXPECT_EQ(world.scene().FindRenderer(id)->enabled, c.drawn) << c.name;
+        EXPECT_EQ(world.scene().FindRenderer(id)->mesh.IsEmpty(), false) << c.name;
+    }
+}
+
+TEST(Render_Components, TemplatesNameTheirShapeAndMaterial)
+{
+    ComponentRegistry registry;
+    ASSERT_TRUE(RegisterRenderComponents(registry));
+    test::DisplayWorld world;
+    ContentLoader loader(world.scenes(), registry);
+    const auto problems = loader.LoadTemplateText("Crate", R"({
+        "name": "Crate",
+        "components": [
+            {"type": "MeshFilter", "fields": {"mesh": "Cube"}},
+            {"type": "MeshRenderer", "fields": {"shader": "Unlit/Color", "color": [0, 1, 0, 1],
+                                                "mainTexture": "no_such_picture"}}
+        ]
+    })",
+                                                  "Crate.json");
+    ASSERT_TRUE(problems.empty()) << problems.front().Describe();
+
+    ScopedLogCapture log;
+    GameObject& crate = world.scenes().Instantiate(*world.scenes().FindTemplate("Crate"));
+    world.Step();
+    auto& renderer = *crate.GetComponent<MeshRenderer>();
+    const RendererState& entry = *world.scene().FindRenderer(renderer.id());
+    EXPECT_TRUE(entry.enabled);
+    EXPECT_EQ(world.scene().FindMesh(entry.mesh)->name, "Cube");
+    const Material& material = renderer.sharedMaterial();
+    EXPECT_EQ(material.shader, "Unlit/Color");
+    EXPECT_EQ(material.color, Color(0.0F, 1.0F, 0.0F, 1.0F));
+    EXPECT_EQ(world.scene().FindTexture(material.mainTexture.texture)->width, 1) << "the white stand-in";
+    EXPECT_TRUE(log.sink().Contains(
+        LogLevel::Warning, "texture 'no_such_picture' not loaded (no such file in data/textures); using a white one"));
+    EXPECT_FALSE(world.scenes().FindTemplate("Crate")->GetComponent<MeshRenderer>()->id())
+        << "templates are never drawn";
+}
+
+} // namespace
+} // namespace facility
