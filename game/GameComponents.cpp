@@ -6,14 +6,15 @@
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
 #include "game/machinery/MachineryServiceComponents.hpp"
+#include "game/player/PlayerComponents.hpp"
 
 namespace facility {
 
 Status RegisterGameComponents(ComponentRegistry& registry)
 {
-    for (const auto& add :
-         {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
-          RegisterMachineryServiceComponents, RegisterEntityServiceComponents, RegisterEventServiceComponents}) {
+    for (const auto& add : {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
+                            RegisterPlayerComponents, RegisterMachineryServiceComponents,
+                            RegisterEntityServiceComponents, RegisterEventServiceComponents}) {
         if (Status added = add(registry); !added) {
             return added;
         }

@@ -89,7 +89,8 @@ TEST_F(Scenario_NewGame, FromTheHandOverRecordToTheStandingLevel)
     RoomTemplates* hub = RoomTemplates::instance.Get();
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->gameObject().tag(), "Rooms");
-    EXPECT_EQ(ResourcesManager::instance.Get(), hub->gameObject().GetComponent<ResourcesManager>());
+    ASSERT_EQ(ResourcesManager::instance.Get(), hub->gameObject().GetComponent<ResourcesManager>());
+    EXPECT_NE(ResourcesManager::instance->GetObject("fpscontroller"), nullptr) << "the body of every player";
     EXPECT_EQ(loading->statusLine, GameText("game.loadingscreen.preparing"));
     EXPECT_NE(loading->statusLine, "game.loadingscreen.preparing") << "the English texts came along";
     ASSERT_TRUE(hub->input);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/Behaviour.hpp"
+
+namespace facility {
+
+// The camera's blur: the weight of the accumulated earlier frames in the drawn picture. Health drives it
+// unless `Health.noBlurChange` is set; after the pocket-dimension transfer it fades out on its own and then
+// hands the blur back to health.
+class MotionBlur final : public Behaviour {
+    FACILITY_COMPONENT(MotionBlur)
+
+    static constexpr float MaximumBlur = 0.92F;
+
+    float blurAmount = 0.8F;
+    bool inPD = false;      // the pocket-dimension fade runs
+    bool extraBlur = false; // an extra quarter-resolution pass
+
+    void VisitFields(FieldVisitor& fields) override;
+
+    // The pocket-dimension fade: 0.9, falling by 0.03 a second.
+    void InPD();
+
+protected:
+    void LateUpdate() override;
+};
+
+} // namespace facility

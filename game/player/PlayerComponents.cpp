@@ -1,0 +1,45 @@
+#include "game/player/PlayerComponents.hpp"
+
+#include "engine/scene/ComponentRegistry.hpp"
+#include "game/player/AnimTest.hpp"
+#include "game/player/Blink.hpp"
+#include "game/player/FirstPersonController.hpp"
+#include "game/player/FootSteps.hpp"
+#include "game/player/Health.hpp"
+#include "game/player/LookAtSomePoint.hpp"
+#include "game/player/MotionBlur.hpp"
+#include "game/player/NoclipController.hpp"
+#include "game/player/PlayerFog.hpp"
+#include "game/player/ScreenShake.hpp"
+#include "game/player/Stamina.hpp"
+#include "game/player/Walk.hpp"
+#include "game/player/Zoom.hpp"
+
+namespace facility {
+
+Status RegisterPlayerComponents(ComponentRegistry& registry)
+{
+    const ComponentType* types[] = {
+        &Health::StaticType(),
+        &Stamina::StaticType(),
+        &Blink::StaticType(),
+        &FirstPersonController::StaticType(),
+        &FootSteps::StaticType(),
+        &Walk::StaticType(),
+        &NoclipController::StaticType(),
+        &AnimTest::StaticType(),
+        &LookAtSomePoint::StaticType(),
+        &Zoom::StaticType(),
+        &ScreenShake::StaticType(),
+        &MotionBlur::StaticType(),
+        &PlayerFog::StaticType(),
+    };
+    for (const ComponentType* type : types) {
+        if (Status added = registry.Add(*type); !added) {
+            return added;
+        }
+    }
+    return Status::Ok();
+}
+
+} // namespace facility

@@ -1,0 +1,41 @@
+#include "game/player/PlayerScreen.hpp"
+
+#include "engine/scene/GameObject.hpp"
+#include "engine/services/render/Camera.hpp"
+#include "engine/services/render/SpriteRenderer.hpp"
+#include "engine/services/ui/Image.hpp"
+
+namespace facility::PlayerScreen {
+
+void SetFieldOfView(const GameObject& player, float fieldOfView)
+{
+    if (Camera* camera = player.GetComponentInChildren<Camera>(true)) {
+        camera->fieldOfView = fieldOfView;
+    }
+}
+
+void SetFarClipPlane(const GameObject& player, float farClip)
+{
+    if (Camera* camera = player.GetComponentInChildren<Camera>(true)) {
+        camera->farClipPlane = farClip;
+    }
+}
+
+void SetImageColour(const GameObject& image, const Vector4& colour)
+{
+    if (ui::Image* picture = image.GetComponent<ui::Image>()) {
+        picture->color = Color{colour.x, colour.y, colour.z, colour.w};
+    }
+}
+
+void SetSprite(const GameObject& object, const std::string& sprite)
+{
+    if (ui::Image* picture = object.GetComponent<ui::Image>()) {
+        picture->sprite = sprite;
+    }
+    if (SpriteRenderer* renderer = object.GetComponent<SpriteRenderer>()) {
+        renderer->sprite = sprite;
+    }
+}
+
+} // namespace facility::PlayerScreen
