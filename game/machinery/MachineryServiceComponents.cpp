@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/machinery/Ambience.hpp"
 #include "game/machinery/Lever.hpp"
+#include "game/machinery/LightFlares.hpp"
 #include "game/machinery/StartBreachAlarm2.hpp"
 #include "game/machinery/StartBreachSounds.hpp"
 #include "game/machinery/TriggerGameObjects.hpp"
@@ -13,9 +14,10 @@ namespace facility {
 
 Status RegisterMachineryServiceComponents(ComponentRegistry& registry)
 {
-    for (const ComponentType* type : {&Lever::StaticType(), &Ambience::StaticType(), &StartBreachSounds::StaticType(),
-                                      &StartBreachAlarm2::StaticType(), &TriggerGameObjects::StaticType(),
-                                      &VYR914key::StaticType(), &VYR914knob::StaticType()}) {
+    for (const ComponentType* type :
+         {&Lever::StaticType(), &LightFlares::StaticType(), &Ambience::StaticType(), &StartBreachSounds::StaticType(),
+          &StartBreachAlarm2::StaticType(), &TriggerGameObjects::StaticType(), &VYR914key::StaticType(),
+          &VYR914knob::StaticType()}) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }

@@ -6,8 +6,8 @@ namespace facility {
 
 class ComponentRegistry;
 
-// The working parts of the facility that the game start, the hub and the saved game reach: levers, the music
-// controller, the breach ambience and alarm, trigger-shown objects and the refining machine's key and knob.
+// The working parts of the facility that the game start, the hub and the saved game reach: levers, light flickers, the
+// music controller, the breach ambience and alarm, trigger-shown objects and the refining machine's key and knob.
 Status RegisterMachineryServiceComponents(ComponentRegistry& registry);
 
 } // namespace facility
