@@ -6,8 +6,8 @@ namespace facility {
 
 class ComponentRegistry;
 
-// The room events whose state the saved game keeps and restores: the warhead room, the VYR-035 cell and the VYR-049
-// chamber.
+// The room events that the saved game, the console and the forest reach: the warhead room, the VYR-035 cell,
+// the VYR-049 chamber and the forest monster's arrival.
 Status RegisterEventServiceComponents(ComponentRegistry& registry);
 
 } // namespace facility
