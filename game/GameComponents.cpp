@@ -3,6 +3,7 @@
 #include "game/content/ContentComponents.hpp"
 #include "game/entities/EntityServiceComponents.hpp"
 #include "game/events/EventServiceComponents.hpp"
+#include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
 #include "game/machinery/MachineryServiceComponents.hpp"
@@ -13,7 +14,7 @@ namespace facility {
 Status RegisterGameComponents(ComponentRegistry& registry)
 {
     for (const auto& add : {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
-                            RegisterPlayerComponents, RegisterMachineryServiceComponents,
+                            RegisterPlayerComponents, RegisterFacilityComponents, RegisterMachineryServiceComponents,
                             RegisterEntityServiceComponents, RegisterEventServiceComponents}) {
         if (Status added = add(registry); !added) {
             return added;

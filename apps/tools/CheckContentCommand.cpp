@@ -11,6 +11,7 @@
 #include "engine/scene/ContentLoader.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/LookedUpNames.hpp"
+#include "game/facility/RoomContract.hpp"
 
 namespace facility::tool {
 
@@ -36,6 +37,9 @@ int CheckContent(std::span<const std::string_view> args)
     ContentLoader loader(engine.scenes(), engine.components());
     auto problems = loader.LoadFolder(folder);
     for (auto& problem : CheckLookedUpNames(folder, engine.scenes())) {
+        problems.push_back(std::move(problem));
+    }
+    for (auto& problem : CheckRoomTemplates(engine.scenes())) {
         problems.push_back(std::move(problem));
     }
     for (const auto& problem : problems) {

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "engine/core/Math.hpp"
+
 namespace facility {
 
-// A colour as the renderer takes it: red, green, blue and opacity, each from 0 to 1.
-struct Color {
-    float r = 0.0F;
-    float g = 0.0F;
-    float b = 0.0F;
-    float a = 1.0F;
+// A colour as red, green, blue and alpha from 0 to 1 (`.r`, `.g`, `.b`, `.a`); one type for materials, the
+// interface and the game's own colour fields.
+using Color = Vector4;
 
-    bool operator==(const Color&) const = default;
-
-    static constexpr Color White() { return {1.0F, 1.0F, 1.0F, 1.0F}; }
-    static constexpr Color Black() { return {0.0F, 0.0F, 0.0F, 1.0F}; }
-    static constexpr Color Clear() { return {0.0F, 0.0F, 0.0F, 0.0F}; }
-};
+namespace Colors {
+inline const Color white{1.0F, 1.0F, 1.0F, 1.0F};
+inline const Color black{0.0F, 0.0F, 0.0F, 1.0F};
+inline const Color clear{0.0F, 0.0F, 0.0F, 0.0F};
+} // namespace Colors
 
 } // namespace facility

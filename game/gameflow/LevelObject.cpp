@@ -4,21 +4,15 @@
 #include <string_view>
 
 #include "engine/core/Math.hpp"
-#include "engine/scene/FieldAccess.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
+#include "game/facility/Rooms.hpp"
 #include "game/gameflow/CloneName.hpp"
+#include "game/machinery/AmbienceRoom.hpp"
 
 namespace facility {
 
 namespace {
-
-// The components a level object hands itself to or reads from belong to other parts of the game; they are
-// reached by their type and field names, as the data files name them.
-constexpr std::string_view EntryVolumeType = "AmbienceRoom";
-constexpr std::string_view EntryVolumeField = "lo";
-constexpr std::string_view RoomType = "Rooms";
-constexpr std::string_view RoomShapeField = "Shape";
 
 // A rounded coordinate as a whole number: halves go to the even neighbour, and a value that rounds to zero
 // is written "0" even when it was negative.
@@ -32,37 +26,6 @@ std::string RoundedCoordinate(float value)
     std::snprintf(text, sizeof text, "%.0f", rounded);
     return text;
 }
-
-Component* FindComponentNamed(const std::vector<Component*>& components, std::string_view typeName)
-{
-    for (Component* component : components) {
-        if (component->TypeName() == typeName) {
-            return component;
-        }
-    }
-    return nullptr;
-}
-
-// Points one declared reference field of a component at a target.
-class ReferenceSetter final : public FieldVisitor {
-public:
-    ReferenceSetter(std::string_view field, HandleTarget& value) : name(field), target(value) {}
-
-protected:
-    void Visit(std::string_view field, const FieldRef& ref) override
-    {
-        if (field != name) {
-            return;
-        }
-        if (ReferenceField* const* reference = std::get_if<ReferenceField*>(&ref)) {
-            (*reference)->Set(&target);
-        }
-    }
-
-private:
-    std::string_view name;
-    HandleTarget& target;
-};
 
 } // namespace
 
@@ -134,11 +97,8 @@ SaveableLevelObject LevelObject::GetSaveObject() const
     saved.rotY = rotation.y;
     saved.rotZ = rotation.z;
     saved.rotW = rotation.w;
-    if (Component* rooms = FindComponentNamed(gameObject().GetComponents<Component>(), RoomType)) {
-        const std::optional<FieldValue> shape = ReadField(*rooms, RoomShapeField);
-        if (shape && std::holds_alternative<int>(*shape)) {
-            saved.roomShape = std::get<int>(*shape);
-        }
+    if (const auto* rooms = GetComponent<Rooms>()) {
+        saved.roomShape = rooms->Shape;
     }
     return saved;
 }
@@ -146,12 +106,9 @@ SaveableLevelObject LevelObject::GetSaveObject() const
 // The room's entry volume marks the room found when the player first walks in, so it needs this marker.
 void LevelObject::HandOverToEntryVolume()
 {
-    Component* volume = FindComponentNamed(gameObject().GetComponentsInChildren<Component>(), EntryVolumeType);
-    if (volume == nullptr) {
-        return;
+    if (auto* volume = gameObject().GetComponentInChildren<AmbienceRoom>()) {
+        volume->lo = this;
     }
-    ReferenceSetter setter(EntryVolumeField, *this);
-    volume->VisitFields(setter);
 }
 
 } // namespace facility

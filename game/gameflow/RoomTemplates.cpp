@@ -30,8 +30,8 @@ constexpr double DiseasePeriod = 0.5;
 constexpr double TapTargetPeriod = 2.0;
 constexpr float TapReach = 5.0F;
 constexpr float Dead = 100.0F;
-constexpr Color SavedColor{0.0F, 1.0F, 0.0F, 1.0F};
-constexpr Color RefusedColor{1.0F, 0.0F, 0.0F, 1.0F};
+const Color SavedColor{0.0F, 1.0F, 0.0F, 1.0F};
+const Color RefusedColor{1.0F, 0.0F, 0.0F, 1.0F};
 
 FollowIcon* IconTagged(const SceneManager& scenes, std::string_view tag)
 {
@@ -94,6 +94,8 @@ void RoomTemplates::VisitFields(FieldVisitor& fields)
     fields.Field("npc_list", npc_list);
     fields.Field("rooms_spawned", rooms_spawned);
     fields.Field("nearCSOpt", nearCSOpt);
+    fields.Field("roomSprites", roomSprites);
+    fields.Field("roomSprite", roomSprite);
 }
 
 void RoomTemplates::Awake()

@@ -6,6 +6,7 @@
 #include "engine/core/Color.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
+#include "engine/scene/FieldVisitor.hpp"
 #include "engine/services/audio/AudioClip.hpp"
 
 namespace facility {
@@ -72,6 +73,10 @@ class RoomTemplates final : public Behaviour {
     std::vector<std::string> npc_list;
     std::vector<std::string> rooms_spawned;
     std::vector<Handle<GameObject>> nearCSOpt;
+    // The rooms' floor decals: the sprites (texture names) and the decal template, an object with a sprite
+    // renderer below it.
+    std::vector<std::string> roomSprites;
+    TemplateRef roomSprite;
 
     static Handle<RoomTemplates> instance;
 
@@ -80,7 +85,7 @@ class RoomTemplates final : public Behaviour {
     std::string shownDoc372Code;
     std::string shownBurntNoteCode;
     std::string saveMonitorText;
-    Color saveMonitorColor = Color::White();
+    Color saveMonitorColor = Colors::white;
 
     void VisitFields(FieldVisitor& fields) override;
 

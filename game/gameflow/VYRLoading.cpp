@@ -477,7 +477,12 @@ void VYRLoading::StartOpeningSequence(GameObject& bodyObject)
         hub->intro = true;
     }
     player = bodyObject;
-    PlayerBody& body = *bodyObject.GetComponent<PlayerBody>();
+    PlayerBody* found = bodyObject.GetComponent<PlayerBody>();
+    if (found == nullptr) {
+        Log::Error("VYRLoading: the player object " + bodyObject.name() + " has no body to start");
+        return;
+    }
+    PlayerBody& body = *found;
     body.SetMovementEnabled(false);
     if (const GameObject* spawn = introSpawnPoint.Get()) {
         bodyObject.transform().SetPosition(spawn->transform().position());
@@ -498,7 +503,12 @@ void VYRLoading::StartOpeningSequence(GameObject& bodyObject)
 
 void VYRLoading::StartDirectPlay(GameObject& bodyObject)
 {
-    PlayerBody& body = *bodyObject.GetComponent<PlayerBody>();
+    PlayerBody* found = bodyObject.GetComponent<PlayerBody>();
+    if (found == nullptr) {
+        Log::Error("VYRLoading: the player object " + bodyObject.name() + " has no body to start");
+        return;
+    }
+    PlayerBody& body = *found;
     if (const GameObject* breach = scenes().Find("StartBreachSounds")) {
         if (Behaviour* sounds = BehaviourNamed(*breach, "StartBreachSounds")) {
             sounds->SetEnabled(true);
@@ -597,7 +607,7 @@ void VYRLoading::ChangeLoadScreen()
         return;
     }
     if (view->picture) {
-        tipPictureColor = Color::White();
+        tipPictureColor = Colors::white;
         tipPicture = view->picture->image;
         if (GameObject* picture = Interface(0)) {
             picture->transform().SetLocalPosition(Vector3(view->picture->position, 0.0F));
@@ -608,9 +618,9 @@ void VYRLoading::ChangeLoadScreen()
             group->transform().SetLocalPosition(Vector3(at, group->transform().localPosition().z));
         }
     } else {
-        tipPictureColor = Color::Black();
+        tipPictureColor = Colors::black;
     }
-    backgroundColor = view->darkBackground ? Color::Black() : Color::White();
+    backgroundColor = view->darkBackground ? Colors::black : Colors::white;
     if (view->title) {
         tipTitle = *view->title;
     }

@@ -61,8 +61,8 @@ class VYRLoading final : public Behaviour {
     std::string tipTitle;
     std::string tipDescription;
     std::string tipPicture;
-    Color tipPictureColor = Color::White();
-    Color backgroundColor = Color::White();
+    Color tipPictureColor = Colors::white;
+    Color backgroundColor = Colors::white;
 
     void VisitFields(FieldVisitor& fields) override;
 

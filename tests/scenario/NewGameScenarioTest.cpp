@@ -1,24 +1,29 @@
 // A new game as the player starts one: the whole app headless on the built-in content, up to the menu; the menu's
 // hand-over record with a seed; the game scene "GRID_Generation"; then the loading screen's timeline until the
-// level stands. While the scene has no facility builder yet, the run ends where the loading screen has
-// dispatched the new game and is left waiting on one.
+// rooms stand.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/common/GameApp.hpp"
+#include "engine/app/EngineModules.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/scene/ContentLoader.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "game/GameComponents.hpp"
 #include "game/content/ResourcesManager.hpp"
+#include "game/facility/GeneratedLevel.hpp"
+#include "game/facility/MapGenerator.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "game/gameflow/neighbours/FacilityBuilder.hpp"
+#include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
@@ -27,6 +32,21 @@ namespace {
 constexpr std::string_view Seed = "whatpumpkin";
 // Rows of the grid the generator places, one a frame, 2.7 each.
 constexpr float RoomsProgress = 17 * 2.7F;
+
+// The rooms a build of the seed places outside the game scene, as facility-tool layout --rooms lists them.
+std::vector<PlacedRoom> HeadlessBuild(int seed)
+{
+    test::HeadlessEngine headless;
+    for (const auto& add : {RegisterEngineComponents, RegisterGameComponents}) {
+        EXPECT_TRUE(add(headless.engine().components()));
+    }
+    ContentLoader loader(headless.scenes(), headless.engine().components());
+    EXPECT_TRUE(loader.LoadFolder(GameApp::DefaultContentFolder()).empty());
+    const Handle<MapGenerator> generator = SetUpGeneratedLevel(headless.scenes(), seed);
+    generator->StartCoroutine(generator->CreateMap());
+    EXPECT_TRUE(headless.RunUntil([&] { return generator->roomsStand(); }, 600));
+    return PlacedRooms(*generator);
+}
 
 class Scenario_NewGame : public testing::Test {
 protected:
@@ -107,27 +127,23 @@ TEST_F(Scenario_NewGame, FromTheHandOverRecordToTheStandingLevel)
     EXPECT_EQ(loading->statusLine, GameText("game.loadingscreen.0"));
     EXPECT_TRUE(loading->RoomsSpawned) << "set at the dispatch, cleared when the generator starts";
 
-    RunFor(0.6);
-    EXPECT_NE(scenes().Find("MapRoot/MapGenerator"), nullptr);
-    if (scenes().FindObjectOfType<FacilityBuilder>(true) == nullptr) {
-        // No generator in the scene yet: the new game is dispatched and the screen waits for rooms that no one
-        // builds, with the error line and nothing further on its step machine.
-        EXPECT_FALSE(loading->RoomsSpawned);
-        EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "VYRLoading: no facility generator in the scene"));
-        EXPECT_EQ(loading->statusLine,
-                  GameText("game.loadingscreen.error") + " " + std::to_string(GameStart::GetIntFromSeed(Seed)));
-        RunFor(2.0);
-        EXPECT_FALSE(loading->RoomsSpawned || loading->PlayerAndNpcsSpawned || loading->WaitForPlayer);
-        EXPECT_TRUE(loading->gameObject().activeSelf());
-        return;
-    }
-
     // One grid row a frame, the overlap repair a second after the last one, the forest a second later.
+    auto* generator = scenes().FindObjectOfType<MapGenerator>();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !loading->RoomsSpawned; }, 40)) << "the generator starts";
     ASSERT_TRUE(RunUntil([&] { return loading->RoomsSpawned; }, 600));
+    EXPECT_TRUE(generator->roomsStand());
     EXPECT_NEAR(loading->loadingProgress, RoomsProgress, 1e-3F);
     EXPECT_EQ(hub->AccessCode.size(), 4U);
     EXPECT_EQ(hub->MTCode.size(), 4U);
+    EXPECT_EQ(scenes().Find("RoomsPrototype"), nullptr) << "switched off once the level stands";
     EXPECT_FALSE(log.sink().Contains(LogLevel::Error, "VYRLoading:"));
+    EXPECT_FALSE(log.sink().Contains(LogLevel::Error, "MapGenerator:"));
+
+    // The game scene builds the facility that the headless level build of the same seed builds.
+    const std::vector<PlacedRoom> placed = PlacedRooms(*generator);
+    EXPECT_FALSE(placed.empty());
+    EXPECT_EQ(placed, HeadlessBuild(GameStart::GetIntFromSeed(Seed)));
 }
 
 } // namespace

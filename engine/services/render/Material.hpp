@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Color.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/services/render/RenderIds.hpp"
 
 namespace facility {
-
-using Color = Vector4;
 
 // A texture slot holds a decoded texture, a render texture, or nothing.
 struct TextureRef {

@@ -4,38 +4,16 @@
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/ContentLoader.hpp"
+#include "game/facility/Rooms.hpp"
 #include "game/gameflow/CloneName.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
+#include "game/machinery/AmbienceRoom.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/SceneBuilder.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
 namespace {
-
-// Stand-ins with the type and field names of the room component and the room's entry volume, which a level
-// object reads and hands itself to.
-class Rooms final : public Behaviour {
-    FACILITY_COMPONENT(Rooms)
-    int Shape = 0;
-    void VisitFields(FieldVisitor& fields) override { fields.Field("Shape", Shape); }
-};
-const ComponentType& Rooms::StaticType()
-{
-    static const ComponentType type = ComponentType::Define<Rooms>("Rooms");
-    return type;
-}
-
-class AmbienceRoom final : public Behaviour {
-    FACILITY_COMPONENT(AmbienceRoom)
-    Handle<LevelObject> lo;
-    void VisitFields(FieldVisitor& fields) override { fields.Field("lo", lo); }
-};
-const ComponentType& AmbienceRoom::StaticType()
-{
-    static const ComponentType type = ComponentType::Define<AmbienceRoom>("AmbienceRoom");
-    return type;
-}
 
 class SaveGame_LevelObject : public ::testing::Test {
 protected:

@@ -1,0 +1,22 @@
+#include "game/facility/FacilityComponents.hpp"
+
+#include "engine/scene/ComponentRegistry.hpp"
+#include "game/entities/NTFWayPoint.hpp"
+#include "game/facility/MapGenerator.hpp"
+#include "game/facility/Rooms.hpp"
+#include "game/machinery/AmbienceRoom.hpp"
+
+namespace facility {
+
+Status RegisterFacilityComponents(ComponentRegistry& registry)
+{
+    for (const ComponentType* type :
+         {&Rooms::StaticType(), &MapGenerator::StaticType(), &AmbienceRoom::StaticType(), &NTFWayPoint::StaticType()}) {
+        if (Status added = registry.Add(*type); !added) {
+            return added;
+        }
+    }
+    return Status::Ok();
+}
+
+} // namespace facility
