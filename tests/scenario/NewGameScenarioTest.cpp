@@ -1,6 +1,6 @@
 // A new game as the player starts one: the whole app headless on the built-in content, up to the menu; the menu's
 // hand-over record with a seed; the game scene "GRID_Generation"; then the loading screen's timeline until the
-// rooms stand.
+// rooms stand and the player and the first entities are at their markers.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +22,7 @@
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "game/gameflow/VYR173Spawner.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/TempFolder.hpp"
@@ -144,6 +145,21 @@ TEST_F(Scenario_NewGame, FromTheHandOverRecordToTheStandingLevel)
     const std::vector<PlacedRoom> placed = PlacedRooms(*generator);
     EXPECT_FALSE(placed.empty());
     EXPECT_EQ(placed, HeadlessBuild(GameStart::GetIntFromSeed(Seed)));
+
+    // 0.5 s later the navigation mesh, the room count and the first spawn at the start room's markers.
+    ASSERT_TRUE(RunUntil([&] { return loading->PlayerAndNpcsSpawned; }, 100)) << loading->statusLine;
+    EXPECT_GT(hub->roomsCount, 0);
+    const GameObject* spawn = scenes().FindWithTag("playerspawn");
+    const GameObject* body = scenes().FindWithTag("Player");
+    ASSERT_NE(spawn, nullptr);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->transform().position(), spawn->transform().position());
+    const GameObject* statue = scenes().FindWithTag("vyr173");
+    ASSERT_NE(statue, nullptr);
+    EXPECT_EQ(statue->transform().position(), scenes().FindWithTag("vyr173spawn")->transform().position());
+    EXPECT_NE(scenes().Find("MTFs(Clone)"), nullptr);
+    EXPECT_EQ(scenes().FindObjectOfType<VYR173Spawner>(true), nullptr) << "the spawner runs once";
+    EXPECT_FALSE(log.sink().Contains(LogLevel::Error, "VYRLoading: the level could not be started"));
 }
 
 } // namespace
