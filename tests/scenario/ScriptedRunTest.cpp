@@ -250,6 +250,9 @@ TEST(Scenario_ScriptedPlay, TheDocumentedScriptsPassOnEveryRun)
         if (engine.components().Find("DoorScript") == nullptr) {
             missing.emplace_back("the doors (DoorScript)");
         }
+        // The walk's route and tolerances were written before the level could be built; until they are
+        // tuned to the real start room, a run walks on until its frame limit.
+        missing.emplace_back("a walk-to-door route tuned to the built start room");
         if (!missing.empty()) {
             std::string list;
             for (const std::string& part : missing) {

@@ -1,0 +1,30 @@
+#include "game/entities/EntityServiceComponents.hpp"
+
+#include "engine/scene/ComponentRegistry.hpp"
+#include "game/entities/NPC.hpp"
+#include "game/entities/NTFAI_improved.hpp"
+#include "game/entities/NTFAnnouncment.hpp"
+#include "game/entities/VYR066.hpp"
+#include "game/entities/VYR096AI.hpp"
+#include "game/entities/VYR106AI.hpp"
+#include "game/entities/VYR106Room.hpp"
+#include "game/entities/VYR106RoomButton.hpp"
+#include "game/entities/VYR173AI.hpp"
+#include "game/entities/VYR173Mover.hpp"
+
+namespace facility {
+
+Status RegisterEntityServiceComponents(ComponentRegistry& registry)
+{
+    for (const ComponentType* type :
+         {&VYR173AI::StaticType(), &VYR173Mover::StaticType(), &VYR106AI::StaticType(), &VYR106Room::StaticType(),
+          &VYR106RoomButton::StaticType(), &VYR066::StaticType(), &VYR096AI::StaticType(),
+          &NTFAI_improved::StaticType(), &NTFAnnouncment::StaticType(), &NPC::StaticType()}) {
+        if (Status added = registry.Add(*type); !added) {
+            return added;
+        }
+    }
+    return Status::Ok();
+}
+
+} // namespace facility

@@ -1,0 +1,28 @@
+#include "game/entities/VYR096AI.hpp"
+
+#include "engine/scene/FieldVisitor.hpp"
+
+namespace facility {
+
+const ComponentType& VYR096AI::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<VYR096AI>("VYR096AI");
+    return type;
+}
+
+void VYR096AI::VisitFields(FieldVisitor& fields)
+{
+    fields.Field("angeredBool", angeredBool);
+    fields.Field("runBool", runBool);
+}
+
+void VYR096AI::ChangeState(bool angered, bool run)
+{
+    if (run) {
+        runBool = true;
+    } else if (angered) {
+        angeredBool = true;
+    }
+}
+
+} // namespace facility

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Behaviour.hpp"
+
+namespace facility {
+
+// The music controller, one in the game scene; the ending screen destroys its object to silence the music.
+class Ambience final : public Behaviour {
+    FACILITY_COMPONENT(Ambience)
+
+    // The track asked for last, such as "zone2" from a zone border. Playing it, with the track list and the
+    // fades, comes with the music controller's own behaviour; until then the request is only kept.
+    std::string requestedTrack;
+
+    void VisitFields(FieldVisitor& fields) override;
+
+    void WhatPlay(const std::string& name);
+};
+
+} // namespace facility
