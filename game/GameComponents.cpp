@@ -14,10 +14,10 @@ namespace facility {
 
 Status RegisterGameComponents(ComponentRegistry& registry)
 {
-    for (const auto& add : {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
-                            RegisterPlayerComponents, RegisterFacilityComponents, RegisterMachineryComponents,
-                            RegisterMachineryServiceComponents, RegisterEntityServiceComponents,
-                            RegisterEventServiceComponents}) {
+    for (const auto& add :
+         {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
+          RegisterPlayerComponents, RegisterFacilityComponents, RegisterMachineryComponents,
+          RegisterMachineryServiceComponents, RegisterEntityServiceComponents, RegisterEventServiceComponents}) {
         if (Status added = add(registry); !added) {
             return added;
         }
