@@ -6,6 +6,7 @@
 #include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
 #include "game/gameflow/GameflowSpineComponents.hpp"
+#include "game/machinery/MachineryComponents.hpp"
 #include "game/machinery/MachineryServiceComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
 
@@ -13,9 +14,10 @@ namespace facility {
 
 Status RegisterGameComponents(ComponentRegistry& registry)
 {
-    for (const auto& add : {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
-                            RegisterPlayerComponents, RegisterFacilityComponents, RegisterMachineryServiceComponents,
-                            RegisterEntityServiceComponents, RegisterEventServiceComponents}) {
+    for (const auto& add :
+         {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
+          RegisterPlayerComponents, RegisterMachineryComponents, RegisterFacilityComponents,
+          RegisterMachineryServiceComponents, RegisterEntityServiceComponents, RegisterEventServiceComponents}) {
         if (Status added = add(registry); !added) {
             return added;
         }

@@ -1,11 +1,17 @@
 #include "apps/common/GameApp.hpp"
 
+#include "apps/common/CommandLineStart.hpp"
+#include "apps/common/GameValues.hpp"
+#include "apps/common/PictureWritten.hpp"
+#include "apps/common/ScriptRunner.hpp"
 #include "engine/app/EngineModules.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/FilePreferences.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
 #include "engine/scene/ContentLoader.hpp"
+#include "engine/scene/NamedValues.hpp"
 #include "engine/services/input/InputModule.hpp"
 #include "engine/services/render/RenderModule.hpp"
 #include "game/GameComponents.hpp"
@@ -18,12 +24,19 @@
 
 namespace facility {
 
+namespace {
+
+constexpr std::string_view ScreenshotFolder = "screenshots";
+
+} // namespace
+
 std::filesystem::path GameApp::DefaultContentFolder() { return FACILITY_CONTENT_DIR; }
 
 GameApp::GameApp(Settings settings) : config(std::move(settings)) {}
 
 GameApp::~GameApp()
 {
+    script.reset();
     if (core != nullptr) {
         core->scenes().DestroyAllObjects();
         core->RemoveHooks(*preferencesHooks);
@@ -55,6 +68,14 @@ Status GameApp::Start()
         return made;
     }
     folders = ContentFolders{config.contentFolder, *persistent};
+    std::optional<RunScript> steps;
+    if (!config.options.script.empty()) {
+        auto loaded = RunScript::Load(config.options.script);
+        if (!loaded) {
+            return loaded.status();
+        }
+        steps = std::move(*loaded);
+    }
 
     std::unique_ptr<Clock> clock;
     if (config.options.fixedDt) {
@@ -63,6 +84,15 @@ Status GameApp::Start()
         clock = std::move(manual);
     }
     core = std::make_unique<Engine>(std::move(clock));
+    values = std::make_unique<NamedValues>();
+    AddGameValues(*values, core->scenes());
+    if (steps) {
+        // Before the modules start, so a wait sees their log lines too.
+        script = std::make_unique<ScriptRunner>(std::move(*steps), *core, *values, *persistent / ScreenshotFolder);
+        if (const Status made = CreateFolders(*persistent / ScreenshotFolder); !made.ok()) {
+            return made;
+        }
+    }
 
     store = std::make_unique<FilePreferences>(*persistent / FilePreferences::FileName);
     preferencesHooks = std::make_unique<PreferencesHooks>(*store);
@@ -88,6 +118,7 @@ Status GameApp::Start()
     services.Provide<GameNetwork>(*network);
     services.Provide<Preferences>(*store);
     services.Provide(folders);
+    services.Provide(*values);
 
     for (const auto& add : {RegisterEngineComponents, RegisterGameComponents}) {
         if (const Status registered = add(core->components()); !registered.ok()) {
@@ -103,38 +134,90 @@ Status GameApp::Start()
         return Status::Error("the built-in content in " + config.contentFolder.string() + " has " +
                              std::to_string(problems.size()) + " problems");
     }
+    start = std::make_unique<CommandLineStart>(config.options);
+    if (const Status startable = start->Check(core->scenes()); !startable.ok()) {
+        return startable;
+    }
     core->scenes().LoadScene(GameStartScene);
     return Status::Ok();
 }
 
 void GameApp::Step()
 {
+    if (script != nullptr) {
+        script->BeforeFrame();
+    }
+    if (Ended()) {
+        return;
+    }
+    Frame();
+}
+
+void GameApp::Frame()
+{
     if (fixedClock != nullptr) {
         fixedClock->Advance(*config.options.fixedDt);
     }
     core->RunFrame();
+    start->AfterFrame(core->scenes());
+}
+
+bool GameApp::Ended() const { return (script != nullptr && script->finished()) || start->failure().has_value(); }
+
+int GameApp::ExitStatus() const
+{
+    if (script != nullptr && script->finished()) {
+        return script->status();
+    }
+    return start->failure() ? 1 : 0;
 }
 
 int GameApp::Run()
 {
     const auto& options = config.options;
+    const auto runStarted = std::filesystem::file_time_type::clock::now();
     long frames = 0;
+    bool screenshotTaken = false;
     const auto lastFrame = [&] {
         return (options.frames && frames + 1 >= *options.frames) ||
                (options.seconds && core->time().time() + core->time().unscaledDeltaTime() >= *options.seconds);
     };
-    while (!quitRequested && !modules->input().QuitRequested()) {
+    while (!quitRequested && !modules->input().QuitRequested() && !Ended()) {
         const bool last = lastFrame();
         if (last && !options.screenshot.empty()) {
             modules->render().RequestScreenshot(options.screenshot);
         }
+        const int before = core->time().frameCount();
         Step();
+        if (core->time().frameCount() == before) {
+            break; // the script ended the run before this frame
+        }
         ++frames;
         if (last || (options.seconds && core->time().time() >= *options.seconds)) {
+            screenshotTaken = last;
+            if (script != nullptr) {
+                script->StoppedByLimit(options.frames && frames >= *options.frames
+                                           ? "--frames " + std::to_string(*options.frames)
+                                           : "--seconds " + FormatFloat(*options.seconds));
+            }
             break;
         }
     }
-    return 0;
+    const int status = ExitStatus();
+    if (options.screenshot.empty()) {
+        return status;
+    }
+    if (!screenshotTaken) {
+        // The run ended some other way (the script, a failed start, a quit): one more frame is the last.
+        modules->render().RequestScreenshot(options.screenshot);
+        Frame();
+    }
+    if (!PictureWritten(options.screenshot, runStarted)) {
+        Log::Error("--screenshot: the renderer wrote no picture to " + options.screenshot +
+                   " (a headless run draws nothing)");
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 } // namespace facility

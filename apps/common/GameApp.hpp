@@ -13,9 +13,12 @@
 
 namespace facility {
 
+class CommandLineStart;
 class EngineModules;
 class GameNetworkLink;
 class ManualClock;
+class NamedValues;
+class ScriptRunner;
 
 // The whole game put together: the engine with its services, the stored preferences, the game's component
 // types, the built-in content and the first scene. The desktop game and the scenario tests start it the same
@@ -36,9 +39,12 @@ public:
     [[nodiscard]] Engine& engine() { return *core; }
     [[nodiscard]] Preferences& preferences() { return *store; }
 
-    // One frame; with --fixed-dt the clock moves by exactly that much first.
+    // One frame; with --fixed-dt the clock moves by exactly that much first. A --script's steps that are due run
+    // before it; once the script has ended the run, no frame runs.
     void Step();
-    // Frames until the command line's --frames or --seconds is reached or Quit is asked for; the exit status.
+    // Frames until the command line's --frames or --seconds is reached, the script or a failed start ends the
+    // run, or Quit is asked for; the exit status (the script's, else 1 for a failed start, else 0). With
+    // --screenshot the last frame is saved.
     int Run();
     // Safe from a signal handler.
     void Quit() { quitRequested = true; }
@@ -49,6 +55,9 @@ public:
 private:
     explicit GameApp(Settings settings);
     Status Start();
+    void Frame();
+    [[nodiscard]] bool Ended() const;
+    [[nodiscard]] int ExitStatus() const;
 
     Settings config;
     ManualClock* fixedClock = nullptr; // owned by the engine, present with --fixed-dt
@@ -59,6 +68,9 @@ private:
     std::unique_ptr<Engine> core;
     std::unique_ptr<EngineModules> modules;
     std::unique_ptr<GameNetworkLink> network;
+    std::unique_ptr<NamedValues> values;
+    std::unique_ptr<CommandLineStart> start;
+    std::unique_ptr<ScriptRunner> script;
     std::atomic<bool> quitRequested{false};
 };
 

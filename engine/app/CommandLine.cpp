@@ -18,12 +18,12 @@ Starting a game:
   --seed TEXT            the seed text, as the menu's seed field takes it (with --new-game)
   --difficulty LEVEL     safe, euclid or keter (with --new-game; default safe)
   --intro                play the opening sequence (with --new-game)
-  --no-tap               give the first tap by itself once the level stands
+  --no-tap               give the first tap by itself once the level stands (with a game start)
   --load NAME            restore the saved game NAME
   --map NAME             start on the facility map file NAME
 
 Two players:
-  --host PORT            host a two-player game on PORT
+  --host PORT            host the game on PORT (with --new-game, --load or --map)
   --join ADDRESS:PORT    join the game hosted at ADDRESS:PORT
 
 Automation:
@@ -33,7 +33,8 @@ Automation:
   --fixed-dt SECONDS     make every frame this long, so a run is repeatable
   --data-dir DIR         keep saves, settings and packs in DIR instead of the usual data folder
   --screenshot FILE      save the last frame as a PNG
-  --script FILE          run the timed steps of a JSON script against the game
+  --script FILE          run the timed steps of a JSON script against the game; a failed assertion
+                         or an expired wait ends the run with status 1 (see docs/scripted-runs.md)
 
   --help                 show this text and exit
   --version              show the version and exit
@@ -67,6 +68,15 @@ Status Conflicts(const CommandLine& line)
     }
     if (line.hostPort && !line.joinAddress.empty()) {
         return Status::Error("choose either --host or --join");
+    }
+    if (starts > 0 && !line.joinAddress.empty()) {
+        return Status::Error("--join starts a game of its own; leave out --new-game, --load and --map");
+    }
+    if (starts == 0 && line.hostPort) {
+        return Status::Error("--host goes with --new-game, --load or --map");
+    }
+    if (starts == 0 && line.joinAddress.empty() && line.noTap) {
+        return Status::Error("--no-tap goes with a game start: --new-game, --load, --map or --join");
     }
     if (!line.newGame && (!line.seed.empty() || line.intro)) {
         return Status::Error("--seed and --intro go with --new-game");

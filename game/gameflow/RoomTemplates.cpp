@@ -85,6 +85,9 @@ void RoomTemplates::VisitFields(FieldVisitor& fields)
     fields.Field("saveMonitor", saveMonitor);
     fields.Field("Generator", Generator);
     fields.Field("StartGame", StartGame);
+    fields.Field("cont", cont);
+    fields.Field("door1", door1);
+    fields.Field("door2", door2);
     fields.Field("stopHiding", stopHiding);
     fields.Field("VYR1025state", VYR1025state);
     fields.Field("panel294", panel294);
@@ -185,31 +188,31 @@ void RoomTemplates::UseButton(GameObject& button)
     if (trigger == nullptr) {
         return;
     }
-    TapDoor* door = trigger->door();
+    TapDoor* door = trigger->TargetDoor();
     if (door == nullptr) {
-        ShowText(GameText(trigger->key() ? "game.ds.keyNothing" : "game.ds.buttonNothing"));
+        ShowText(GameText(trigger->IsCardReader() ? "game.ds.keyNothing" : "game.ds.buttonNothing"));
         return;
     }
-    if (!door->keyCode().empty()) {
+    if (!door->DoorCode().empty()) {
         ShowKeyPad(*door);
         return;
     }
     if (!door->hasElevator()) {
         door->UseDoor(false, false);
         // With too low a card the target stays, so another tap with a better card can follow.
-        if (UseKeyCard >= door->key()) {
+        if (UseKeyCard >= door->KeyLevel()) {
             usehand = nullptr;
             HandIconStopsFollowing();
         }
         return;
     }
-    const int floor = trigger->elevFloor();
+    const int floor = trigger->FloorNumber();
     if (door->elevatorTimer() > 0.0F) {
         if (floor != 0) {
             ShowText(GameText("game.elevator.a1"));
         }
     } else if (door->elevatorFloor() == floor) {
-        if (!door->opened()) {
+        if (!door->IsOpened()) {
             door->UseDoor(true, false);
         }
         ShowText(GameText("game.elevator.a2"));

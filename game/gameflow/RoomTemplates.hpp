@@ -64,6 +64,10 @@ class RoomTemplates final : public Behaviour {
     Handle<AudioClip> keyentered;
     Handle<AudioClip> keyfailed;
     Handle<AudioClip> pressed;
+    // The animation library's controllers of the three door kinds; a door knows its kind by its controller.
+    std::string cont = "cont";
+    std::string door1 = "door1";
+    std::string door2 = "door2";
     bool stopHiding = false;
     std::vector<float> VYR1025state = std::vector<float>(6, 0.0F);
     Handle<GameObject> panel294;

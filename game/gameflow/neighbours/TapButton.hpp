@@ -9,12 +9,12 @@ class TapButton {
 public:
     virtual ~TapButton() = default;
 
-    // The door it works, none when the button is unpowered.
-    [[nodiscard]] virtual TapDoor* door() const = 0;
-    // The floor of an elevator button, 0 for none.
-    [[nodiscard]] virtual int elevFloor() const = 0;
-    // A card reader (`key`).
-    [[nodiscard]] virtual bool key() const = 0;
+    // `door`: the door it works, none when the button is unpowered.
+    [[nodiscard]] virtual TapDoor* TargetDoor() const = 0;
+    // `elevFloor`: the floor of an elevator button, 0 for none.
+    [[nodiscard]] virtual int FloorNumber() const = 0;
+    // `key`: a card reader.
+    [[nodiscard]] virtual bool IsCardReader() const = 0;
 };
 
 } // namespace facility

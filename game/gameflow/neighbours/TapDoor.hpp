@@ -9,11 +9,11 @@ class TapDoor {
 public:
     virtual ~TapDoor() = default;
 
-    // "" for none, "AccessCode", "MTCode" or the code itself.
-    [[nodiscard]] virtual std::string keyCode() const = 0;
-    // The keycard level it needs, 0 for none.
-    [[nodiscard]] virtual int key() const = 0;
-    [[nodiscard]] virtual bool opened() const = 0;
+    // `keyCode`: "" for none, "AccessCode", "MTCode" or the code itself.
+    [[nodiscard]] virtual std::string DoorCode() const = 0;
+    // `key`: the keycard level it needs, 0 for none.
+    [[nodiscard]] virtual int KeyLevel() const = 0;
+    [[nodiscard]] virtual bool IsOpened() const = 0;
     [[nodiscard]] virtual bool hasElevator() const = 0;
     // Above 0 while the elevator's cabin travels.
     [[nodiscard]] virtual float elevatorTimer() const = 0;

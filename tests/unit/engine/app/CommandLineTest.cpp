@@ -11,10 +11,10 @@ Result<CommandLine> Parse(std::vector<std::string_view> args) { return CommandLi
 
 TEST(App_CommandLine, ReadsEveryKindOfOption)
 {
-    const auto line = Parse({"--new-game", "--seed",     "abc",        "--difficulty",  "keter",        "--intro",
-                             "--no-tap",   "--headless", "--frames",   "120",           "--seconds",    "2.5",
-                             "--fixed-dt", "0.02",       "--data-dir", "/tmp/d",        "--screenshot", "last.png",
-                             "--script",   "walk.json",  "--join",     "127.0.0.1:7777"});
+    const auto line = Parse({"--new-game", "--seed",     "abc",        "--difficulty", "keter",        "--intro",
+                             "--no-tap",   "--headless", "--frames",   "120",          "--seconds",    "2.5",
+                             "--fixed-dt", "0.02",       "--data-dir", "/tmp/d",       "--screenshot", "last.png",
+                             "--script",   "walk.json",  "--host",     "7777"});
     ASSERT_TRUE(line.ok()) << line.error();
     EXPECT_TRUE(line->newGame);
     EXPECT_EQ(line->seed, "abc");
@@ -26,9 +26,14 @@ TEST(App_CommandLine, ReadsEveryKindOfOption)
     EXPECT_EQ(line->dataDir, "/tmp/d");
     EXPECT_EQ(line->screenshot, "last.png");
     EXPECT_EQ(line->script, "walk.json");
-    EXPECT_EQ(line->joinAddress, "127.0.0.1");
-    EXPECT_EQ(line->joinPort, 7777);
-    EXPECT_FALSE(line->hostPort.has_value());
+    EXPECT_EQ(line->hostPort, 7777);
+    EXPECT_TRUE(line->joinAddress.empty());
+
+    const auto join = Parse({"--join", "127.0.0.1:7777", "--no-tap"});
+    ASSERT_TRUE(join.ok()) << join.error();
+    EXPECT_EQ(join->joinAddress, "127.0.0.1");
+    EXPECT_EQ(join->joinPort, 7777);
+    EXPECT_FALSE(join->hostPort.has_value());
 }
 
 TEST(App_CommandLine, RefusesMalformedAndConflictingOptions)
@@ -49,6 +54,13 @@ TEST(App_CommandLine, RefusesMalformedAndConflictingOptions)
         {"two ways to start", {"--new-game", "--load", "a"}, "choose one of --new-game, --load and --map"},
         {"host and join", {"--host", "1", "--join", "a:2"}, "choose either --host or --join"},
         {"seed without a new game", {"--seed", "x"}, "--seed and --intro go with --new-game"},
+        {"join with a start",
+         {"--map", "m", "--join", "a:2"},
+         "--join starts a game of its own; leave out --new-game, --load and --map"},
+        {"host without a start", {"--host", "7777"}, "--host goes with --new-game, --load or --map"},
+        {"no tap without a start",
+         {"--no-tap"},
+         "--no-tap goes with a game start: --new-game, --load, --map or --join"},
     };
     for (const auto& c : cases) {
         const auto line = Parse(c.args);

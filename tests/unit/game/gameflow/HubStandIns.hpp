@@ -36,9 +36,9 @@ struct StandInDoor final : Behaviour, TapDoor {
     int floor = 1;
     std::vector<std::pair<bool, bool>> uses;
 
-    [[nodiscard]] std::string keyCode() const override { return code; }
-    [[nodiscard]] int key() const override { return level; }
-    [[nodiscard]] bool opened() const override { return open; }
+    [[nodiscard]] std::string DoorCode() const override { return code; }
+    [[nodiscard]] int KeyLevel() const override { return level; }
+    [[nodiscard]] bool IsOpened() const override { return open; }
     [[nodiscard]] bool hasElevator() const override { return elevator; }
     [[nodiscard]] float elevatorTimer() const override { return timer; }
     [[nodiscard]] int elevatorFloor() const override { return floor; }
@@ -51,9 +51,9 @@ struct StandInButton final : Behaviour, TapButton {
     int floorNumber = 0;
     bool cardReader = false;
 
-    [[nodiscard]] TapDoor* door() const override { return target.Get(); }
-    [[nodiscard]] int elevFloor() const override { return floorNumber; }
-    [[nodiscard]] bool key() const override { return cardReader; }
+    [[nodiscard]] TapDoor* TargetDoor() const override { return target.Get(); }
+    [[nodiscard]] int FloorNumber() const override { return floorNumber; }
+    [[nodiscard]] bool IsCardReader() const override { return cardReader; }
 };
 
 struct StandInCodePanel final : Behaviour, CodePanel {

@@ -9,7 +9,6 @@
 #include "game/facility/LayoutGenerator.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "game/gameflow/neighbours/DoorPlacement.hpp"
 #include "game/gameflow/neighbours/FacilityBuilder.hpp"
 #include "game/gameflow/neighbours/GameNetwork.hpp"
 #include "game/gameflow/neighbours/PauseScreen.hpp"
@@ -41,27 +40,6 @@ struct StandInGenerator final : Behaviour, FacilityBuilder {
         }
         co_await WaitSeconds(2.0);
         screen->RoomSpawned();
-    }
-};
-
-// Places the doors in five steps one frame apart, then reports.
-struct StandInDoorSpawner final : Behaviour, DoorPlacement {
-    FACILITY_STAND_IN(StandInDoorSpawner)
-    int loads = 0;
-
-    void SpawnDoors(VYRLoading& loading) override { StartCoroutine(Place(loading)); }
-    void SpawnDoorsLoad(VYRLoading& /*loading*/) override { ++loads; }
-
-private:
-    Routine Place(VYRLoading& loading)
-    {
-        const Handle<VYRLoading> screen(loading);
-        for (int step = 0; step < 5; ++step) {
-            co_await NextFrame();
-            screen->UpdateProgress(10.0F);
-        }
-        screen->DoorsSpawned = true;
-        screen->next();
     }
 };
 

@@ -2,12 +2,13 @@
 
 // A small "GRID_Generation" built in code: the hub and difficulty, a stand-in generator under the map root,
 // the markers, the template registry with the player body and the entities, the spawner, one lever, and the
-// loading screen with its interface objects, ten meters and a stand-in door spawner. The hand-over record is
-// made first, as the menu leaves it.
+// loading screen with its interface objects, ten meters and the door spawner (the level has no door points). The
+// hand-over record is made first, as the menu leaves it.
 #include <string>
 
 #include "engine/services/input/Input.hpp"
 #include "game/content/ResourcesManager.hpp"
+#include "game/facility/DoorSpawner.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
@@ -27,7 +28,7 @@ struct SpineScene {
     GM* gm = nullptr;
     StandInGenerator* generator = nullptr;
     VYRLoading* loading = nullptr;
-    StandInDoorSpawner* doors = nullptr;
+    DoorSpawner* doors = nullptr;
     StandInLever* lever = nullptr;
     GameObject* intro = nullptr;
 
@@ -74,7 +75,8 @@ struct SpineScene {
         build.Object("LoadingScreen").Inactive();
         GameObject& screen = build.current();
         loading = &build.Add<VYRLoading>();
-        doors = &build.Add<StandInDoorSpawner>();
+        doors = &build.Add<DoorSpawner>();
+        doors->vyrloading = *loading;
         loading->VYRData = std::move(tips);
         loading->intro = *intro;
         loading->introSpawnPoint = introSpawn;

@@ -1,0 +1,217 @@
+#include "apps/common/GameValues.hpp"
+
+#include <limits>
+
+#include "engine/scene/Component.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/NamedValues.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/gameflow/GM.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
+#include "game/gameflow/VYRLoading.hpp"
+#include "game/gameflow/neighbours/PlayerBody.hpp"
+#include "game/gameflow/neighbours/TapDoor.hpp"
+
+namespace facility {
+
+namespace {
+
+using Value = NamedValues::Value;
+
+// Reads one declared field of a component as a value; fields of other kinds read as nothing.
+class FieldReader final : public FieldVisitor {
+public:
+    explicit FieldReader(std::string_view name) : wanted(name) {}
+
+    static std::optional<Value> Read(Component& component, std::string_view name)
+    {
+        FieldReader reader(name);
+        component.VisitFields(reader);
+        return reader.found;
+    }
+
+protected:
+    void Visit(std::string_view name, const FieldRef& field) override
+    {
+        if (name != wanted) {
+            return;
+        }
+        if (bool* const* flag = std::get_if<bool*>(&field)) {
+            found = **flag;
+        } else if (int* const* whole = std::get_if<int*>(&field)) {
+            found = static_cast<double>(**whole);
+        } else if (float* const* number = std::get_if<float*>(&field)) {
+            found = static_cast<double>(**number);
+        } else if (std::string* const* text = std::get_if<std::string*>(&field)) {
+            found = **text;
+        } else if (Vector3* const* point = std::get_if<Vector3*>(&field)) {
+            found = **point;
+        }
+    }
+
+private:
+    std::string_view wanted;
+    std::optional<Value> found;
+};
+
+GameObject* LocalPlayer(const SceneManager& scenes)
+{
+    for (PlayerBody* body : scenes.FindObjectsOfType<PlayerBody>(true)) {
+        if (body->isLocalPlayer()) {
+            return &dynamic_cast<Component&>(*body).gameObject();
+        }
+    }
+    return nullptr;
+}
+
+Component* ComponentNamed(const GameObject& object, std::string_view typeName)
+{
+    for (const auto& component : object.components()) {
+        if (component->TypeName() == typeName) {
+            return component.get();
+        }
+    }
+    return nullptr;
+}
+
+Component* FirstComponentNamed(const SceneManager& scenes, std::string_view typeName)
+{
+    for (Component* component : scenes.FindObjectsOfType<Component>(true)) {
+        if (component->TypeName() == typeName) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+struct NearestDoor {
+    TapDoor* door = nullptr;
+    float distance = std::numeric_limits<float>::infinity();
+};
+
+NearestDoor FindNearestDoor(const SceneManager& scenes)
+{
+    NearestDoor nearest;
+    const GameObject* player = LocalPlayer(scenes);
+    if (player == nullptr) {
+        return nearest;
+    }
+    const Vector3 from = player->transform().position();
+    for (TapDoor* door : scenes.FindObjectsOfType<TapDoor>()) {
+        const float distance = glm::distance(from, dynamic_cast<Component&>(*door).gameObject().transform().position());
+        if (distance < nearest.distance) {
+            nearest = {door, distance};
+        }
+    }
+    return nearest;
+}
+
+void AddPlayerValues(NamedValues& values, SceneManager& scenes)
+{
+    values.Add("player.position", [&scenes]() -> std::optional<Value> {
+        const GameObject* player = LocalPlayer(scenes);
+        if (player == nullptr) {
+            return std::nullopt;
+        }
+        return player->transform().position();
+    });
+    values.Add("player.room", []() -> std::optional<Value> {
+        const RoomTemplates* hub = RoomTemplates::instance.Get();
+        if (hub == nullptr) {
+            return std::nullopt;
+        }
+        return hub->roomName;
+    });
+    values.Add("player.bloodLoss", [&scenes]() -> std::optional<Value> {
+        const GameObject* player = LocalPlayer(scenes);
+        Component* health = player != nullptr ? ComponentNamed(*player, "Health") : nullptr;
+        if (health == nullptr) {
+            return std::nullopt;
+        }
+        return FieldReader::Read(*health, "Bloodloss");
+    });
+}
+
+void AddDoorValues(NamedValues& values, SceneManager& scenes)
+{
+    values.Add("door.nearest.opened", [&scenes]() -> std::optional<Value> {
+        const NearestDoor nearest = FindNearestDoor(scenes);
+        if (nearest.door == nullptr) {
+            return std::nullopt;
+        }
+        return nearest.door->IsOpened();
+    });
+    values.Add("door.nearest.distance", [&scenes]() -> std::optional<Value> {
+        const NearestDoor nearest = FindNearestDoor(scenes);
+        if (nearest.door == nullptr) {
+            return std::nullopt;
+        }
+        return static_cast<double>(nearest.distance);
+    });
+}
+
+void AddGameflowValues(NamedValues& values, SceneManager& scenes)
+{
+    values.Add("scene", [&scenes]() -> std::optional<Value> { return scenes.activeScene().name(); });
+    values.Add("difficulty", [&scenes]() -> std::optional<Value> {
+        const GM* difficulty = scenes.FindObjectOfType<GM>(true);
+        if (difficulty == nullptr) {
+            return std::nullopt;
+        }
+        return std::string(difficulty->GetDifficuty());
+    });
+    values.AddFamily("hub.", [](std::string_view field) -> std::optional<Value> {
+        RoomTemplates* hub = RoomTemplates::instance.Get();
+        if (hub == nullptr) {
+            return std::nullopt;
+        }
+        if (field == "shownText") {
+            return hub->shownText;
+        }
+        return FieldReader::Read(*hub, field);
+    });
+    values.AddFamily("loading.", [&scenes](std::string_view field) -> std::optional<Value> {
+        VYRLoading* loading = scenes.FindObjectOfType<VYRLoading>(true);
+        if (loading == nullptr) {
+            return std::nullopt;
+        }
+        if (field == "statusLine") {
+            return loading->statusLine;
+        }
+        return FieldReader::Read(*loading, field);
+    });
+}
+
+void AddObjectValues(NamedValues& values, SceneManager& scenes)
+{
+    values.AddFamily("object.", [&scenes](std::string_view nameOrPath) -> std::optional<Value> {
+        const GameObject* object = scenes.Find(nameOrPath);
+        if (object == nullptr) {
+            return std::nullopt;
+        }
+        return object->transform().position();
+    });
+    values.AddFamily("component.", [&scenes](std::string_view typeAndField) -> std::optional<Value> {
+        const auto dot = typeAndField.find('.');
+        if (dot == std::string_view::npos) {
+            return std::nullopt;
+        }
+        Component* component = FirstComponentNamed(scenes, typeAndField.substr(0, dot));
+        if (component == nullptr) {
+            return std::nullopt;
+        }
+        return FieldReader::Read(*component, typeAndField.substr(dot + 1));
+    });
+}
+
+} // namespace
+
+void AddGameValues(NamedValues& values, SceneManager& scenes)
+{
+    AddGameflowValues(values, scenes);
+    AddPlayerValues(values, scenes);
+    AddDoorValues(values, scenes);
+    AddObjectValues(values, scenes);
+}
+
+} // namespace facility

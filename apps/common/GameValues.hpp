@@ -1,0 +1,22 @@
+#pragma once
+
+namespace facility {
+
+class NamedValues;
+class SceneManager;
+
+// The readers of what the game can tell a script today:
+//   "scene"                 the loaded scene's name
+//   "difficulty"            "Safe", "Euclid", "Keter" or "null" (GM.GetDifficuty)
+//   "hub.<field>"           a field of the scene hub (RoomTemplates), and "hub.shownText", the HUD line
+//   "loading.<field>"       a field of the loading screen (VYRLoading), and "loading.statusLine"
+//   "player.position"       where the local player's body stands
+//   "player.room"           the room the hub says the player is in
+//   "player.bloodLoss"      the local player's Health.Bloodloss
+//   "door.nearest.opened"   whether the door nearest the player is open, and "door.nearest.distance"
+//   "object.<name or path>" the position of an active object, so a wait can see it appear
+//   "component.<Type>.<field>" a field of the first component of that type, active or not
+// A value reads as nothing while what holds it does not exist.
+void AddGameValues(NamedValues& values, SceneManager& scenes);
+
+} // namespace facility

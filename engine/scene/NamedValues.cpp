@@ -1,0 +1,59 @@
+#include "engine/scene/NamedValues.hpp"
+
+#include <cstdio>
+
+namespace facility {
+
+namespace {
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.6g", value);
+    return text;
+}
+
+} // namespace
+
+void NamedValues::Add(std::string name, Reader reader) { readers[std::move(name)] = std::move(reader); }
+
+void NamedValues::AddFamily(std::string prefix, FamilyReader reader)
+{
+    families[std::move(prefix)] = std::move(reader);
+}
+
+std::optional<NamedValues::Value> NamedValues::Read(std::string_view name) const
+{
+    if (const auto exact = readers.find(name); exact != readers.end()) {
+        return exact->second();
+    }
+    const FamilyReader* best = nullptr;
+    std::size_t bestLength = 0;
+    for (const auto& [prefix, reader] : families) {
+        if (name.size() > prefix.size() && name.starts_with(prefix) && prefix.size() > bestLength) {
+            best = &reader;
+            bestLength = prefix.size();
+        }
+    }
+    if (best == nullptr) {
+        return std::nullopt;
+    }
+    return (*best)(name.substr(bestLength));
+}
+
+std::string NamedValues::Describe(const Value& value)
+{
+    if (const bool* flag = std::get_if<bool>(&value)) {
+        return *flag ? "true" : "false";
+    }
+    if (const double* number = std::get_if<double>(&value)) {
+        return Number(*number);
+    }
+    if (const std::string* text = std::get_if<std::string>(&value)) {
+        return "\"" + *text + "\"";
+    }
+    const Vector3& point = std::get<Vector3>(value);
+    return "(" + Number(point.x) + ", " + Number(point.y) + ", " + Number(point.z) + ")";
+}
+
+} // namespace facility

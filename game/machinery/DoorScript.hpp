@@ -1,0 +1,117 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.hpp"
+#include "engine/services/audio/AudioClip.hpp"
+#include "engine/services/net/NetworkBehaviour.hpp"
+#include "game/gameflow/neighbours/TapDoor.hpp"
+
+namespace facility {
+
+class Animator;
+class AudioSource;
+class BoxCollider;
+class DoorElevator;
+class NavMeshObstacle;
+
+// Every door of the facility, and the one place where a door opens or closes. The player's use runs the access
+// rules (hand scanner, checkpoint card, keycard level) and says why it refuses; a scripted use (entities, room
+// events, elevators, the door spawner) toggles the door without checks. Each move is animated, voiced and
+// locks the door for 1.5 s; checkpoint, lock-room and squad openings close by themselves. Once the level is
+// built, CheckDoorGeneration keeps one of every two generated doors standing at one spot and seals those that
+// lead nowhere. The host is authoritative; its peers get the open state and the seal when the door spawns.
+class DoorScript final : public NetworkBehaviour, public TapDoor {
+    FACILITY_COMPONENT(DoorScript)
+
+    // How a door sounds and blocks, decided when it starts.
+    enum class Kind { Elevator, Checkpoint, Standard, Heavy, BigContainment, Other };
+
+    Handle<DoorScript> SecondDoor;
+    bool opened = false;
+    bool DoorGeneration = false;
+    bool checkpoint = false;
+    bool ntf = false;
+    Handle<AudioClip> siren;
+    bool en = true;
+    // The elevator's object (its `DoorElevator`), or none.
+    Handle<GameObject> elev;
+    int key = 0;
+    std::string hand;
+    std::string keyCode;
+    Handle<AudioSource> aud2;
+    std::vector<Handle<AudioClip>> open;
+    std::vector<Handle<AudioClip>> close;
+    int RandomForDoorGeneration = 0;
+    Handle<DoorScript> NearestDoor;
+    Handle<Animator> anim;
+    Handle<NavMeshObstacle> obstacle;
+    bool fakeElev = false;
+    bool vyr049 = false;
+    bool vyr860door = false;
+    bool checkpoint2 = false;
+    bool room2pdDoor = false;
+    bool lockroom = false;
+    Handle<BoxCollider> bCollider;
+    bool ignoreVYR079 = false;
+
+    void VisitFields(FieldVisitor& fields) override;
+
+    // `vyr` on: a scripted use that toggles without checks; off: the player's use with every rule.
+    void UseDoor(bool vyr, bool vyr173opens) override;
+    void UpdateDoorState(bool vyr173opens);
+    void OpenNTF();
+    void Open049();
+    void CheckDoorGeneration();
+    void CDG() { CheckDoorGeneration(); }
+    [[nodiscard]] bool IsOpened() const override { return opened; }
+    void miniFix();
+    void ChangeObstacleState();
+    void VYR106Play();
+    // The code panel's test of a typed code: "AccessCode" and "MTCode" stand for the hub's codes, "0" never
+    // accepts, any other text is the code itself.
+    [[nodiscard]] bool AcceptsCode(const std::string& typed) const;
+    [[nodiscard]] Kind kind() const { return doorKind; }
+
+    // The hub's tap.
+    [[nodiscard]] std::string DoorCode() const override { return keyCode; }
+    [[nodiscard]] int KeyLevel() const override { return key; }
+    [[nodiscard]] bool hasElevator() const override;
+    [[nodiscard]] float elevatorTimer() const override;
+    [[nodiscard]] int elevatorFloor() const override;
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void WriteSpawnState(BinaryWriter& state) override;
+    void ReadSpawnState(BinaryReader& state) override;
+
+private:
+    [[nodiscard]] bool OnRemoteClient() const;
+    [[nodiscard]] DoorElevator* Elevator() const;
+    [[nodiscard]] Kind DecideKind() const;
+    void TakeKindSounds();
+    void SetUpObstacle();
+    void SetBlocking(bool blocking);
+    void ShowBoth(bool vyr173opens);
+    void PlayerUse(bool vyr173opens);
+    [[nodiscard]] bool PassesAccessRules();
+    void CallElevator();
+    void UseForestDoor();
+    void Seal();
+    void Say(const char* message, const Handle<AudioClip>& clip);
+    void PlayOwnSound(const Handle<AudioClip>& clip);
+    void RetestButtons();
+    Routine CanOpen();
+    Routine CheckPointEnumerator();
+    Routine VYR049Enumerator();
+    void CloseSelfOpened();
+
+    Kind doorKind = Kind::Other;
+    // Set by OpenNTF and Open049, which open the paired leaf too: their self-closing closes it again.
+    bool closesSecondDoor = false;
+};
+
+} // namespace facility

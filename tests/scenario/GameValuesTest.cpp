@@ -1,0 +1,52 @@
+#include "apps/common/GameValues.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/NamedValues.hpp"
+#include "game/gameflow/GM.hpp"
+#include "tests/support/HeadlessEngine.hpp"
+#include "tests/unit/game/gameflow/HubStandIns.hpp"
+#include "tests/unit/game/gameflow/LoadingStandIns.hpp"
+
+namespace facility {
+namespace {
+
+using Value = NamedValues::Value;
+
+TEST(Scenario_GameValues, ScriptsReadThePlayerTheNearestDoorObjectsAndFields)
+{
+    test::HeadlessEngine engine;
+    SceneManager& scenes = engine.scenes();
+    NamedValues values;
+    AddGameValues(values, scenes);
+    EXPECT_FALSE(values.Read("player.position")) << "no player yet";
+    EXPECT_FALSE(values.Read("door.nearest.opened"));
+
+    GameObject& body = scenes.CreateObject("FPSController(Clone)");
+    body.AddComponent<test::StandInPlayer>();
+    body.transform().SetPosition({1.0F, 2.0F, 3.0F});
+    GameObject& far = scenes.CreateObject("FarDoor");
+    far.AddComponent<test::StandInDoor>().open = true;
+    far.transform().SetPosition({40.0F, 2.0F, 3.0F});
+    GameObject& near = scenes.CreateObject("NearDoor");
+    near.AddComponent<test::StandInDoor>();
+    near.transform().SetPosition({1.0F, 2.0F, 7.0F});
+    scenes.CreateObject("GM").AddComponent<GM>().normal = true;
+    engine.Step();
+
+    EXPECT_EQ(values.Read("player.position"), Value(Vector3(1.0F, 2.0F, 3.0F)));
+    EXPECT_EQ(values.Read("door.nearest.opened"), Value(false));
+    EXPECT_EQ(values.Read("door.nearest.distance"), Value(4.0));
+    EXPECT_EQ(values.Read("object.FarDoor"), Value(Vector3(40.0F, 2.0F, 3.0F)));
+    EXPECT_FALSE(values.Read("object.173(Clone)"));
+    EXPECT_EQ(values.Read("difficulty"), Value(std::string("Euclid")));
+    EXPECT_EQ(values.Read("component.GM.normal"), Value(true));
+    EXPECT_FALSE(values.Read("component.GM.nothing"));
+    EXPECT_FALSE(values.Read("player.bloodLoss")) << "this body has no Health";
+
+    near.transform().SetPosition({1.0F, 2.0F, 100.0F});
+    EXPECT_EQ(values.Read("door.nearest.opened"), Value(true)) << "the other door is nearer now";
+}
+
+} // namespace
+} // namespace facility
