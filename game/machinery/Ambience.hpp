@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/scene/Behaviour.hpp"
+#include "game/machinery/neighbours/MusicRequests.hpp"
 
 namespace facility {
 
 // The music controller, one in the game scene; the ending screen destroys its object to silence the music.
-class Ambience final : public Behaviour {
+class Ambience final : public Behaviour, public MusicRequests {
     FACILITY_COMPONENT(Ambience)
 
     // The track asked for last, such as "zone2" from a zone border. Playing it, with the track list and the
@@ -16,7 +17,7 @@ class Ambience final : public Behaviour {
 
     void VisitFields(FieldVisitor& fields) override;
 
-    void WhatPlay(const std::string& name);
+    void WhatPlay(const std::string& name) override;
 };
 
 } // namespace facility

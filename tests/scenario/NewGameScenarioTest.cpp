@@ -160,6 +160,13 @@ TEST_F(Scenario_NewGame, FromTheHandOverRecordToTheStandingLevel)
     EXPECT_NE(scenes().Find("MTFs(Clone)"), nullptr);
     EXPECT_EQ(scenes().FindObjectOfType<VYR173Spawner>(true), nullptr) << "the spawner runs once";
     EXPECT_FALSE(log.sink().Contains(LogLevel::Error, "VYRLoading: the level could not be started"));
+
+    // The doors in five steps a frame apart, +10 each, and 0.5 s later the screen waits for a tap.
+    ASSERT_TRUE(RunUntil([&] { return loading->WaitForPlayer; }, 200)) << loading->statusLine;
+    EXPECT_NEAR(loading->loadingProgress, RoomsProgress + 50.0F, 1e-3F);
+    EXPECT_EQ(loading->statusLine, GameText("game.loadingscreen.click"));
+    EXPECT_FALSE(scenes().FindGameObjectsWithTag("Door").empty());
+    EXPECT_TRUE(loading->gameObject().activeSelf());
 }
 
 } // namespace
