@@ -16,7 +16,7 @@ Status RegisterGameComponents(ComponentRegistry& registry)
 {
     for (const auto& add :
          {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
-          RegisterPlayerComponents, RegisterMachineryComponents, RegisterFacilityComponents,
+          RegisterPlayerComponents, RegisterFacilityComponents, RegisterMachineryComponents,
           RegisterMachineryServiceComponents, RegisterEntityServiceComponents, RegisterEventServiceComponents}) {
         if (Status added = add(registry); !added) {
             return added;

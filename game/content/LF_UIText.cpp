@@ -1,5 +1,7 @@
 #include "game/content/LF_UIText.hpp"
 
+#include <string>
+
 #include "engine/scene/FieldVisitor.hpp"
 #include "game/content/EnglishTexts.hpp"
 #include "game/content/LoadFiles.hpp"
@@ -23,14 +25,16 @@ void LF_UIText::Start() { lf = LoadFiles::instance; }
 void LF_UIText::FixedUpdate()
 {
     const LoadFiles* registry = lf.Get();
-    if (registry == nullptr) {
+    ui::Text* line = text.Get();
+    if (registry == nullptr || line == nullptr) {
         return;
     }
     if (registry->downloading.empty()) {
-        text = english::LoadingResources;
+        line->text = english::LoadingResources;
         return;
     }
-    text = std::string(english::DownloadingBefore) + registry->downloading + std::string(english::DownloadingAfter);
+    line->text =
+        std::string(english::DownloadingBefore) + registry->downloading + std::string(english::DownloadingAfter);
 }
 
 } // namespace facility

@@ -171,8 +171,8 @@ void LoadFiles::Start()
 
 Routine LoadFiles::StartPack()
 {
-    if (Slid) {
-        Slid->Slid = 0.0F;
+    if (ui::Slider* bar = Slid ? Slid->Slid.Get() : nullptr) {
+        bar->SetValue(0.0F);
     }
     fileExtensionAudio = "." + fileExtensionAudio;
     const std::filesystem::path packs = folders().persistent / "mods";

@@ -22,8 +22,9 @@ struct ContentFolders;
 // content and "ModGame" for a pack, and survives every later scene load. With the built-in content it goes
 // straight on to the menu; with a pack it first loads the pack.
 //
-// The built-in sound table is generated from the stand-in recipes of the built-in content when the registry
-// wakes; the registry owns those clips. Pictures are kept by name until the renderer can hold textures.
+// The built-in sound table is made from the stand-in recipes of the built-in content when the registry wakes
+// (each clip's sound is generated on its first play); the registry owns those clips. Pictures are kept by name until
+// the renderer can hold textures.
 class LoadFiles final : public Behaviour {
     FACILITY_COMPONENT(LoadFiles)
 

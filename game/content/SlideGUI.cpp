@@ -26,15 +26,23 @@ void SlideGUI::VisitFields(FieldVisitor& fields)
     fields.Field("deltaT", deltaT);
 }
 
+void SlideGUI::Awake() { Slid = GetComponent<ui::Slider>(); }
+
 void SlideGUI::SetValue(float value) { Glide(value, stepSeconds); }
 
 void SlideGUI::SetValueFast(float value) { Glide(value, fastStepSeconds); }
 
 void SlideGUI::updater()
 {
+    ui::Slider* slider = Slid.Get();
+    if (slider == nullptr) {
+        CancelInvoke();
+        return;
+    }
     deltaT += stepFraction;
-    Slid = IntLerp(TempInt, TargetInt, deltaT);
-    if (Slid == TargetInt) {
+    slider->SetValue(IntLerp(TempInt, TargetInt, deltaT));
+    // A target outside the slider's range is never reached exactly; the glide ends with its last step.
+    if (slider->value() == TargetInt || deltaT > 0.9999F) {
         TempInt = 0.0F;
         TargetInt = 0.0F;
         deltaT = 0.0F;
@@ -44,10 +52,16 @@ void SlideGUI::updater()
 
 float SlideGUI::IntLerp(float a, float b, float t) { return t > 0.9999F ? b : a + (b - a) * t; }
 
+float SlideGUI::Current() const
+{
+    ui::Slider* slider = Slid.Get();
+    return slider != nullptr ? slider->value() : 0.0F;
+}
+
 void SlideGUI::Glide(float value, double step)
 {
     CancelInvoke();
-    TempInt = Slid;
+    TempInt = Current();
     TargetInt = value;
     deltaT = 0.0F;
     InvokeRepeating("updater", step, step);

@@ -9,13 +9,16 @@ namespace facility {
 class AudioClip;
 class AudioService;
 struct StandInClip;
-struct StandInRecipe;
+struct StandInMix;
 
-// How the built-in content turns a stand-in recipe of the sound table into a sound: each family gets the tone,
-// sweep or noise that tells it apart (doors sweep down, steps click, hums drone, alarms blare).
-StandInRecipe RecipeOf(const StandInClip& clip, int sampleRate);
+// How the built-in content turns a stand-in of the sound table into a layered sound, one recipe per family: a
+// door sweeps then thuds, an impact is noise over a tone, a voice speaks in formant bursts, music plays chords
+// and an alarm alternates two tones. The clip's seed picks the variations (vowels, chord length), so the same
+// stand-in always sounds the same. The mix lasts exactly the stand-in's seconds.
+StandInMix MixOf(const StandInClip& clip, int sampleRate);
 
-// Generates the clip and loads it into the audio service; the caller owns the result.
+// Loads the clip into the audio service with its name and length at once; its samples are generated on its
+// first play. The caller owns the result.
 Result<std::unique_ptr<AudioClip>> MakeStandInClip(AudioService& audio, const StandInClip& clip, int sampleRate);
 
 } // namespace facility

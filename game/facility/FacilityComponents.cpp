@@ -2,8 +2,12 @@
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/entities/NTFWayPoint.hpp"
+#include "game/facility/ForestGenerator.hpp"
+#include "game/facility/MTGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
+#include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/facility/ZoneChanged.hpp"
 #include "game/machinery/AmbienceRoom.hpp"
 
 namespace facility {
@@ -11,7 +15,9 @@ namespace facility {
 Status RegisterFacilityComponents(ComponentRegistry& registry)
 {
     for (const ComponentType* type :
-         {&Rooms::StaticType(), &MapGenerator::StaticType(), &AmbienceRoom::StaticType(), &NTFWayPoint::StaticType()}) {
+         {&Rooms::StaticType(), &MapGenerator::StaticType(), &AmbienceRoom::StaticType(), &NTFWayPoint::StaticType(),
+          &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
+          &ZoneChanged::StaticType()}) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }

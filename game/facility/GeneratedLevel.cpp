@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/content/ResourcesManager.hpp"
+#include "game/facility/DoorSpawner.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomShells.hpp"
@@ -23,6 +24,14 @@ Handle<MapGenerator> SetUpGeneratedLevel(SceneManager& scenes, int seed)
     generator.randomSeed = seed;
     generator.roomTemplate = {RoomPlaceholderTemplate};
     return generator;
+}
+
+Handle<DoorSpawner> SetUpLevelDoors(SceneManager& scenes)
+{
+    auto& spawner = scenes.CreateObject("DoorSpawner").AddComponent<DoorSpawner>();
+    spawner.Door1 = {"Door1"};
+    spawner.Door2 = {"Door2"};
+    return spawner;
 }
 
 std::vector<PlacedRoom> PlacedRooms(const MapGenerator& generator)

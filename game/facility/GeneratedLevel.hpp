@@ -8,6 +8,7 @@
 
 namespace facility {
 
+class DoorSpawner;
 class MapGenerator;
 class SceneManager;
 
@@ -29,6 +30,11 @@ struct PlacedRoom {
 // root holding the generator with the room placeholder; no loading screen and no hub. Start the build with
 // `StartCoroutine(CreateMap())` on the generator and run frames until `roomsStand()`.
 Handle<MapGenerator> SetUpGeneratedLevel(SceneManager& scenes, int seed);
+
+// A door spawner for that level, on an object of its own, placing the built-in doors "Door1" and "Door2"; no
+// loading screen hears of it. Call `SpawnDoors()` on it once the rooms stand and run frames until it is no
+// longer `running()`: the twins the duplicate check removed are gone by then.
+Handle<DoorSpawner> SetUpLevelDoors(SceneManager& scenes);
 
 // The placed rooms in placing order: grid x and y, zone, the turn the instancing gave and the shape.
 std::vector<PlacedRoom> PlacedRooms(const MapGenerator& generator);

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/net/NetworkModule.hpp"
 #include "engine/services/net/NetworkObject.hpp"
+#include "game/facility/ForestGenerator.hpp"
 
 namespace facility::LevelBuildCalls {
 
@@ -97,9 +98,11 @@ void BuildTunnels(GameObject& room)
     }
 }
 
-void BuildForest(SceneManager& /*scenes*/, int /*seed*/)
+void BuildForest(SceneManager& scenes, int seed)
 {
-    // The forest generator reseeds the shared stream with the map seed and builds the forest here once it exists.
+    if (ForestGenerator* forest = scenes.FindObjectOfType<ForestGenerator>()) {
+        forest->Generate(seed);
+    }
 }
 
 } // namespace facility::LevelBuildCalls

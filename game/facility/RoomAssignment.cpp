@@ -1,6 +1,7 @@
 #include "game/facility/RoomAssignment.hpp"
 
 #include "game/facility/ForcedRoomTable.hpp"
+#include "game/facility/TunnelMaze.hpp"
 
 namespace facility {
 
@@ -109,6 +110,10 @@ std::vector<PlannedRoom> RoomAssignment::PlanLevel(const FacilityLayout& layout,
             }
             if (room.choice.byName) {
                 placedNames.push_back(room.choice.name);
+            }
+            if (room.choice.buildsTunnels) {
+                // The tunnel room's maze draws when the room is placed, before the room's turn.
+                TunnelMaze::Generate(draws);
             }
             room.angle = DrawTurn(room.cell, draws);
             rooms.push_back(std::move(room));

@@ -56,7 +56,8 @@ public:
     static int DrawTurn(const CellPlan& cell, DrawSource& draws);
 
     // Every room of the level in instancing order, with each cell's draws in their order: the weighted pick
-    // when no template is chosen by name, then a straight's turn. Logs the forced names that were not placed.
+    // when no template is chosen by name, the tunnel maze of the tunnel room, then a straight's turn. Logs the forced
+    // names that were not placed.
     static std::vector<PlannedRoom> PlanLevel(const FacilityLayout& layout, const RoomPicker& picker,
                                               DrawSource& draws);
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/facility/ForcedRoomTable.hpp"
+#include "game/facility/LevelExtrasContent.hpp"
 #include "game/facility/MapGrid.hpp"
 
 namespace facility {
@@ -129,13 +130,24 @@ Json MeshObject(int shape)
 // Heavy containment has doors of the second kind; the other zones of the first.
 std::string DoorTag(const RoomShellSpec& spec) { return spec.zone[0] == 2 ? "Door2Spawn" : "Door1Spawn"; }
 
+// A door stands across its doorway: the doorways on the x sides turn it a quarter round.
+Json DoorPoint(const std::string& name, const std::string& tag, const Vector3& position, float yaw)
+{
+    std::vector<std::pair<std::string, Json>> members = {
+        {"name", Json::FromString(name)}, {"tag", Json::FromString(tag)}, {"position", Vector(position)}};
+    if (yaw != 0.0F) {
+        members.emplace_back("rotation", Vector(Vector3(0.0F, yaw, 0.0F)));
+    }
+    return Json::FromObject(members);
+}
+
 std::vector<Json> Doorways(const RoomShellSpec& spec)
 {
     std::vector<Json> objects;
     for (const Vector3& direction : DoorwayDirections(spec.Shape)) {
         const std::string side = SideName(direction);
         const Vector3 edge = direction * DoorwayDistance;
-        objects.push_back(Object("DoorPoint" + side, DoorTag(spec), edge));
+        objects.push_back(DoorPoint("DoorPoint" + side, DoorTag(spec), edge, direction.x != 0.0F ? 90.0F : 0.0F));
         const Vector3 patch =
             direction.x != 0.0F ? Vector3(1.0F, 0.02F, DoorwayWidth) : Vector3(DoorwayWidth, 0.02F, 1.0F);
         objects.push_back(Object("NavPatch" + side, "NAVWalkableTag", edge, {Component("BoxCollider", {})}, {}, patch));
@@ -203,6 +215,9 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.volumeRoomName = "gateAentrance";
     } else if (name == "checkpoint1" || name == "checkpoint2") {
         spec.volumeZone = -1;
+        spec.extras = {LevelExtrasContent::ZoneBorderVolume(name == "checkpoint1" ? 2 : 3)};
+    } else if (name == "room2tunnel") {
+        spec.extras = {LevelExtrasContent::TunnelGenerator()};
     } else if (name == "room3storage") {
         spec.sound = "room3storage";
     } else if (name == "room079") {
@@ -285,6 +300,7 @@ Json RoomShellTemplate(const RoomShellSpec& spec)
     for (const RoomMarker& marker : spec.markers) {
         children.push_back(Object(marker.name, marker.tag, marker.position));
     }
+    children.insert(children.end(), spec.extras.begin(), spec.extras.end());
     return Object(spec.roomName, spec.roomName, Vector3(0.0F), {RoomsComponent(spec), LevelObjectComponent(spec)},
                   children);
 }

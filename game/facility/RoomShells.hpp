@@ -39,6 +39,8 @@ struct RoomShellSpec {
     int volumeZone = 0;
     std::string sound;
     std::vector<RoomMarker> markers;
+    // Whole objects the room carries beyond the shell (the tunnel generator, a zone border).
+    std::vector<Json> extras;
 };
 
 // Every room template the generator asks for: the forced names, the two checkpoints, the two four-way

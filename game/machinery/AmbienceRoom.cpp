@@ -1,5 +1,7 @@
 #include "game/machinery/AmbienceRoom.hpp"
 
+#include "engine/scene/GameObject.hpp"
+#include "game/facility/RoomSHOpt.hpp"
 #include "game/gameflow/LevelObject.hpp"
 
 namespace facility {
@@ -17,6 +19,13 @@ void AmbienceRoom::VisitFields(FieldVisitor& fields)
     fields.Field("sound", sound);
     fields.Field("notCountAsRoom", notCountAsRoom);
     fields.Field("lo", lo);
+}
+
+void AmbienceRoom::Start()
+{
+    if (GetComponent<RoomSHOpt>() == nullptr) {
+        gameObject().AddComponent<RoomSHOpt>();
+    }
 }
 
 } // namespace facility

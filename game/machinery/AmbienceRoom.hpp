@@ -28,6 +28,10 @@ class AmbienceRoom final : public Behaviour, public RoomEntryVolume {
     Handle<LevelObject> lo;
 
     void VisitFields(FieldVisitor& fields) override;
+
+protected:
+    // Every entry volume also culls the rooms around its own.
+    void Start() override;
 };
 
 } // namespace facility

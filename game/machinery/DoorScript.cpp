@@ -12,6 +12,7 @@
 #include "engine/services/anim/Animator.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/nav/NavMeshObstacle.hpp"
+#include "engine/services/net/NetworkObject.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "game/content/GameModSounds.hpp"
 #include "game/content/LoadFiles.hpp"
@@ -99,6 +100,7 @@ void DoorScript::VisitFields(FieldVisitor& fields)
 {
     fields.Field("SecondDoor", SecondDoor);
     fields.Field("opened", opened);
+    fields.Field("siren", siren);
     fields.Field("DoorGeneration", DoorGeneration);
     fields.Field("checkpoint", checkpoint);
     fields.Field("ntf", ntf);
@@ -617,8 +619,20 @@ void DoorScript::CheckDoorGeneration()
         return;
     }
     if (RandomForDoorGeneration < nearest->RandomForDoorGeneration) {
-        scenes().Destroy(gameObject());
+        scenes().Destroy(PlacedDoor());
     }
+}
+
+GameObject& DoorScript::PlacedDoor() const
+{
+    // A placed door is its template's whole tree, whose networked root may sit above the object carrying the
+    // script; removing only the script's object would leave an empty, never-spawned root behind.
+    for (Transform* node = &transform(); node != nullptr; node = node->parent()) {
+        if (node->gameObject().GetComponent<NetworkObject>() != nullptr) {
+            return node->gameObject();
+        }
+    }
+    return gameObject();
 }
 
 void DoorScript::Seal()

@@ -89,6 +89,7 @@ protected:
     void ReadSpawnState(BinaryReader& state) override;
 
 private:
+    [[nodiscard]] GameObject& PlacedDoor() const;
     [[nodiscard]] bool OnRemoteClient() const;
     [[nodiscard]] DoorElevator* Elevator() const;
     [[nodiscard]] Kind DecideKind() const;

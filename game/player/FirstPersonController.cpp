@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/services/input/Input.hpp"
@@ -11,6 +12,7 @@
 #include "engine/services/physics/ControllerColliderHit.hpp"
 #include "engine/services/physics/Physics.hpp"
 #include "engine/services/physics/Rigidbody.hpp"
+#include "engine/services/render/Camera.hpp"
 #include "game/player/PlayerNeighbours.hpp"
 #include "game/player/Stamina.hpp"
 
@@ -54,6 +56,9 @@ void FirstPersonController::VisitFields(FieldVisitor& fields)
     fields.Field("m_GravityMultiplier", m_GravityMultiplier);
     m_MouseLook.VisitFields(fields);
     fields.Field("m_UseFovKick", m_UseFovKick);
+    fields.Field("fovKickIncrease", fovKickIncrease);
+    fields.Field("fovKickTimeToIncrease", fovKickTimeToIncrease);
+    fields.Field("fovKickTimeToDecrease", fovKickTimeToDecrease);
     fields.Field("m_Camera", m_Camera);
 }
 
@@ -66,6 +71,9 @@ void FirstPersonController::Start()
     if (const Transform* camera = m_Camera.Get()) {
         m_OriginalCameraPosition = camera->localPosition();
         m_MouseLook.Init(transform(), *camera, scenes());
+    }
+    if (const Camera* lens = this->camera()) {
+        originalFieldOfView = lens->fieldOfView;
     }
     m_Jumping = false;
     m_Jump = false;
@@ -121,6 +129,7 @@ void FirstPersonController::ReadInput(const Input* input)
 {
     const float horizontal = input != nullptr ? input->GetAxis(Input::horizontal) : 0.0F;
     const float vertical = input != nullptr ? input->GetAxis(Input::vertical) : 0.0F;
+    const bool wasWalking = m_IsWalking;
     if (const Stamina* meter = stamina.Get()) {
         m_IsWalking = !meter->run;
     }
@@ -131,6 +140,42 @@ void FirstPersonController::ReadInput(const Input* input)
     m_Input = {horizontal, vertical};
     if (glm::length(m_Input) > 1.0F) {
         m_Input = glm::normalize(m_Input);
+    }
+    const bool moving = m_Input != Vector2{0.0F};
+    if (m_IsWalking != wasWalking && m_UseFovKick && moving) {
+        StopAllCoroutines();
+        StartCoroutine(m_IsWalking ? FovKickDown() : FovKickUp());
+    }
+}
+
+Camera* FirstPersonController::camera() const
+{
+    const Transform* node = m_Camera.Get();
+    return node != nullptr ? node->gameObject().GetComponent<Camera>() : nullptr;
+}
+
+Routine FirstPersonController::FovKickUp()
+{
+    const float widest = originalFieldOfView + fovKickIncrease;
+    const float rate = fovKickIncrease / std::max(fovKickTimeToIncrease, 1e-3F);
+    while (Camera* lens = camera()) {
+        lens->fieldOfView = std::min(widest, lens->fieldOfView + rate * time().deltaTime());
+        if (lens->fieldOfView >= widest) {
+            co_return;
+        }
+        co_await NextFrame();
+    }
+}
+
+Routine FirstPersonController::FovKickDown()
+{
+    const float rate = fovKickIncrease / std::max(fovKickTimeToDecrease, 1e-3F);
+    while (Camera* lens = camera()) {
+        lens->fieldOfView = std::max(originalFieldOfView, lens->fieldOfView - rate * time().deltaTime());
+        if (lens->fieldOfView <= originalFieldOfView) {
+            co_return;
+        }
+        co_await NextFrame();
     }
 }
 

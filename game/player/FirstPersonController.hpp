@@ -5,10 +5,12 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Behaviour.hpp"
+#include "engine/scene/Routine.hpp"
 #include "game/player/MouseLook.hpp"
 
 namespace facility {
 
+class Camera;
 class Input;
 class Stamina;
 struct ControllerColliderHit;
@@ -32,6 +34,11 @@ class FirstPersonController final : public Behaviour {
     float m_GravityMultiplier = 2.0F;
     MouseLook m_MouseLook;
     bool m_UseFovKick = false;
+    // The kick widens the camera's field of view by this many degrees over the first seconds of a run and
+    // narrows it back when the run ends.
+    float fovKickIncrease = 3.0F;
+    float fovKickTimeToIncrease = 1.0F;
+    float fovKickTimeToDecrease = 1.0F;
     Handle<Transform> m_Camera;
     Vector3 m_OriginalCameraPosition = Vec3::zero;
     bool m_Jump = false;
@@ -58,6 +65,11 @@ protected:
 
 private:
     void ReadInput(const Input* input);
+    [[nodiscard]] Camera* camera() const;
+    Routine FovKickUp();
+    Routine FovKickDown();
+
+    float originalFieldOfView = 60.0F;
     [[nodiscard]] Vector3 DesiredMove() const;
 };
 

@@ -4,7 +4,12 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/services/physics/MeshCollider.hpp"
+#include "engine/services/physics/Physics.hpp"
+#include "engine/services/render/MeshRenderer.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/player/PlayerNeighbours.hpp"
 #include "game/player/Stamina.hpp"
@@ -12,6 +17,8 @@
 namespace facility {
 
 namespace {
+
+constexpr float FloorRay = 1000.0F;
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
@@ -87,6 +94,26 @@ const FootSteps::ClipList& FootSteps::StepsFor(const std::string& floorTexture, 
     return running ? defaultRunStep : defaultStep;
 }
 
-std::optional<std::string> FootSteps::FloorTexture() const { return std::nullopt; }
+std::optional<std::string> FootSteps::FloorTexture() const
+{
+    const Physics* physics = scenes().services().Find<Physics>();
+    if (physics == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<Physics::RaycastHit> hit = physics->Raycast(transform().position(), Vec3::down, FloorRay);
+    const Collider* floor = hit ? hit->collider.Get() : nullptr;
+    if (floor == nullptr || dynamic_cast<const MeshCollider*>(floor) == nullptr) {
+        return std::nullopt;
+    }
+    MeshRenderer* renderer = floor->gameObject().GetComponent<MeshRenderer>();
+    if (renderer == nullptr) {
+        return std::nullopt;
+    }
+    std::string texture = renderer->MainTextureName(hit->subMesh);
+    if (texture.empty()) {
+        return std::nullopt;
+    }
+    return texture;
+}
 
 } // namespace facility

@@ -9,6 +9,8 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/services/anim/Animation.hpp"
+#include "engine/services/anim/AnimationLibrary.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/gameflow/SaveFileNames.hpp"
@@ -21,6 +23,7 @@
 #include "game/player/PlayerScreen.hpp"
 #include "game/player/ScreenShake.hpp"
 #include "game/player/Stamina.hpp"
+#include "game/player/WakeUp.hpp"
 
 namespace facility {
 
@@ -111,12 +114,33 @@ void Health::SetMovementEnabled(bool on)
 
 void Health::SetCharacterControllerEnabled(bool on) { PlayerNeighbours::SetCharacterColliderEnabled(gameObject(), on); }
 
-void Health::BeginOpeningSequence(GameObject& /*intro*/)
+void Health::BeginOpeningSequence(GameObject& intro)
 {
+    PlayWakeUp(intro);
     if (auto* fog = GetComponent<PlayerFog>()) {
         fog->SetEnabled(false);
     }
     PlayerScreen::SetFarClipPlane(gameObject(), OpeningSequenceFarClip);
+}
+
+// The camera motion plays the intro's wake-up clip, and the intro waits for it to end.
+void Health::PlayWakeUp(GameObject& intro)
+{
+    WakeUp* wakeUp = intro.GetComponentInChildren<WakeUp>(true);
+    AnimTest* motion = movements();
+    const auto* library = scenes().services().Find<AnimationLibrary>();
+    if (wakeUp == nullptr || motion == nullptr || library == nullptr) {
+        return;
+    }
+    AnimationClip* clip = library->FindClip(wakeUp->clip);
+    if (clip == nullptr) {
+        Log::Warning("No wake-up animation named " + wakeUp->clip);
+        return;
+    }
+    auto& animation = motion->gameObject().AddComponent<Animation>();
+    animation.AddClip(clip, wakeUp->clip);
+    animation.Play(wakeUp->clip);
+    wakeUp->WakeUpAnim = &animation;
 }
 
 void Health::BeginDirectPlay()

@@ -67,6 +67,7 @@ protected:
 
 private:
     void Bleed();
+    void PlayWakeUp(GameObject& intro);
     void Die();
     void DeleteSaveOnHardest();
     void WoundByGunfire();

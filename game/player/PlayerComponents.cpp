@@ -10,8 +10,10 @@
 #include "game/player/MotionBlur.hpp"
 #include "game/player/NoclipController.hpp"
 #include "game/player/PlayerFog.hpp"
+#include "game/player/PlayerPatient.hpp"
 #include "game/player/ScreenShake.hpp"
 #include "game/player/Stamina.hpp"
+#include "game/player/WakeUp.hpp"
 #include "game/player/Walk.hpp"
 #include "game/player/Zoom.hpp"
 
@@ -33,6 +35,8 @@ Status RegisterPlayerComponents(ComponentRegistry& registry)
         &ScreenShake::StaticType(),
         &MotionBlur::StaticType(),
         &PlayerFog::StaticType(),
+        &WakeUp::StaticType(),
+        &PlayerPatient::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

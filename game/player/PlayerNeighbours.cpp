@@ -13,6 +13,7 @@
 #include "engine/services/net/NetworkObject.hpp"
 #include "engine/services/physics/CharacterController.hpp"
 #include "game/content/GameLanguage.hpp"
+#include "game/gameflow/GM.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 
 namespace facility::PlayerNeighbours {
@@ -96,12 +97,20 @@ std::string Text(std::string_view key)
 
 bool HardestDifficulty(const SceneManager& scenes)
 {
-    return Read<bool>(FindByType(scenes, "GM"), "hard").value_or(false);
+    const GM* difficulty = scenes.FindObjectOfType<GM>();
+    return difficulty != nullptr && difficulty->hard;
 }
 
 std::string SaveName(const SceneManager& scenes)
 {
     return Read<std::string>(FindByType(scenes, "SaveLoad"), "saveName").value_or("");
+}
+
+void SetCanSave(const SceneManager& scenes, bool canSave)
+{
+    if (Component* saves = FindByType(scenes, "SaveLoad")) {
+        (void)WriteField(*saves, "canSave", FieldValue{canSave});
+    }
 }
 
 void ShowDeathScreen(SceneManager& /*scenes*/, const std::string& message) { Log::Info("DieScreen.Show: " + message); }

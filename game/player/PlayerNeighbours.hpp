@@ -36,6 +36,8 @@ std::string Text(std::string_view key);
 bool HardestDifficulty(const SceneManager& scenes);
 // The current saved game's name (`SaveLoad.saveName`), with or without its ".sav".
 std::string SaveName(const SceneManager& scenes);
+// Switches saving on or off (`SaveLoad.canSave`).
+void SetCanSave(const SceneManager& scenes, bool canSave);
 // Opens the death screen with the message (`DieScreen.Show`).
 void ShowDeathScreen(SceneManager& scenes, const std::string& message);
 

@@ -21,10 +21,10 @@ void SetFarClipPlane(const GameObject& player, float farClip)
     }
 }
 
-void SetImageColour(const GameObject& image, const Vector4& colour)
+void SetImageColour(const GameObject& image, const Color& colour)
 {
     if (ui::Image* picture = image.GetComponent<ui::Image>()) {
-        picture->color = Color{colour.x, colour.y, colour.z, colour.w};
+        picture->color = colour;
     }
 }
 

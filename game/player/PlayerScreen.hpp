@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Math.hpp"
+#include "engine/core/Color.hpp"
 
 namespace facility {
 
@@ -19,7 +19,7 @@ void SetFieldOfView(const GameObject& player, float fieldOfView);
 void SetFarClipPlane(const GameObject& player, float farClip);
 
 // A full-screen cover or HUD picture: its colour, and the picture it shows.
-void SetImageColour(const GameObject& image, const Vector4& colour);
+void SetImageColour(const GameObject& image, const Color& colour);
 void SetSprite(const GameObject& object, const std::string& sprite);
 
 } // namespace PlayerScreen

@@ -107,6 +107,11 @@ void Stamina::Update()
     }
 }
 
+void Stamina::TakePlayerBody(GameObject* body)
+{
+    Player = body != nullptr ? body->GetComponent<FirstPersonController>() : nullptr;
+}
+
 Routine Stamina::FindPlayer()
 {
     co_await WaitSeconds(PlayerLookUpSeconds);

@@ -5,6 +5,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/services/audio/AudioClip.hpp"
+#include "game/gameflow/neighbours/PlayerBodyUser.hpp"
 
 namespace facility {
 
@@ -13,7 +14,7 @@ class FirstPersonController;
 // The sprint meter of the HUD: 20 pips that empty while the player runs with a direction held and refill while
 // they do not run, the run toggle (Left Shift), the breathing of an exhausted player, the speed factor of
 // syringes and the timed death of the superman state. One per game scene, found by type.
-class Stamina final : public Behaviour {
+class Stamina final : public Behaviour, public PlayerBodyUser {
     FACILITY_COMPONENT(Stamina)
 
     static constexpr int Full = 19;
@@ -41,6 +42,8 @@ class Stamina final : public Behaviour {
     void ChangeCurrentStamina(int curr);
     void SuperMan(bool super);
     void UpdateEffect();
+    // The game start hands the meter the new player body.
+    void TakePlayerBody(GameObject* body) override;
 
 protected:
     void Start() override;

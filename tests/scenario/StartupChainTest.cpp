@@ -10,10 +10,14 @@
 #include "engine/core/MemoryPreferences.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/services/audio/NullAudioService.hpp"
+#include "engine/services/input/Input.hpp"
+#include "engine/services/ui/Text.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/ContentFolders.hpp"
+#include "game/content/DebugBuild.hpp"
 #include "game/content/GameLanguage.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/content/SlideGUI.hpp"
 #include "game/content/SoundSlots.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/TempFolder.hpp"
@@ -56,6 +60,7 @@ protected:
     // The services outlive the engine, whose objects use them until they are destroyed.
     NullAudioService audio;
     MemoryPreferences preferences;
+    Input input;
     test::TempFolder persistent;
     ContentFolders folders;
     test::HeadlessEngine headless;
@@ -138,9 +143,39 @@ TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackScene)
     EXPECT_EQ(registry.SelectedMod.modName, "Blackout");
     EXPECT_EQ(registry.DomainPath, "Blackout/Assets/");
     EXPECT_EQ(headless.scenes().activeScene().name(), "ModGame");
+    // The scene's progress bars and status line are interface objects.
+    ASSERT_TRUE(registry.Slid && registry.Slid->Slid);
+    ASSERT_TRUE(registry.Slid2 && registry.Slid2->Slid);
+    EXPECT_EQ(registry.Slid->Slid->value(), 0.0F);
+    const GameObject* status = headless.scenes().Find("LF_UIText");
+    ASSERT_NE(status, nullptr);
+    ASSERT_NE(status->GetComponent<ui::Text>(), nullptr);
+    EXPECT_EQ(status->GetComponent<ui::Text>()->text, "Loading Resources\nPlease Wait");
     // The slots a pack keeps still hold the built-in clips.
     ASSERT_TRUE(registry.SelectedMod.sounds.emilyScream);
     EXPECT_EQ(registry.SelectedMod.sounds.emilyScream->name(), "Scream");
+}
+
+TEST_F(Scenario_Startup, InDebugBuildsRReloadsTheSceneOnAnyLaterScene)
+{
+    if (!DebugKeysOn) {
+        GTEST_SKIP() << "the reload key exists in debug builds only";
+    }
+    headless.engine().services().Provide(input);
+    Launch();
+    ASSERT_TRUE(RunUntilScene("MainMenuClassic"));
+    headless.Step();
+    const Handle<GameObject> title = headless.scenes().Find("Title");
+    ASSERT_TRUE(title);
+    ASSERT_NE(headless.scenes().Find("DebugKeys"), nullptr) << "the keys travel with the registry";
+
+    input.BeginFrame(std::vector<InputEvent>{InputEvent::Key(KeyCode::R, true)});
+    headless.Step();
+    input.BeginFrame({});
+    headless.Step();
+    EXPECT_EQ(headless.scenes().activeScene().name(), "MainMenuClassic");
+    EXPECT_FALSE(title) << "the menu was built anew";
+    EXPECT_NE(headless.scenes().Find("Title"), nullptr);
 }
 
 } // namespace

@@ -61,6 +61,20 @@ void MeshRenderer::SetSharedMaterials(std::vector<MaterialId> ids)
     entry.materials = materials;
 }
 
+std::string MeshRenderer::MainTextureName(int subMesh)
+{
+    const std::vector<MaterialId>& ids = sharedMaterials();
+    if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= ids.size()) {
+        return {};
+    }
+    const Material* drawnWith = Scene().FindMaterial(ids[static_cast<std::size_t>(subMesh)]);
+    if (drawnWith == nullptr) {
+        return {};
+    }
+    const Image* texture = Scene().FindTexture(drawnWith->mainTexture.texture);
+    return texture != nullptr ? texture->name : std::string();
+}
+
 bool MeshRenderer::isVisible() const
 {
     RenderModule* module = FindModule();

@@ -28,6 +28,9 @@ class MeshRenderer final : public RenderComponent {
     [[nodiscard]] const std::vector<MaterialId>& sharedMaterials();
     void SetSharedMaterial(MaterialId shared) { SetSharedMaterials({shared}); }
     void SetSharedMaterials(std::vector<MaterialId> ids);
+    // The name of the main texture ("_MainTex") the sub-mesh is drawn with; empty when the sub-mesh has no
+    // material or its material no texture. Physics hits on mesh colliders name the sub-mesh.
+    [[nodiscard]] std::string MainTextureName(int subMesh);
 
     // The bounds were inside the view of a camera that drew in the last render phase.
     [[nodiscard]] bool isVisible() const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/services/audio/NullAudioService.hpp"
+#include "engine/services/ui/Text.hpp"
 #include "game/content/LF_UIText.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 
@@ -86,12 +87,14 @@ TEST_F(Content_LoadFiles, TheStatusLineNamesTheDownloadOrSaysResourcesAreLoading
     test::HeadlessEngine headless;
     auto& registry = headless.scenes().CreateObject("LoadFiles").AddComponent<LoadFiles>();
     LoadFiles::instance = registry;
-    auto& status = headless.scenes().CreateObject("LF_UIText").AddComponent<LF_UIText>();
+    GameObject& line = headless.scenes().CreateObject("LF_UIText");
+    auto& shown = line.AddComponent<ui::Text>();
+    line.AddComponent<LF_UIText>().text = shown;
     headless.Step();
-    EXPECT_EQ(status.text, "Loading Resources\nPlease Wait");
+    EXPECT_EQ(shown.text, "Loading Resources\nPlease Wait");
     registry.downloading = "sfx";
     headless.Step();
-    EXPECT_EQ(status.text, "Downloading\n'sfx'");
+    EXPECT_EQ(shown.text, "Downloading\n'sfx'");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/services/render/Camera.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/PlayerFog.hpp"
 #include "game/player/Zoom.hpp"
@@ -180,6 +182,32 @@ TEST_F(Camera_Motion, ThePocketDimensionBlurFadesOutAndHandsTheBlurBack)
     rig.RunFor(20.5);
     EXPECT_FALSE(rig.blur->inPD);
     EXPECT_FALSE(rig.health->noBlurChange);
+}
+
+TEST(Camera_FovKick, ARunWidensTheViewBy3DegreesOverASecondAndItsEndNarrowsItBack)
+{
+    for (const bool kick : {false, true}) {
+        test::PlayerRig rig;
+        Camera& lens = rig.controller->m_Camera->gameObject().AddComponent<Camera>();
+        lens.fieldOfView = 60.0F;
+        rig.controller->m_UseFovKick = kick;
+        rig.Frame();
+        rig.stamina->Player = rig.controller;
+        const InputEvent forward = test::PlayerRig::Axis(Input::vertical, 1.0F);
+        const std::vector<InputEvent> toggleRun = {forward, InputEvent::Key(KeyCode::LeftShift, true),
+                                                   InputEvent::Key(KeyCode::LeftShift, false)};
+        rig.Frame(toggleRun);
+        ASSERT_TRUE(rig.stamina->run);
+        rig.RunFor(0.5, {forward});
+        EXPECT_NEAR(lens.fieldOfView, kick ? 61.5F : 60.0F, 0.2F) << "kick " << kick;
+        rig.RunFor(1.0, {forward});
+        EXPECT_FLOAT_EQ(lens.fieldOfView, kick ? 63.0F : 60.0F) << "kick " << kick;
+        rig.Frame(toggleRun);
+        rig.RunFor(0.5, {forward});
+        EXPECT_NEAR(lens.fieldOfView, kick ? 61.5F : 60.0F, 0.2F) << "kick " << kick;
+        rig.RunFor(0.6, {forward});
+        EXPECT_FLOAT_EQ(lens.fieldOfView, 60.0F) << "kick " << kick;
+    }
 }
 
 } // namespace

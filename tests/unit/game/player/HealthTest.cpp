@@ -2,14 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+#include "game/content/ContentFolders.hpp"
+#include "game/gameflow/GM.hpp"
+#include "tests/support/TempFolder.hpp"
 #include "tests/unit/game/player/PlayerRig.hpp"
 
 namespace facility {
 namespace {
+
+// The saved-game service as the death on the hardest difficulty reads it: only the current save's name.
+struct SaveLoad final : Behaviour {
+    static const ComponentType& StaticType()
+    {
+        static const ComponentType type = ComponentType::Define<SaveLoad>("SaveLoad");
+        return type;
+    }
+    [[nodiscard]] const ComponentType& Type() const override { return StaticType(); }
+    void VisitFields(FieldVisitor& fields) override { fields.Field("saveName", saveName); }
+
+    std::string saveName;
+};
 
 class Vitals_Health : public testing::Test {
 protected:
@@ -189,6 +211,60 @@ TEST_F(Vitals_Health, AMissChangesNothingAndAnInstantKillDiesBeforeItsShotIsRoll
     EXPECT_TRUE(health.dying());
     EXPECT_EQ(health.deathMSG, "executed");
     EXPECT_EQ(health.Injuries, 0.0F) << "the roll missed, so no wound";
+}
+
+} // namespace
+} // namespace facility
+
+namespace facility {
+namespace {
+
+TEST(Vitals_HardestDeath, DeletesOnlyTheCurrentSave)
+{
+    struct Case {
+        bool hard;
+        std::string saveName;
+        std::vector<std::string> left;
+    };
+    const std::vector<Case> cases = {
+        {.hard = true, .saveName = "run1", .left = {"run1", "run10.sav"}},
+        {.hard = true, .saveName = "run1.sav", .left = {"run1", "run10.sav"}},
+        {.hard = true, .saveName = "../run1", .left = {"run1", "run1.sav", "run10.sav"}},
+        {.hard = false, .saveName = "run1", .left = {"run1", "run1.sav", "run10.sav"}},
+    };
+    for (const Case& run : cases) {
+        test::TempFolder persistent;
+        for (const char* file : {"saves/run1.sav", "saves/run10.sav", "saves/run1"}) {
+            persistent.Write(file, "saved");
+        }
+        ContentFolders folders{.builtIn = {}, .persistent = persistent.path()};
+        test::PlayerRig player;
+        player.headless.engine().services().Provide(folders);
+        SceneManager& scenes = player.headless.scenes();
+        scenes.CreateObject("GM").AddComponent<GM>().hard = run.hard;
+        scenes.CreateObject("SaveLoad").AddComponent<SaveLoad>().saveName = run.saveName;
+        player.Frame();
+
+        player.health->ChangeHealth(9999.0F, "killed");
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(persistent / "saves")) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::ranges::sort(left);
+        EXPECT_EQ(left, run.left) << run.saveName << (run.hard ? " on the hardest" : " on another difficulty");
+    }
+}
+
+TEST(Vitals_HardestDeath, MakesTheMissingSavesFolder)
+{
+    test::TempFolder persistent;
+    ContentFolders folders{.builtIn = {}, .persistent = persistent.path()};
+    test::PlayerRig rig;
+    rig.headless.engine().services().Provide(folders);
+    rig.headless.scenes().CreateObject("GM").AddComponent<GM>().hard = true;
+    rig.Frame();
+    rig.health->ChangeHealth(9999.0F, "killed");
+    EXPECT_TRUE(std::filesystem::is_directory(persistent / "saves"));
 }
 
 } // namespace

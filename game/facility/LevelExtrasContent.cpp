@@ -1,0 +1,58 @@
+#include "game/facility/LevelExtrasContent.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace facility::LevelExtrasContent {
+
+namespace {
+
+Json Numbers(std::initializer_list<double> values)
+{
+    std::vector<Json> items;
+    for (const double value : values) {
+        items.push_back(Json::FromFloat(value));
+    }
+    return Json::FromArray(items);
+}
+
+Json Names(std::initializer_list<const char*> names)
+{
+    std::vector<Json> items;
+    for (const char* name : names) {
+        items.push_back(Json::FromString(name));
+    }
+    return Json::FromArray(items);
+}
+
+Json Component(const char* type, std::vector<std::pair<std::string, Json>> fields)
+{
+    return Json::FromObject({{"type", Json::FromString(type)}, {"fields", Json::FromObject(fields)}});
+}
+
+} // namespace
+
+Json ZoneBorderVolume(int zone)
+{
+    return Json::FromObject(
+        {{"name", Json::FromString("ZoneBorder")},
+         {"position", Numbers({0.0, 3.0, -6.0})},
+         {"components", Json::FromArray({Component("ZoneChanged", {{"zone", Json::FromInt(zone)}}),
+                                         Component("BoxCollider", {{"isTrigger", Json::FromBool(true)},
+                                                                   {"size", Numbers({19.0, 6.0, 2.0})}})})}});
+}
+
+// The maze spans 19 cells of 5.1 units; it lies under the room, centred on it.
+Json TunnelGenerator()
+{
+    const auto& [t0, t1, t2, t3, t4, t5, t6] = TunnelTiles;
+    const auto& [e0, e1] = TunnelElevators;
+    return Json::FromObject(
+        {{"name", Json::FromString("Tunnels")},
+         {"position", Numbers({-45.9, -8.0, -45.9})},
+         {"components", Json::FromArray({Component("MTGenerator", {{"OBJTunnel", Names({t0, t1, t2, t3, t4, t5, t6})},
+                                                                   {"elevators", Names({e0, e1})}})})}});
+}
+
+} // namespace facility::LevelExtrasContent
