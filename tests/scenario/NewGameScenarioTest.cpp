@@ -138,6 +138,8 @@ TEST_F(Scenario_NewGame, FromTheHandOverRecordToTheStandingLevel)
     EXPECT_EQ(hub->AccessCode.size(), 4U);
     EXPECT_EQ(hub->MTCode.size(), 4U);
     EXPECT_EQ(scenes().Find("RoomsPrototype"), nullptr) << "switched off once the level stands";
+    EXPECT_NE(scenes().Find("VYR860SpawnPoint1"), nullptr) << "the forest grew with its two doors";
+    EXPECT_NE(scenes().Find("VYR860SpawnPoint2"), nullptr);
     EXPECT_FALSE(log.sink().Contains(LogLevel::Error, "VYRLoading:"));
     EXPECT_FALSE(log.sink().Contains(LogLevel::Error, "MapGenerator:"));
 

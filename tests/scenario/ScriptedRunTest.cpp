@@ -266,10 +266,7 @@ TEST(Scenario_ScriptedPlay, TheDocumentedScriptsPassOnEveryRun)
     settings.options.noTap = true;
     settings.options.fixedDt = 0.02F;
     settings.options.frames = 20000;
-    // "walk-to-door.json" joins once a new game lets it through: the start room's player spawn faces away from
-    // its doorway, with this seed the start door stands open from the spawner's draw, and a tap at the centre
-    // does not yet reach the door's button.
-    for (const char* script : {"first-entity.json"}) {
+    for (const char* script : {"walk-to-door.json", "first-entity.json"}) {
         for (int run = 0; run < 2; ++run) {
             settings.options.script = Fixture(script);
             auto app = GameApp::Create(settings);
