@@ -70,7 +70,8 @@ void InputModule::DeliverPause(bool nowPaused)
     }
     paused = nowPaused;
     const auto current = pauseListeners;
-    for (const auto& [id, listener] : current) {
+    for (const auto& entry : current) {
+        const auto& listener = entry.second;
         CallGuarded("InputModule", nowPaused ? "OnApplicationPause" : "OnApplicationResume",
                     [&listener, nowPaused] { listener(nowPaused); });
     }
