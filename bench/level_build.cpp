@@ -1,26 +1,16 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <utility>
 
+#include "bench/BuiltInContent.hpp"
 #include "engine/app/Engine.hpp"
-#include "engine/app/EngineModules.hpp"
 #include "engine/core/Clock.hpp"
-#include "engine/scene/ContentLoader.hpp"
-#include "game/GameComponents.hpp"
 #include "game/facility/GeneratedLevel.hpp"
 #include "game/facility/MapGenerator.hpp"
 
 namespace facility {
 namespace {
-
-std::filesystem::path DataFolder()
-{
-    const char* source = std::getenv("FACILITY_SOURCE_DIR");
-    return (source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path()) / "data";
-}
 
 // A whole level's instancing from the built-in room templates: the layout, seventeen rows of rooms, the boxes,
 // the overlap repair and the report. The build's own waits of 1 s pass in one frame each.
@@ -29,12 +19,7 @@ void LevelBuild(benchmark::State& state)
     auto owned = std::make_unique<ManualClock>();
     ManualClock& clock = *owned;
     Engine engine(std::move(owned));
-    if (!RegisterEngineComponents(engine.components()) || !RegisterGameComponents(engine.components())) {
-        state.SkipWithError("component types did not register");
-        return;
-    }
-    ContentLoader loader(engine.scenes(), engine.components());
-    if (!loader.LoadFolder(DataFolder()).empty()) {
+    if (!bench::LoadBuiltInContent(engine)) {
         state.SkipWithError("the built-in content did not load; run from the source folder");
         return;
     }

@@ -1,16 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "bench/BuiltInContent.hpp"
 #include "engine/app/Engine.hpp"
-#include "engine/app/EngineModules.hpp"
 #include "engine/core/Clock.hpp"
-#include "engine/scene/ContentLoader.hpp"
-#include "game/GameComponents.hpp"
 #include "game/facility/DoorSpawner.hpp"
 #include "game/facility/GeneratedLevel.hpp"
 #include "game/facility/MapGenerator.hpp"
@@ -21,12 +17,6 @@ namespace {
 
 constexpr double FrameSeconds = 0.02;
 
-std::filesystem::path DataFolder()
-{
-    const char* source = std::getenv("FACILITY_SOURCE_DIR");
-    return (source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path()) / "data";
-}
-
 // The doors of a whole level from the built-in templates, on the rooms of one seed built beforehand: a door on
 // every door point, the one-in-ten openings, the removal of the walkable aids and the duplicate check, one step
 // per frame as in a new game. The doors of one round are cleared away before the next.
@@ -35,12 +25,7 @@ void LevelDoors(benchmark::State& state)
     auto owned = std::make_unique<ManualClock>();
     ManualClock& clock = *owned;
     Engine engine(std::move(owned));
-    if (!RegisterEngineComponents(engine.components()) || !RegisterGameComponents(engine.components())) {
-        state.SkipWithError("component types did not register");
-        return;
-    }
-    ContentLoader loader(engine.scenes(), engine.components());
-    if (!loader.LoadFolder(DataFolder()).empty()) {
+    if (!bench::LoadBuiltInContent(engine)) {
         state.SkipWithError("the built-in content did not load; run from the source folder");
         return;
     }
