@@ -1,9 +1,11 @@
 #include "apps/common/GameValues.hpp"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/scene/NamedValues.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "game/gameflow/GM.hpp"
@@ -46,10 +48,23 @@ protected:
             found = **text;
         } else if (Vector3* const* point = std::get_if<Vector3*>(&field)) {
             found = **point;
+        } else if (ReferenceField* const* reference = std::get_if<ReferenceField*>(&field)) {
+            ReadReference(**reference);
         }
     }
 
 private:
+    // A reference reads as the name of the object it points at; an empty one cannot be read.
+    void ReadReference(const ReferenceField& reference)
+    {
+        HandleTarget* target = reference.Get();
+        if (const auto* object = dynamic_cast<const GameObject*>(target)) {
+            found = object->name();
+        } else if (const auto* component = dynamic_cast<const Component*>(target)) {
+            found = component->gameObject().name();
+        }
+    }
+
     std::string_view wanted;
     std::optional<Value> found;
 };
@@ -114,6 +129,16 @@ void AddPlayerValues(NamedValues& values, SceneManager& scenes)
             return std::nullopt;
         }
         return player->transform().position();
+    });
+    values.Add("player.heading", [&scenes]() -> std::optional<Value> {
+        const GameObject* player = LocalPlayer(scenes);
+        if (player == nullptr) {
+            return std::nullopt;
+        }
+        // Degrees clockwise from +z seen from above, 0 up to 360, as a compass reads the body's facing.
+        const Vector3 forward = player->transform().forward();
+        const double degrees = glm::degrees(std::atan2(static_cast<double>(forward.x), static_cast<double>(forward.z)));
+        return degrees < 0.0 ? degrees + 360.0 : degrees;
     });
     values.Add("player.room", []() -> std::optional<Value> {
         const RoomTemplates* hub = RoomTemplates::instance.Get();

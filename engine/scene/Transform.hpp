@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,15 @@ class Transform final : public Component {
     // physics can tell which colliders may have moved since it last looked without comparing poses.
     [[nodiscard]] std::uint64_t changeStamp() const { return stamp; }
     [[nodiscard]] static std::uint64_t LatestChangeStamp() { return latestStamp; }
+    // The newest stamp of this transform and its parents: it moves whenever the world pose may have changed.
+    [[nodiscard]] std::uint64_t chainChangeStamp() const
+    {
+        std::uint64_t latest = 0;
+        for (const Transform* at = this; at != nullptr; at = at->parentTransform) {
+            latest = std::max(latest, at->stamp);
+        }
+        return latest;
+    }
 
 private:
     friend class SceneManager;

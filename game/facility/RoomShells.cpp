@@ -33,6 +33,20 @@ struct Box {
     Vector3 size;
 };
 
+Json Rgb(double r, double g, double b)
+{
+    return Json::FromArray({Json::FromFloat(r), Json::FromFloat(g), Json::FromFloat(b), Json::FromFloat(1.0)});
+}
+
+// Concrete floors, pale walls and a darker ceiling, so the shell's edges read under one light.
+Json PieceColor(std::string_view name)
+{
+    if (name == "MeshFloor") {
+        return Rgb(0.36, 0.34, 0.31);
+    }
+    return name == "MeshCeiling" ? Rgb(0.5, 0.5, 0.52) : Rgb(0.72, 0.74, 0.7);
+}
+
 // Whole millimetres, so the files show 0.1 and not the nearest single-precision value.
 Json Number(float value) { return Json::FromFloat(std::round(static_cast<double>(value) * 1000.0) / 1000.0); }
 
@@ -119,12 +133,23 @@ Json MeshObject(int shape)
     std::vector<Json> pieces;
     for (const Box& box : ShellBoxes(shape)) {
         // A unit cube scaled to the piece, drawn and solid.
-        pieces.push_back(Object(box.name, "", box.center,
-                                {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
-                                 Component("MeshRenderer", {}), Component("BoxCollider", {})},
-                                {}, box.size));
+        pieces.push_back(
+            Object(box.name, "", box.center,
+                   {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
+                    Component("MeshRenderer", {{"color", PieceColor(box.name)}}), Component("BoxCollider", {})},
+                   {}, box.size));
     }
     return Object("Mesh", "", Vector3(0.0F), {}, pieces);
+}
+
+// One ceiling lamp lights the whole room; it goes dark with the room when culling switches the room off.
+Json RoomLight()
+{
+    return Object("RoomLight", "", {0.0F, WallHeight - 0.5F, 0.0F},
+                  {Component("Light", {{"type", Json::FromString("Point")},
+                                       {"color", Rgb(1.0, 0.94, 0.82)},
+                                       {"intensity", Json::FromFloat(1.3)},
+                                       {"range", Json::FromFloat(17.0)}})});
 }
 
 // Heavy containment has doors of the second kind; the other zones of the first.
@@ -290,7 +315,7 @@ std::vector<RoomShellSpec> RoomShellSpecs()
 
 Json RoomShellTemplate(const RoomShellSpec& spec)
 {
-    std::vector<Json> children = {MeshObject(spec.Shape), EntryVolume(spec)};
+    std::vector<Json> children = {MeshObject(spec.Shape), RoomLight(), EntryVolume(spec)};
     for (Json& doorway : Doorways(spec)) {
         children.push_back(std::move(doorway));
     }

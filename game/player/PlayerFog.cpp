@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/scene/Services.hpp"
+#include "engine/services/render/RenderSettings.hpp"
+
 namespace facility {
 
 std::vector<std::string> PlayerFog::fogRemove;
+Handle<PlayerFog> PlayerFog::applier;
 
 const ComponentType& PlayerFog::StaticType()
 {
@@ -17,6 +21,7 @@ void PlayerFog::Add(std::string_view reason)
     if (std::find(fogRemove.begin(), fogRemove.end(), reason) == fogRemove.end()) {
         fogRemove.emplace_back(reason);
     }
+    UpdateFog();
 }
 
 void PlayerFog::Remove(std::string_view reason)
@@ -25,11 +30,40 @@ void PlayerFog::Remove(std::string_view reason)
     if (found != fogRemove.end()) {
         fogRemove.erase(found);
     }
+    UpdateFog();
 }
 
-void PlayerFog::Clear() { fogRemove.clear(); }
+void PlayerFog::Clear()
+{
+    fogRemove.clear();
+    UpdateFog();
+}
+
+void PlayerFog::UpdateFog()
+{
+    PlayerFog* live = applier.Get();
+    if (live == nullptr) {
+        return;
+    }
+    try {
+        RenderSettings::Scene(live->scenes()).fog = FogOn();
+    } catch (const MissingServiceError&) {
+        // A game run without a renderer has no fog to switch.
+    }
+}
 
 // Every level gets a new player body, so no reason of an earlier level outlives it.
-void PlayerFog::Awake() { Clear(); }
+void PlayerFog::Awake()
+{
+    applier = this;
+    Clear();
+}
+
+void PlayerFog::OnDestroy()
+{
+    if (applier.Get() == this) {
+        applier = nullptr;
+    }
+}
 
 } // namespace facility

@@ -4,6 +4,7 @@
 
 #include "engine/scene/NamedValues.hpp"
 #include "game/gameflow/GM.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/unit/game/gameflow/HubStandIns.hpp"
 #include "tests/unit/game/gameflow/LoadingStandIns.hpp"
@@ -25,6 +26,7 @@ TEST(Scenario_GameValues, ScriptsReadThePlayerTheNearestDoorObjectsAndFields)
     GameObject& body = scenes.CreateObject("FPSController(Clone)");
     body.AddComponent<test::StandInPlayer>();
     body.transform().SetPosition({1.0F, 2.0F, 3.0F});
+    body.transform().SetEulerAngles({0.0F, -90.0F, 0.0F});
     GameObject& far = scenes.CreateObject("FarDoor");
     far.AddComponent<test::StandInDoor>().open = true;
     far.transform().SetPosition({40.0F, 2.0F, 3.0F});
@@ -35,6 +37,9 @@ TEST(Scenario_GameValues, ScriptsReadThePlayerTheNearestDoorObjectsAndFields)
     engine.Step();
 
     EXPECT_EQ(values.Read("player.position"), Value(Vector3(1.0F, 2.0F, 3.0F)));
+    const auto heading = values.Read("player.heading");
+    ASSERT_TRUE(heading && std::holds_alternative<double>(*heading));
+    EXPECT_NEAR(std::get<double>(*heading), 270.0, 1e-3) << "a quarter turn to the left faces west";
     EXPECT_EQ(values.Read("door.nearest.opened"), Value(false));
     EXPECT_EQ(values.Read("door.nearest.distance"), Value(4.0));
     EXPECT_EQ(values.Read("object.FarDoor"), Value(Vector3(40.0F, 2.0F, 3.0F)));
@@ -43,6 +48,12 @@ TEST(Scenario_GameValues, ScriptsReadThePlayerTheNearestDoorObjectsAndFields)
     EXPECT_EQ(values.Read("component.GM.normal"), Value(true));
     EXPECT_FALSE(values.Read("component.GM.nothing"));
     EXPECT_FALSE(values.Read("player.bloodLoss")) << "this body has no Health";
+
+    RoomTemplates& hub = scenes.CreateObject("Hub").AddComponent<RoomTemplates>();
+    engine.Step();
+    EXPECT_FALSE(values.Read("hub.usehand")) << "no button under the hand";
+    hub.usehand = near;
+    EXPECT_EQ(values.Read("hub.usehand"), Value(std::string("NearDoor"))) << "a reference reads as its object's name";
 
     near.transform().SetPosition({1.0F, 2.0F, 100.0F});
     EXPECT_EQ(values.Read("door.nearest.opened"), Value(true)) << "the other door is nearer now";

@@ -1,15 +1,21 @@
-// Scripted runs of the whole game, headless on the manual clock: the command line starts a new game through
-// the hand-over record, and the script waits, asserts and quits. Until the generated facility is in the
-// built-in content, the game scene here is a stand-in with the hub, the difficulty and the loading screen.
+// Scripted runs of the whole game on the manual clock: the command line starts a new game through the
+// hand-over record, and the script waits, asserts and quits. The runs of the script runner itself use a stand-in
+// game scene with the hub, the difficulty and the loading screen; the documented scripts play the real game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "apps/common/GameApp.hpp"
+#include "apps/common/GameValues.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/scene/NamedValues.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -229,51 +235,82 @@ TEST_F(Scenario_ScriptedRun, WithoutTheGameSceneANewGameIsRefused)
 namespace facility {
 namespace {
 
-// The scripts of docs/scripted-runs.md on the real game, once everything they walk through is built.
-TEST(Scenario_ScriptedPlay, TheDocumentedScriptsPassOnEveryRun)
-{
-    const test::TempFolder folder;
-    GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
-    settings.options.headless = true;
-    settings.options.dataDir = (folder / "data").string();
+// The scripts of docs/scripted-runs.md on the real game: seed "abc", every frame 0.02 s long.
+class Scenario_ScriptedPlay : public testing::Test {
+protected:
+    struct Outcome {
+        int status = -1;
+        long frames = 0;
+        std::optional<Vector3> playerAt;
+    };
+
+    Outcome Play(const std::filesystem::path& script, bool headless) const
     {
-        auto probe = GameApp::Create(settings);
-        ASSERT_TRUE(probe.ok()) << probe.error();
-        Engine& engine = (*probe)->engine();
-        std::vector<std::string> missing;
-        if (!engine.scenes().HasScene("GRID_Generation")) {
-            missing.emplace_back("the game scene \"GRID_Generation\"");
+        GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
+        settings.options.headless = headless;
+        settings.options.dataDir = (folder / "data").string();
+        settings.options.newGame = true;
+        settings.options.seed = "abc";
+        settings.options.noTap = true;
+        settings.options.fixedDt = 0.02F;
+        settings.options.frames = 6000;
+        settings.options.script = script.string();
+        auto app = GameApp::Create(settings);
+        if (!app.ok()) {
+            ADD_FAILURE() << app.error();
+            return {};
         }
-        if (engine.scenes().FindTemplate("FPSController") == nullptr) {
-            missing.emplace_back("the player template \"FPSController\"");
+        Outcome outcome;
+        outcome.status = (*app)->Run();
+        outcome.frames = (*app)->engine().time().frameCount();
+        NamedValues values;
+        AddGameValues(values, (*app)->engine().scenes());
+        if (const auto at = values.Read("player.position"); at && std::holds_alternative<Vector3>(*at)) {
+            outcome.playerAt = std::get<Vector3>(*at);
         }
-        if (engine.components().Find("DoorScript") == nullptr) {
-            missing.emplace_back("the doors (DoorScript)");
-        }
-        // The walk's route and tolerances were written before the level could be built; until they are
-        // tuned to the real start room, a run walks on until its frame limit.
-        missing.emplace_back("a walk-to-door route tuned to the built start room");
-        if (!missing.empty()) {
-            std::string list;
-            for (const std::string& part : missing) {
-                list += (list.empty() ? "" : ", ") + part;
+        return outcome;
+    }
+
+    // The same script without its screenshots, which a headless run cannot take.
+    [[nodiscard]] std::filesystem::path WithoutScreenshots(std::string_view name) const
+    {
+        std::ifstream in(Fixture(name));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto steps = Json::Parse(text);
+        EXPECT_TRUE(steps.ok()) << steps.error();
+        std::vector<Json> kept;
+        for (const Json& step : steps.ok() ? steps->Items() : std::vector<Json>{}) {
+            if (step.GetString("do") != "screenshot") {
+                kept.push_back(step);
             }
-            GTEST_SKIP() << "not built yet: " << list;
         }
+        const std::filesystem::path copy = folder / name;
+        std::ofstream(copy) << Json::FromArray(kept).Dump(4);
+        return copy;
     }
-    settings.options.newGame = true;
-    settings.options.seed = "abc";
-    settings.options.noTap = true;
-    settings.options.fixedDt = 0.02F;
-    settings.options.frames = 20000;
-    for (const char* script : {"walk-to-door.json", "first-entity.json"}) {
-        for (int run = 0; run < 2; ++run) {
-            settings.options.script = Fixture(script);
-            auto app = GameApp::Create(settings);
-            ASSERT_TRUE(app.ok()) << app.error();
-            EXPECT_EQ((*app)->Run(), 0) << script << ", run " << run + 1;
-        }
-    }
+
+    test::TempFolder folder;
+};
+
+TEST_F(Scenario_ScriptedPlay, TheWalkToTheFirstDoorOpensItOffscreenAndHeadlessAlike)
+{
+    const Outcome drawn = Play(Fixture("walk-to-door.json"), false);
+    EXPECT_EQ(drawn.status, 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "data" / "screenshots" / "door-open.png"));
+
+    const Outcome headless = Play(WithoutScreenshots("walk-to-door.json"), true);
+    EXPECT_EQ(headless.status, 0);
+    ASSERT_TRUE(drawn.playerAt && headless.playerAt);
+    EXPECT_EQ(*headless.playerAt, *drawn.playerAt) << "drawing the frames does not change where the walk ends";
+}
+
+TEST_F(Scenario_ScriptedPlay, StandingStillTheFirstEntityShowsUpAtTheSameFrameOnEveryRun)
+{
+    const Outcome first = Play(Fixture("first-entity.json"), true);
+    const Outcome second = Play(Fixture("first-entity.json"), true);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.frames, first.frames);
 }
 
 } // namespace

@@ -332,19 +332,21 @@ GlProgram* Gles3RenderService::UseMaterial(const CameraPass& pass, const Materia
 
 void Gles3RenderService::SetLights(GlProgram& program, const Vector3& near)
 {
-    // Directional lights first, then the point lights closest to what is drawn.
-    const auto weight = [&near](const LightState& light) {
-        return light.type == LightType::Directional ? -1.0F : glm::distance(light.position, near);
-    };
-    std::sort(frameLights.begin(), frameLights.end(),
-              [&](const LightState& a, const LightState& b) { return weight(a) < weight(b); });
+    // Directional lights first, then the point lights closest to what is drawn; ties keep the scene's order.
+    nearestLights.clear();
+    for (std::size_t i = 0; i < frameLights.size(); ++i) {
+        const LightState& light = frameLights[i];
+        const float weight = light.type == LightType::Directional ? -1.0F : glm::distance(light.position, near);
+        nearestLights.emplace_back(weight, i);
+    }
     const int count = std::min(static_cast<int>(frameLights.size()), GlShaderSources::maxLights);
+    std::partial_sort(nearestLights.begin(), nearestLights.begin() + count, nearestLights.end());
     std::array<float, 4U * GlShaderSources::maxLights> positions{};
     std::array<float, 3U * GlShaderSources::maxLights> colors{};
     std::array<float, GlShaderSources::maxLights> ranges{};
     for (int i = 0; i < count; ++i) {
-        const LightState& light = frameLights[static_cast<std::size_t>(i)];
         const auto index = static_cast<std::size_t>(i);
+        const LightState& light = frameLights[nearestLights[index].second];
         const bool directional = light.type == LightType::Directional;
         const Vector3 place = directional ? light.direction : light.position;
         positions[index * 4] = place.x;

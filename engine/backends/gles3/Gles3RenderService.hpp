@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/backends/gles3/GlProgram.hpp"
@@ -85,6 +86,8 @@ private:
     std::unordered_map<CameraId, CameraHistory> histories;
     std::vector<SpriteDraw> sprites;
     std::vector<LightState> frameLights;
+    // (weight, index into frameLights) of the lights considered for one draw.
+    std::vector<std::pair<float, std::size_t>> nearestLights;
     std::vector<std::string> pendingScreenshots;
     int drawCalls = 0;
     bool started = false;

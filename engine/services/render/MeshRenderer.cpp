@@ -99,6 +99,7 @@ void MeshRenderer::SetVisibilityOverride(VisibilityOverride value)
 void MeshRenderer::CreateEntry(RenderModule& module)
 {
     rendererId = module.scene().CreateRenderer({.enabled = false});
+    syncedPoseStamp = NoPoseSynced;
     module.Own(*this, rendererId);
     ResolveFieldMaterial(module);
 }
@@ -123,7 +124,12 @@ void MeshRenderer::SyncToScene(RenderScene& scene)
         return;
     }
     entry->enabled = IsDrawn();
-    entry->worldMatrix = transform().localToWorldMatrix();
+    // The world matrix is rebuilt only when this object or a parent moved: most of a level stands still.
+    const std::uint64_t poseStamp = transform().chainChangeStamp();
+    if (poseStamp != syncedPoseStamp) {
+        entry->worldMatrix = transform().localToWorldMatrix();
+        syncedPoseStamp = poseStamp;
+    }
     entry->visibilityOverride = visibility;
     ResolveFieldMaterial(*FindModule());
     MeshFilter* filter = GetComponent<MeshFilter>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ private:
     void ResolveFieldMaterial(RenderModule& module);
 
     RendererId rendererId{};
+    // The transform stamp the entry's world matrix was made at; NoPoseSynced before the first sync.
+    static constexpr std::uint64_t NoPoseSynced = ~std::uint64_t{0};
+    std::uint64_t syncedPoseStamp = NoPoseSynced;
     std::vector<MaterialId> materials;
     bool ownsFirstMaterial = false;
     bool fromFields = true;

@@ -4,7 +4,11 @@
 #include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/services/platform/NullPlatformService.hpp"
 #include "engine/services/render/Camera.hpp"
+#include "engine/services/render/NullRenderService.hpp"
+#include "engine/services/render/RenderModule.hpp"
+#include "engine/services/render/RenderSettings.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/PlayerFog.hpp"
 #include "game/player/Zoom.hpp"
@@ -160,17 +164,28 @@ TEST_F(Camera_Motion, NearVYR173TheFieldOfViewSwaysAndTheBlurRises)
 
 TEST_F(Camera_Motion, TheFogIsOffWhileAnyReasonHoldsAndClearedWithANewLevel)
 {
+    NullPlatformService platform{"/tmp"};
+    (void)platform.Start({.width = 80, .height = 60});
+    RenderModule render(rig.headless.scenes(), platform, std::make_unique<NullRenderService>(), "data");
+    rig.headless.engine().AddHooks(render);
+    SceneSettings& scene = RenderSettings::Scene(rig.headless.scenes());
+    rig.headless.scenes().CreateObject("Player").AddComponent<PlayerFog>();
+
     PlayerFog::Add("nvgoggles");
     PlayerFog::Add("nvgoggles");
     PlayerFog::Add("IntroSeq");
     PlayerFog::Remove("nvgoggles");
     EXPECT_FALSE(PlayerFog::FogOn());
+    EXPECT_FALSE(scene.fog) << "one reason still holds";
     PlayerFog::Remove("IntroSeq");
     EXPECT_TRUE(PlayerFog::FogOn());
+    EXPECT_TRUE(scene.fog);
 
     PlayerFog::Add("PDtrenches");
+    EXPECT_FALSE(scene.fog);
     rig.headless.scenes().CreateObject("NextLevelPlayer").AddComponent<PlayerFog>();
     EXPECT_TRUE(PlayerFog::FogOn());
+    EXPECT_TRUE(scene.fog) << "a new level's player starts with the fog on";
 }
 
 TEST_F(Camera_Motion, ThePocketDimensionBlurFadesOutAndHandsTheBlurBack)
