@@ -201,7 +201,7 @@ void AddGameflowValues(NamedValues& values, SceneManager& scenes)
             return std::nullopt;
         }
         if (field == "statusLine") {
-            return loading->statusLine;
+            return loading->StatusLine();
         }
         return FieldReader::Read(*loading, field);
     });

@@ -5,13 +5,20 @@
 #include <ctime>
 #include <exception>
 
+#include "engine/core/Color.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/Services.hpp"
+#include "engine/services/audio/AudioListener.hpp"
+#include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/input/Input.hpp"
 #include "engine/services/nav/NavMeshSurface.hpp"
+#include "engine/services/render/RenderSettings.hpp"
+#include "engine/services/ui/Image.hpp"
+#include "engine/services/ui/Text.hpp"
 #include "game/content/EnglishTexts.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/content/ResourcesManager.hpp"
@@ -30,18 +37,26 @@
 #include "game/gameflow/neighbours/PlayerBody.hpp"
 #include "game/gameflow/neighbours/RoomEntryVolume.hpp"
 #include "game/gameflow/neighbours/SavedGames.hpp"
+#include "game/player/PlayerFog.hpp"
 
 namespace facility {
 
 namespace {
 
+constexpr std::size_t TipPicture = 0;
+constexpr std::size_t TipTitle = 1;
+constexpr std::size_t TipDescription = 2;
+constexpr std::size_t Background = 3;
 constexpr std::size_t ProgressGroup = 4;
+constexpr std::size_t StatusText = 5;
 constexpr float MaxProgress = 98.0F;
 constexpr double NetworkStartSeconds = 2.0;
 constexpr double DispatchSeconds = 0.5;
 constexpr double StepSeconds = 0.5;
 constexpr double ConnectSeconds = 15.0;
 constexpr std::string_view PlayerTemplate = "FPSController";
+constexpr float LoadingFogStart = 0.0F;
+constexpr float LoadingFogEnd = 15.0F;
 
 template <typename T>
 T* FindInScene(const SceneManager& scenes)
@@ -91,6 +106,9 @@ PlayerBody* LocalPlayerBody(const SceneManager& scenes)
     return nullptr;
 }
 
+// Black or white with the alpha the scene gave the image, so a light background can stay a dim veil.
+Color Tint(const Color& tint, const ui::Image& image) { return {tint.r, tint.g, tint.b, image.color.a}; }
+
 LoadingTips::Clock WallClock()
 {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -128,6 +146,8 @@ void VYRLoading::VisitFields(FieldVisitor& fields)
     fields.Field("Generator", Generator);
     fields.Field("VYRObjects", VYRObjects);
     fields.Field("metters", metters);
+    fields.Field("music", music);
+    fields.Field("ready", ready);
     fields.Field("intro", intro);
     fields.Field("introSpawnPoint", introSpawnPoint);
     fields.Field("docORI", docORI);
@@ -154,26 +174,62 @@ void VYRLoading::OnEnable()
         return;
     }
     ShowProgressGroup(true);
+    if (!al) {
+        al = gameObject().AddComponent<AudioListener>();
+    }
     // One tip cycle per screen: a screen enabled again while a step is pending keeps that cycle.
     if (!IsInvoking("ChangeLoadScreen") && tips.SelectRandom(VYRData, Random::Cosmetic())) {
         ChangeLoadScreen();
     }
+    StartMusic();
     if (GameObject* hud = input.Get()) {
         hud->SetActive(false);
     }
+    DarkenFog();
     mmp = scenes().FindObjectOfType<MainMenuPreferences>(true);
     if (!mmp) {
         return; // a map-editor template is being opened, or the game has started already
     }
     if (mmp->server) {
-        statusLine = GameText("game.loadingscreen.preparing");
+        SetStatusLine(GameText("game.loadingscreen.preparing"));
         StartCoroutine(hostServer());
         return;
     }
     RoomsSpawned = true;
-    statusLine = std::string(english::ConnectingToServer) + mmp->ip + std::string(english::AddressPortSeparator) +
-                 std::to_string(mmp->port);
+    SetStatusLine(std::string(english::ConnectingToServer) + mmp->ip + std::string(english::AddressPortSeparator) +
+                  std::to_string(mmp->port));
     StartCoroutine(connectToServer());
+}
+
+void VYRLoading::StartMusic()
+{
+    const LoadFiles* content = LoadFiles::instance.Get();
+    if (content == nullptr) {
+        return;
+    }
+    const GameModSounds& sounds = content->SelectedMod.sounds;
+    if (AudioSource* loop = music.Get()) {
+        loop->clip = LoadFiles::GetClip(sounds.Music, "Menu");
+        loop->Play();
+    }
+    if (AudioSource* sting = ready.Get()) {
+        sting->clip = LoadFiles::GetClip(sounds.HorrorSFX, "Horror8");
+    }
+}
+
+// The facility is dark: the fog closes in black at 15 units, whatever fog an earlier level left.
+void VYRLoading::DarkenFog()
+{
+    PlayerFog::Clear();
+    try {
+        SceneSettings& scene = RenderSettings::Scene(scenes());
+        scene.fog = PlayerFog::FogOn();
+        scene.fogColor = Colors::black;
+        scene.fogStartDistance = LoadingFogStart;
+        scene.fogEndDistance = LoadingFogEnd;
+    } catch (const MissingServiceError&) {
+        // An engine without a renderer has no fog to set.
+    }
 }
 
 Routine VYRLoading::hostServer()
@@ -238,12 +294,12 @@ void VYRLoading::Dispatch()
 {
     RoomsSpawned = true;
     if (!mmp->mapName.empty()) {
-        statusLine = GameText("game.loadingscreen.loadingMap") + " " + mmp->mapName;
+        SetStatusLine(GameText("game.loadingscreen.loadingMap") + " " + mmp->mapName);
         Invoke("loadmap", DispatchSeconds);
         return;
     }
     if (!mmp->loadSave.empty()) {
-        statusLine = GameText("game.loadingscreen.loadingSave") + " " + mmp->loadSave;
+        SetStatusLine(GameText("game.loadingscreen.loadingSave") + " " + mmp->loadSave);
         Invoke("loadsave", DispatchSeconds);
         return;
     }
@@ -252,7 +308,7 @@ void VYRLoading::Dispatch()
         difficulty->normal = mmp->normal;
         difficulty->hard = mmp->hard;
     }
-    statusLine = GameText("game.loadingscreen.0");
+    SetStatusLine(GameText("game.loadingscreen.0"));
     Invoke("newgame", DispatchSeconds);
 }
 
@@ -266,7 +322,7 @@ Routine VYRLoading::connectToServer()
         "Could not connect to server: " + address + std::string(english::AddressPortSeparator) + std::to_string(port);
     if (network == nullptr || port < 0 || port > UINT16_MAX ||
         !network->StartClient(*this, address, static_cast<std::uint16_t>(port))) {
-        statusLine = failure;
+        SetStatusLine(failure);
         connectFailedShown = true;
         co_return;
     }
@@ -283,7 +339,7 @@ Routine VYRLoading::connectToServer()
     });
     const GameNetwork* now = scenes().services().Find<GameNetwork>();
     if (now == nullptr || now->connectFailed()) {
-        statusLine = failure;
+        SetStatusLine(failure);
         connectFailedShown = true;
     }
 }
@@ -315,7 +371,7 @@ void VYRLoading::newgame()
     FacilityBuilder* builder = FindInScene<FacilityBuilder>(scenes());
     if (builder == nullptr) {
         Log::Error("VYRLoading: no facility generator in the scene");
-        statusLine = ErrorLine();
+        SetStatusLine(ErrorLine());
         return;
     }
     // The generator runs as this screen's routine, so it lasts while the screen is up.
@@ -329,18 +385,18 @@ void VYRLoading::UpdateProgress(float pr)
     loadingProgress = std::min(loadingProgress + pr, MaxProgress);
     ShowMeters();
     if (mapGenerated) {
-        const std::string caption = GameText("game.loadingscreen.loadingSave");
+        std::string caption = GameText("game.loadingscreen.loadingSave");
         if (mmp) {
-            statusLine = caption + " " + mmp->loadSave;
+            caption += " " + mmp->loadSave;
         } else {
-            statusLine = caption;
-            std::erase(statusLine, ':');
+            std::erase(caption, ':');
         }
+        SetStatusLine(std::move(caption));
         return;
     }
     const std::string stage = GameText(loadingProgress < 50.0F ? "game.loadingscreen.0" : "game.loadingscreen.50");
-    statusLine = GameText("game.loadingscreen.mapgenerating") + " " +
-                 std::to_string(static_cast<int>(std::floor(loadingProgress))) + "%: " + stage;
+    SetStatusLine(GameText("game.loadingscreen.mapgenerating") + " " +
+                  std::to_string(static_cast<int>(std::floor(loadingProgress))) + "%: " + stage);
 }
 
 void VYRLoading::ShowMeters()
@@ -381,8 +437,11 @@ void VYRLoading::newNext()
         for (GameObject* walkable : scenes().FindGameObjectsWithTag("NAVWalkableTag")) {
             scenes().Destroy(*walkable);
         }
+        if (AudioSource* sting = ready.Get()) {
+            sting->Play();
+        }
         ShowProgressGroup(false);
-        statusLine = GameText("game.loadingscreen.click");
+        SetStatusLine(GameText("game.loadingscreen.click"));
         WaitForPlayer = true;
         return;
     }
@@ -424,7 +483,7 @@ void VYRLoading::SpawnRoomsStep()
     } catch (const std::exception& error) {
         // The machine goes on only when the spawner reported before it failed.
         Log::Error(std::string("VYRLoading: the level could not be started: ") + error.what());
-        statusLine = ErrorLine();
+        SetStatusLine(ErrorLine());
     }
 }
 
@@ -455,7 +514,10 @@ void VYRLoading::Update()
 
 void VYRLoading::FirstTap()
 {
-    statusLine.clear();
+    if (AudioSource* sting = ready.Get()) {
+        scenes().Destroy(*sting);
+    }
+    SetStatusLine({});
     PlayerBody* body = LocalPlayerBody(scenes());
     GameObject* bodyObject = body != nullptr ? &dynamic_cast<Component&>(*body).gameObject() : nullptr;
     if (bodyObject == nullptr) {
@@ -544,6 +606,9 @@ void VYRLoading::OnDisable()
         return;
     }
     ShowProgressGroup(true);
+    if (AudioListener* ears = al.Get()) {
+        scenes().Destroy(*ears);
+    }
     if (GameObject* hud = input.Get()) {
         hud->SetActive(true);
     }
@@ -606,28 +671,51 @@ void VYRLoading::ChangeLoadScreen()
     if (!view) {
         return;
     }
-    if (view->picture) {
-        tipPictureColor = Colors::white;
-        tipPicture = view->picture->image;
-        if (GameObject* picture = Interface(0)) {
-            picture->transform().SetLocalPosition(Vector3(view->picture->position, 0.0F));
-            picture->transform().SetLocalScale(Vector3(view->picture->scale, 0.0F));
+    ShowTip(*view);
+    Invoke("ChangeLoadScreen", view->nextStepSeconds);
+}
+
+void VYRLoading::ShowTip(const LoadingTips::View& view)
+{
+    if (ui::Image* picture = InterfacePart<ui::Image>(TipPicture)) {
+        picture->color = Tint(view.picture ? Colors::white : Colors::black, *picture);
+        if (view.picture) {
+            picture->sprite = view.picture->image;
+        }
+    }
+    if (view.picture) {
+        if (GameObject* picture = Interface(TipPicture)) {
+            picture->transform().SetLocalPosition(Vector3(view.picture->position, 0.0F));
+            picture->transform().SetLocalScale(Vector3(view.picture->scale, 0.0F));
         }
         if (GameObject* group = Interface(ProgressGroup); group != nullptr && !ModDownloader) {
-            const Vector2 at = view->picture->groupAtSecondPosition ? secondPosition : firstPosition;
+            const Vector2 at = view.picture->groupAtSecondPosition ? secondPosition : firstPosition;
             group->transform().SetLocalPosition(Vector3(at, group->transform().localPosition().z));
         }
-    } else {
-        tipPictureColor = Colors::black;
     }
-    backgroundColor = view->darkBackground ? Colors::black : Colors::white;
-    if (view->title) {
-        tipTitle = *view->title;
+    if (ui::Image* background = InterfacePart<ui::Image>(Background)) {
+        background->color = Tint(view.darkBackground ? Colors::black : Colors::white, *background);
     }
-    if (view->description) {
-        tipDescription = *view->description;
+    if (ui::Text* title = InterfacePart<ui::Text>(TipTitle); title != nullptr && view.title) {
+        title->text = *view.title;
     }
-    Invoke("ChangeLoadScreen", view->nextStepSeconds);
+    if (ui::Text* description = InterfacePart<ui::Text>(TipDescription); description != nullptr && view.description) {
+        description->text = *view.description;
+    }
+}
+
+void VYRLoading::SetStatusLine(std::string line)
+{
+    statusLine = std::move(line);
+    if (ui::Text* shown = InterfacePart<ui::Text>(StatusText)) {
+        shown->text = statusLine;
+    }
+}
+
+std::string VYRLoading::StatusLine() const
+{
+    const ui::Text* shown = InterfacePart<ui::Text>(StatusText);
+    return shown != nullptr ? shown->text : statusLine;
 }
 
 void VYRLoading::ShowProgressGroup(bool shown)
@@ -640,6 +728,13 @@ void VYRLoading::ShowProgressGroup(bool shown)
 GameObject* VYRLoading::Interface(std::size_t index) const
 {
     return index < VYRObjects.size() ? VYRObjects[index].Get() : nullptr;
+}
+
+template <typename T>
+T* VYRLoading::InterfacePart(std::size_t index) const
+{
+    GameObject* part = Interface(index);
+    return part != nullptr ? part->GetComponent<T>() : nullptr;
 }
 
 } // namespace facility

@@ -3,16 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Color.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/services/net/NetTypes.hpp"
+#include "game/gameflow/BuiltInLoadingTips.hpp"
 #include "game/gameflow/LoadingTips.hpp"
 #include "game/gameflow/VYRLoadingScreenData.hpp"
 
 namespace facility {
 
+class AudioListener;
+class AudioSource;
 class GameObject;
 class MainMenuPreferences;
 
@@ -32,11 +34,16 @@ class VYRLoading final : public Behaviour {
     Handle<GameObject> Generator;
     // The built-in tips. A list of records, so the scene's tips are given in code until data files can hold
     // such lists.
-    std::vector<VYRLoadingScreenData> VYRData;
-    // 0 tip picture, 1 tip title, 2 tip description, 3 background, 4 progress group, 5 status line.
+    std::vector<VYRLoadingScreenData> VYRData = BuiltInLoadingTips();
+    // The interface, by position: 0 tip picture (Image), 1 tip title (Text), 2 tip description (Text), 3
+    // background (Image), 4 progress group, 5 status line (Text).
     std::vector<Handle<GameObject>> VYRObjects;
     std::vector<Handle<GameObject>> metters; // the meters of the progress bar, in order
-    Handle<GameObject> intro;                // the opening sequence's first room
+    // The loading music. A source on this object, listed before this component, is awake when the screen is
+    // enabled and falls silent when it closes.
+    Handle<AudioSource> music;
+    Handle<AudioSource> ready; // the sound of the level standing
+    Handle<GameObject> intro;  // the opening sequence's first room
     Handle<GameObject> introSpawnPoint;
     Handle<GameObject> docORI;
     Handle<GameObject> doc173;
@@ -52,17 +59,13 @@ class VYRLoading final : public Behaviour {
     bool WaitForPlayer = false;
     float loadingProgress = 0.0F; // percent, never above 98
     bool mapGenerated = false;
+    Handle<AudioListener> al; // the ears of the screen while no player camera exists
     Handle<GameObject> player;
     LoadingTips tips;
-
-    // What the status line and the tip texts show, and the tip picture's tint and the background. The
-    // interface draws these.
+    // The status line as this screen last wrote it. The line shown is the text of interface entry 5, which
+    // other code writes too (a facility map that cannot be read leaves its error there): read it with
+    // StatusLine().
     std::string statusLine;
-    std::string tipTitle;
-    std::string tipDescription;
-    std::string tipPicture;
-    Color tipPictureColor = Colors::white;
-    Color backgroundColor = Colors::white;
 
     void VisitFields(FieldVisitor& fields) override;
 
@@ -83,6 +86,11 @@ class VYRLoading final : public Behaviour {
     void newNext();
     void ChangeLoadScreen();
 
+    // Writes the status line (interface entry 5).
+    void SetStatusLine(std::string line);
+    // The status line shown; the last line written here when the screen has no status text.
+    [[nodiscard]] std::string StatusLine() const;
+
 protected:
     void OnEnable() override;
     void Update() override;
@@ -97,9 +105,14 @@ private:
     void FirstTap();
     void StartOpeningSequence(GameObject& body);
     void StartDirectPlay(GameObject& body);
+    void StartMusic();
+    void DarkenFog();
     void ShowProgressGroup(bool shown);
     void ShowMeters();
+    void ShowTip(const LoadingTips::View& view);
     [[nodiscard]] GameObject* Interface(std::size_t index) const;
+    template <typename T>
+    [[nodiscard]] T* InterfacePart(std::size_t index) const;
     [[nodiscard]] std::string ErrorLine() const;
     [[nodiscard]] bool PauseScreenShowing() const;
 
