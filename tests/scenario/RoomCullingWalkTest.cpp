@@ -1,0 +1,292 @@
+// Room culling and the zone border in a whole new game: the level of a fixed seed is built and play starts as
+// from the command line; the player then goes from the start room through the rooms on the way to the first
+// checkpoint and across it. At every stop only the player's room and its grid neighbours stand active, and
+// crossing the checkpoint's border volume records the player's new zone and asks for the heavy zone's
+// first-entry announcement.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <compare>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/common/GameApp.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/Transform.hpp"
+#include "engine/services/physics/BoxCollider.hpp"
+#include "game/facility/MapGenerator.hpp"
+#include "game/facility/MapGrid.hpp"
+#include "game/facility/RoomSHOpt.hpp"
+#include "game/facility/Rooms.hpp"
+#include "game/facility/ZoneChanged.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
+#include "game/gameflow/VYRLoading.hpp"
+#include "tests/support/TempFolder.hpp"
+
+namespace facility {
+namespace {
+
+constexpr std::string_view Seed = "whatpumpkin";
+constexpr std::string_view StartRoom = "start";
+constexpr std::string_view Checkpoint = "checkpoint1";
+// How far from a checkpoint's centre toward a neighbouring cell the player stands on either side of its border:
+// inside the room's volume, clear of the border's.
+constexpr float CheckpointSide = 0.4F * CellSize;
+// Frames for the trigger contacts of a move: the next fixed steps see the body in its new volumes.
+constexpr int ContactFrames = 3;
+// A volume refreshes 0.25 s after the player enters it and every 1 s after that.
+constexpr int RefreshFrames = 60;
+
+struct Cell {
+    int x = 0;
+    int z = 0;
+    auto operator<=>(const Cell&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Cell& cell) { return out << "(" << cell.x << ", " << cell.z << ")"; }
+
+// A room's cell as the culling reads it from the room's position.
+Cell CellOf(const Vector3& at) { return {RoomSHOpt::CullingCell(at.x), RoomSHOpt::CullingCell(at.z)}; }
+
+// The cell whose room holds a point: rooms stand centred on their cells.
+Cell NearestCell(const Vector3& at)
+{
+    return {static_cast<int>(std::lround(at.x / CellSize)), static_cast<int>(std::lround(at.z / CellSize))};
+}
+
+Vector3 CentreOf(Cell cell, float y)
+{
+    return {static_cast<float>(cell.x) * CellSize, y, static_cast<float>(cell.z) * CellSize};
+}
+
+std::vector<Cell> GridNeighbours(Cell cell)
+{
+    return {{cell.x - 1, cell.z}, {cell.x + 1, cell.z}, {cell.x, cell.z - 1}, {cell.x, cell.z + 1}};
+}
+
+// The placed rooms of the generated grid by their cell.
+std::map<Cell, const Rooms*> RoomsByCell(const MapGenerator& generator)
+{
+    std::map<Cell, const Rooms*> rooms;
+    for (const Handle<Rooms>& handle : generator.spawnedRooms) {
+        if (const Rooms* room = handle.Get()) {
+            rooms[CellOf(room->transform().position())] = room;
+        }
+    }
+    return rooms;
+}
+
+// Breadth first from the start room over the cells that hold rooms, to the first room reached straight through
+// a checkpoint one row further down the grid, away from light containment at the top. Empty when there is none.
+std::vector<Cell> RouteAcrossTheFirstCheckpoint(const std::map<Cell, const Rooms*>& rooms)
+{
+    std::optional<Cell> start;
+    for (const auto& [cell, room] : rooms) {
+        if (room->roomName == StartRoom) {
+            start = cell;
+        }
+    }
+    if (!start) {
+        return {};
+    }
+    std::map<Cell, Cell> cameFrom{{*start, *start}};
+    std::queue<Cell> open;
+    open.push(*start);
+    while (!open.empty()) {
+        const Cell cell = open.front();
+        open.pop();
+        const Cell previous = cameFrom.at(cell);
+        if (rooms.at(previous)->roomName == Checkpoint && cell.z == previous.z - 1) {
+            std::vector<Cell> route{cell};
+            for (Cell at = cell; at != *start; at = cameFrom.at(at)) {
+                route.insert(route.begin(), cameFrom.at(at));
+            }
+            return route;
+        }
+        for (const Cell next : GridNeighbours(cell)) {
+            if (rooms.contains(next) && !cameFrom.contains(next)) {
+                cameFrom[next] = cell;
+                open.push(next);
+            }
+        }
+    }
+    return {};
+}
+
+// Where the player stands, which room that is, and what the hub holds then.
+struct Stop {
+    std::string name;
+    Vector3 at;
+    Cell room;
+    int playerZone = 0;
+    bool announcementAsked = false;
+};
+
+class Scenario_RoomCulling : public testing::Test {
+protected:
+    // A new game from the command line on the seed, given its first tap by itself once the level stands.
+    void SetUp() override
+    {
+        GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
+        settings.options.headless = true;
+        settings.options.fixedDt = 0.02F;
+        settings.options.dataDir = data.path().string();
+        settings.options.newGame = true;
+        settings.options.seed = std::string(Seed);
+        settings.options.difficulty = CommandLine::Difficulty::Euclid;
+        settings.options.noTap = true;
+        auto created = GameApp::Create(settings);
+        ASSERT_TRUE(created.ok()) << created.error();
+        app = std::move(*created);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const auto* loading = scenes().FindObjectOfType<VYRLoading>(true);
+                return loading != nullptr && loading->mapGenerated;
+            },
+            1000))
+            << "play starts";
+        player = scenes().FindWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        generator = scenes().FindObjectOfType<MapGenerator>(true);
+        ASSERT_NE(generator, nullptr);
+        ASSERT_NE(RoomTemplates::instance.Get(), nullptr);
+    }
+
+    [[nodiscard]] SceneManager& scenes() { return app->engine().scenes(); }
+
+    bool RunUntil(const std::function<bool()>& done, int maxFrames)
+    {
+        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+            app->Step();
+        }
+        return done();
+    }
+
+    // The last refresh was the one of this room's volume: it appended the room after its neighbours.
+    [[nodiscard]] static bool RefreshedFor(const Rooms& room)
+    {
+        const std::vector<Handle<GameObject>>& kept = RoomTemplates::instance->nearCSOpt;
+        return !kept.empty() && kept.back().Get() == &room.gameObject();
+    }
+
+    // What the local player's networked object does a second after it starts: the set-up of every active
+    // culling volume.
+    void SetUpCulling()
+    {
+        for (RoomSHOpt* volume : scenes().FindObjectsOfType<RoomSHOpt>()) {
+            volume->waitforgeneration();
+        }
+    }
+
+    [[nodiscard]] RoomSHOpt* VolumeOf(const Rooms& room) const
+    {
+        return room.gameObject().GetComponentInChildren<RoomSHOpt>(true);
+    }
+
+    // As the game's own teleports move the player: the body goes there and the room it lands in is switched on
+    // through its volume.
+    void TeleportTo(const Vector3& at, const Rooms& room) const
+    {
+        player->transform().SetPosition(at);
+        if (GameObject* arrival = VolumeOf(room)->originalObject.Get()) {
+            arrival->SetActive(true);
+        }
+    }
+
+    [[nodiscard]] std::set<Cell> ActiveRooms(const std::map<Cell, const Rooms*>& rooms) const
+    {
+        std::set<Cell> active;
+        for (const auto& [cell, room] : rooms) {
+            if (room->gameObject().activeSelf()) {
+                active.insert(cell);
+            }
+        }
+        return active;
+    }
+
+    [[nodiscard]] static std::set<Cell> RoomAndNeighbours(Cell cell, const std::map<Cell, const Rooms*>& rooms)
+    {
+        std::set<Cell> kept{cell};
+        for (const Cell next : GridNeighbours(cell)) {
+            if (rooms.contains(next)) {
+                kept.insert(next);
+            }
+        }
+        return kept;
+    }
+
+    test::TempFolder data;
+    std::unique_ptr<GameApp> app;
+    GameObject* player = nullptr;
+    MapGenerator* generator = nullptr;
+};
+
+TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlayersRoomAndItsNeighboursStand)
+{
+    const std::map<Cell, const Rooms*> rooms = RoomsByCell(*generator);
+    const std::vector<Cell> route = RouteAcrossTheFirstCheckpoint(rooms);
+    ASSERT_GE(route.size(), 3U) << "the start room, a checkpoint and the room beyond it";
+    const Cell checkpoint = route[route.size() - 2];
+    const Cell before = route[route.size() - 3];
+    const Cell beyond = route.back();
+    const Rooms& checkpointRoom = *rooms.at(checkpoint);
+    ASSERT_EQ(checkpointRoom.roomName, Checkpoint);
+    const auto* border = checkpointRoom.gameObject().GetComponentInChildren<ZoneChanged>(true);
+    ASSERT_NE(border, nullptr) << "the checkpoint's zone border";
+    EXPECT_EQ(NearestCell(player->transform().position()), route.front()) << "play starts in the start room";
+
+    // The stops: the centre of every room up to the checkpoint; in the checkpoint, on the near side of its border,
+    // in the border, on the far side; the centre of the room beyond. Crossing the border records its zone and,
+    // on the way out, asks for the announcement, which comes 5 to 20 s later.
+    RoomTemplates& hub = *RoomTemplates::instance.Get();
+    const int startZone = hub.PlayerZone;
+    ASSERT_NE(startZone + 1, border->zone) << "that would make the border skip its entry";
+    const float y = player->transform().position().y;
+    std::vector<Stop> stops;
+    for (std::size_t i = 0; i + 2 < route.size(); ++i) {
+        stops.push_back({rooms.at(route[i])->roomName + " " + testing::PrintToString(route[i]), CentreOf(route[i], y),
+                         route[i], startZone, false});
+    }
+    const Vector3 centre = CentreOf(checkpoint, y);
+    const Vector3 towardBefore = glm::normalize(CentreOf(before, y) - centre);
+    const Vector3 towardBeyond = glm::normalize(CentreOf(beyond, y) - centre);
+    Vector3 inBorder = border->GetComponent<BoxCollider>()->bounds().Center();
+    inBorder.y = y;
+    stops.push_back(
+        {"the checkpoint before its border", centre + towardBefore * CheckpointSide, checkpoint, startZone, false});
+    stops.push_back({"in the checkpoint's border", inBorder, checkpoint, border->zone, false});
+    stops.push_back(
+        {"the checkpoint past its border", centre + towardBeyond * CheckpointSide, checkpoint, border->zone, true});
+    stops.push_back(
+        {rooms.at(beyond)->roomName + " beyond the checkpoint", CentreOf(beyond, y), beyond, border->zone, true});
+
+    SetUpCulling();
+    EXPECT_EQ(ActiveRooms(rooms), std::set<Cell>{route.front()}) << "the set-up keeps only the player's room";
+
+    ScopedLogCapture log;
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        const Rooms& room = *rooms.at(stop.room);
+        TeleportTo(stop.at, room);
+        RunUntil([] { return false; }, ContactFrames);
+        ASSERT_TRUE(RunUntil([&] { return RefreshedFor(room); }, RefreshFrames)) << "the room's volume refreshes";
+        ASSERT_EQ(NearestCell(player->transform().position()), stop.room) << "the player stays where it was put";
+        EXPECT_TRUE(VolumeOf(room)->isHere);
+        EXPECT_EQ(ActiveRooms(rooms), RoomAndNeighbours(stop.room, rooms));
+        EXPECT_EQ(hub.PlayerZone, stop.playerZone);
+        EXPECT_EQ(border->IsInvoking("pl"), stop.announcementAsked);
+    }
+    EXPECT_TRUE(log.sink().Contains("Ambience.WhatPlay: zone" + std::to_string(border->zone)));
+}
+
+} // namespace
+} // namespace facility
