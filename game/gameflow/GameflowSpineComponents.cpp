@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/gameflow/NetworkedPlayer.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "game/gameflow/VYRLoading.hpp"
@@ -13,7 +14,7 @@ Status RegisterGameflowSpineComponents(ComponentRegistry& registry)
 {
     for (const ComponentType* type :
          {&MainMenuPreferences::StaticType(), &GM::StaticType(), &RoomTemplates::StaticType(),
-          &VYRLoading::StaticType(), &VYR173Spawner::StaticType()}) {
+          &VYRLoading::StaticType(), &VYR173Spawner::StaticType(), &NetworkedPlayer::StaticType()}) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }

@@ -45,6 +45,8 @@ constexpr float CheckpointSide = 0.4F * CellSize;
 constexpr int ContactFrames = 3;
 // A volume refreshes 0.25 s after the player enters it and every 1 s after that.
 constexpr int RefreshFrames = 60;
+// The player's body sets up the culling a second after it starts, at most a second before play begins.
+constexpr int SetUpFrames = 55;
 
 struct Cell {
     int x = 0;
@@ -178,15 +180,6 @@ protected:
         return !kept.empty() && kept.back().Get() == &room.gameObject();
     }
 
-    // What the local player's networked object does a second after it starts: the set-up of every active
-    // culling volume.
-    void SetUpCulling()
-    {
-        for (RoomSHOpt* volume : scenes().FindObjectsOfType<RoomSHOpt>()) {
-            volume->waitforgeneration();
-        }
-    }
-
     [[nodiscard]] RoomSHOpt* VolumeOf(const Rooms& room) const
     {
         return room.gameObject().GetComponentInChildren<RoomSHOpt>(true);
@@ -269,8 +262,9 @@ TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlay
     stops.push_back(
         {rooms.at(beyond)->roomName + " beyond the checkpoint", CentreOf(beyond, y), beyond, border->zone, true});
 
-    SetUpCulling();
-    EXPECT_EQ(ActiveRooms(rooms), std::set<Cell>{route.front()}) << "the set-up keeps only the player's room";
+    RunUntil([] { return false; }, SetUpFrames);
+    EXPECT_EQ(ActiveRooms(rooms), RoomAndNeighbours(route.front(), rooms))
+        << "a second after the player's body starts, the culling keeps only the start room and its neighbours";
 
     ScopedLogCapture log;
     for (const Stop& stop : stops) {
