@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.hpp"
 
 #include <algorithm>
+#include <any>
 #include <unordered_set>
 #include <utility>
 #include <variant>
@@ -47,9 +48,12 @@ void ForEachBehaviour(const std::vector<GameObject*>& objects, const Each& each)
 
 float SafeDivide(float value, float by) { return by == 0.0F ? 0.0F : value / by; }
 
-// A record of one component's declared fields, taken from the original of a copy.
+// A record of one component's declared fields, taken from the original of a copy. Values are copied at once: a
+// component may declare a field through a local that lives only while it visits its fields (a name it turns into
+// an enum), so a pointer kept past the visit would point at nothing.
 struct RecordedField {
-    FieldRef source;
+    std::size_t kind = 0; // the FieldRef alternative
+    std::any value;
     HandleTarget* target = nullptr;
     std::vector<HandleTarget*> targets;
 };
@@ -61,14 +65,19 @@ public:
 protected:
     void Visit(std::string_view /*name*/, const FieldRef& field) override
     {
-        RecordedField recorded{field, nullptr, {}};
-        if (const auto* reference = std::get_if<ReferenceField*>(&field)) {
-            recorded.target = (*reference)->Get();
-        } else if (const auto* list = std::get_if<ReferenceListField*>(&field)) {
-            recorded.targets = (*list)->Get();
-        }
+        RecordedField recorded{field.index(), {}, nullptr, {}};
+        std::visit([&recorded](auto* source) { Record(*source, recorded); }, field);
         fields.push_back(std::move(recorded));
     }
+
+private:
+    template <typename T>
+    static void Record(const T& source, RecordedField& recorded)
+    {
+        recorded.value = source;
+    }
+    static void Record(const ReferenceField& source, RecordedField& recorded) { recorded.target = source.Get(); }
+    static void Record(const ReferenceListField& source, RecordedField& recorded) { recorded.targets = source.Get(); }
 };
 
 // Writes recorded fields into the copy; references into the copied tree are pointed at their copies.
@@ -82,7 +91,7 @@ public:
 protected:
     void Visit(std::string_view /*name*/, const FieldRef& field) override
     {
-        if (next >= fields.size() || fields[next].source.index() != field.index()) {
+        if (next >= fields.size() || fields[next].kind != field.index()) {
             return;
         }
         const RecordedField& from = fields[next++];
@@ -93,7 +102,7 @@ private:
     template <typename T>
     void Assign(T* destination, const RecordedField& from)
     {
-        *destination = *std::get<T*>(from.source);
+        *destination = std::any_cast<const T&>(from.value);
     }
     void Assign(ReferenceField* destination, const RecordedField& from) { destination->Set(CopyOf(from.target)); }
     void Assign(ReferenceListField* destination, const RecordedField& from)

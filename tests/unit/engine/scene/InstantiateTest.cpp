@@ -1,11 +1,41 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "tests/unit/engine/scene/ProbeTest.hpp"
 
 namespace facility::test {
 namespace {
 
 class Scene_Instantiate : public ProbeTest {};
+
+// Declares its mode by name through a local, as components with enum fields do.
+class Switch final : public Behaviour {
+    FACILITY_COMPONENT(Switch)
+
+    enum class Mode { Off, Dim, Bright };
+    Mode mode = Mode::Off;
+
+    void VisitFields(FieldVisitor& fields) override
+    {
+        static constexpr std::array<std::string_view, 3> names = {"Off", "Dim", "Bright"};
+        std::string name(names[static_cast<std::size_t>(mode)]);
+        fields.Field("mode", name);
+        const auto* found = std::find(names.begin(), names.end(), name);
+        if (found != names.end()) {
+            mode = static_cast<Mode>(found - names.begin());
+        }
+    }
+};
+
+const ComponentType& Switch::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<Switch>("Switch");
+    return type;
+}
 
 TEST_F(Scene_Instantiate, CopiesFieldsAndPointsInnerReferencesAtTheCopy)
 {
@@ -34,6 +64,16 @@ TEST_F(Scene_Instantiate, CopiesFieldsAndPointsInnerReferencesAtTheCopy)
     EXPECT_FALSE(copied.others[2]);
     EXPECT_FALSE(copy.transform().Find("Hinge/Pin")->gameObject().activeSelf());
     EXPECT_EQ(probe.target.Get(), &hinge.transform()) << "the template is untouched";
+}
+
+TEST_F(Scene_Instantiate, AFieldDeclaredThroughALocalIsCopiedByValue)
+{
+    GameObject& lamp = build.Template("Lamp").current();
+    build.Add<Switch>().mode = Switch::Mode::Bright;
+    // A few copies, so a stale pointer into a visit that has ended would show at least once.
+    for (int copy = 0; copy < 3; ++copy) {
+        EXPECT_EQ(scenes.Instantiate(lamp).GetComponent<Switch>()->mode, Switch::Mode::Bright);
+    }
 }
 
 TEST_F(Scene_Instantiate, PlacesTheCopyAsAsked)
