@@ -9,7 +9,7 @@
 
 namespace facility {
 
-class NavGeometry;
+struct NavGeometry;
 class PhysicsModule;
 class PhysicsWorld;
 class Rigidbody;
