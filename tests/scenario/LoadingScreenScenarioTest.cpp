@@ -2,7 +2,6 @@
 // record, the game scene "GRID_Generation"; then what the screen's canvas, its music and the scene fog hold.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,22 +18,19 @@
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/player/PlayerFog.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/scenario/GameAppFixture.hpp"
 
 namespace facility {
 namespace {
 
-class Scenario_LoadingScreen : public testing::Test {
+class Scenario_LoadingScreen : public test::GameAppFixture {
 protected:
     void SetUp() override
     {
-        GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
-        settings.options.headless = true;
-        settings.options.fixedDt = 0.02F;
-        settings.options.dataDir = data.path().string();
-        auto created = GameApp::Create(settings);
-        ASSERT_TRUE(created.ok()) << created.error();
-        app = std::move(*created);
+        Start(HeadlessSettings());
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(RunUntil([&] { return scenes().activeScene().name() == "MainMenuClassic"; }, 20));
 
         // What the new-game window leaves, with a fog reason an earlier level could have left behind.
@@ -52,33 +48,12 @@ protected:
         ASSERT_NE(loading, nullptr);
     }
 
-    [[nodiscard]] SceneManager& scenes() { return app->engine().scenes(); }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames)
-    {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) {
-                return true;
-            }
-            app->Step();
-        }
-        return done();
-    }
-
-    void RunFor(double seconds)
-    {
-        const double until = app->engine().time().time() + seconds;
-        RunUntil([&] { return app->engine().time().time() >= until; }, 10000);
-    }
-
     [[nodiscard]] std::string Shown(std::size_t entry) const
     {
         const ui::Text* text = loading->VYRObjects.at(entry)->GetComponent<ui::Text>();
         return text != nullptr ? text->text : "(no text)";
     }
 
-    test::TempFolder data;
-    std::unique_ptr<GameApp> app;
     VYRLoading* loading = nullptr;
 };
 

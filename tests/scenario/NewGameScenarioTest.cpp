@@ -3,7 +3,6 @@
 // rooms stand and the player and the first entities are at their markers.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +23,8 @@
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "game/gameflow/VYRLoading.hpp"
+#include "tests/scenario/GameAppFixture.hpp"
 #include "tests/support/HeadlessEngine.hpp"
-#include "tests/support/TempFolder.hpp"
 
 namespace facility {
 namespace {
@@ -49,37 +48,15 @@ std::vector<PlacedRoom> HeadlessBuild(int seed)
     return PlacedRooms(*generator);
 }
 
-class Scenario_NewGame : public testing::Test {
+class Scenario_NewGame : public test::GameAppFixture {
 protected:
     void SetUp() override
     {
-        GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
-        settings.options.headless = true;
-        settings.options.fixedDt = 0.02F;
-        settings.options.dataDir = data.path().string();
-        auto created = GameApp::Create(settings);
-        ASSERT_TRUE(created.ok()) << created.error();
-        app = std::move(*created);
-        ASSERT_TRUE(RunUntil([&] { return scenes().activeScene().name() == "MainMenuClassic"; }, 20));
-    }
-
-    [[nodiscard]] SceneManager& scenes() { return app->engine().scenes(); }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames)
-    {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) {
-                return true;
-            }
-            app->Step();
+        Start(HeadlessSettings());
+        if (HasFatalFailure()) {
+            return;
         }
-        return done();
-    }
-
-    void RunFor(double seconds)
-    {
-        const double until = app->engine().time().time() + seconds;
-        RunUntil([&] { return app->engine().time().time() >= until; }, 10000);
+        ASSERT_TRUE(RunUntil([&] { return scenes().activeScene().name() == "MainMenuClassic"; }, 20));
     }
 
     // What the new-game window does: the record, kept across the scene load, then the game scene 0.5 s later.
@@ -95,9 +72,6 @@ protected:
         scenes().LoadScene("GRID_Generation");
         app->Step();
     }
-
-    test::TempFolder data;
-    std::unique_ptr<GameApp> app;
 };
 
 TEST_F(Scenario_NewGame, FromTheHandOverRecordToTheStandingLevel)

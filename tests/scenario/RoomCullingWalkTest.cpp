@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <compare>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,7 +29,7 @@
 #include "game/facility/ZoneChanged.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "tests/support/TempFolder.hpp"
+#include "tests/scenario/GameAppFixture.hpp"
 
 namespace facility {
 namespace {
@@ -133,22 +132,20 @@ struct Stop {
     bool announcementAsked = false;
 };
 
-class Scenario_RoomCulling : public testing::Test {
+class Scenario_RoomCulling : public test::GameAppFixture {
 protected:
     // A new game from the command line on the seed, given its first tap by itself once the level stands.
     void SetUp() override
     {
-        GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
-        settings.options.headless = true;
-        settings.options.fixedDt = 0.02F;
-        settings.options.dataDir = data.path().string();
+        GameApp::Settings settings = HeadlessSettings();
         settings.options.newGame = true;
         settings.options.seed = std::string(Seed);
         settings.options.difficulty = CommandLine::Difficulty::Euclid;
         settings.options.noTap = true;
-        auto created = GameApp::Create(settings);
-        ASSERT_TRUE(created.ok()) << created.error();
-        app = std::move(*created);
+        Start(settings);
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(RunUntil(
             [&] {
                 const auto* loading = scenes().FindObjectOfType<VYRLoading>(true);
@@ -161,16 +158,6 @@ protected:
         generator = scenes().FindObjectOfType<MapGenerator>(true);
         ASSERT_NE(generator, nullptr);
         ASSERT_NE(RoomTemplates::instance.Get(), nullptr);
-    }
-
-    [[nodiscard]] SceneManager& scenes() { return app->engine().scenes(); }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames)
-    {
-        for (int frame = 0; frame < maxFrames && !done(); ++frame) {
-            app->Step();
-        }
-        return done();
     }
 
     // The last refresh was the one of this room's volume: it appended the room after its neighbours.
@@ -217,8 +204,6 @@ protected:
         return kept;
     }
 
-    test::TempFolder data;
-    std::unique_ptr<GameApp> app;
     GameObject* player = nullptr;
     MapGenerator* generator = nullptr;
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "apps/common/GameApp.hpp"
+#include "tests/support/TempFolder.hpp"
+
+namespace facility::test {
+
+// A whole game on the built-in content, stepped frame by frame by the test.
+class GameAppFixture : public testing::Test {
+protected:
+    // Headless, every frame 0.02 s long, saves and settings in a temporary folder.
+    [[nodiscard]] GameApp::Settings HeadlessSettings() const
+    {
+        GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
+        settings.options.headless = true;
+        settings.options.fixedDt = 0.02F;
+        settings.options.dataDir = data.path().string();
+        return settings;
+    }
+
+    // Creates the game; a start it refuses fails the test.
+    void Start(const GameApp::Settings& settings)
+    {
+        auto created = GameApp::Create(settings);
+        ASSERT_TRUE(created.ok()) << created.error();
+        app = std::move(*created);
+    }
+
+    [[nodiscard]] SceneManager& scenes() { return app->engine().scenes(); }
+
+    bool RunUntil(const std::function<bool()>& done, int maxFrames)
+    {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (done()) {
+                return true;
+            }
+            app->Step();
+        }
+        return done();
+    }
+
+    void RunFor(double seconds)
+    {
+        const double until = app->engine().time().time() + seconds;
+        RunUntil([&] { return app->engine().time().time() >= until; }, 10000);
+    }
+
+    TempFolder data;
+    std::unique_ptr<GameApp> app;
+};
+
+} // namespace facility::test
