@@ -68,13 +68,23 @@ std::size_t ReadBigEndian16(std::span<const std::uint8_t> bytes, std::size_t off
     return (std::size_t{bytes[offset]} << 8U) | std::size_t{bytes[offset + 1]};
 }
 
+// The Huffman tables a file has defined so far: bit 4 * class + id, class 0 for DC and 1 for AC.
+using DefinedTables = unsigned;
+
+constexpr unsigned TableBit(unsigned tableClass, unsigned id) { return 1U << (tableClass * 4U + id); }
+
 // A Huffman table segment: for each table, 16 code counts that a prefix code can hold (at most 256 codes,
 // never more codes of a length than that length has room for) and the symbols they name.
-bool HuffmanTablesSound(std::span<const std::uint8_t> segment)
+bool HuffmanTablesSound(std::span<const std::uint8_t> segment, DefinedTables& defined)
 {
     std::size_t offset = 0;
     while (offset < segment.size()) {
         if (segment.size() - offset < 17U) {
+            return false;
+        }
+        const unsigned tableClass = segment[offset] >> 4U;
+        const unsigned id = segment[offset] & 0x0FU;
+        if (tableClass > 1U || id > 3U) {
             return false;
         }
         std::size_t total = 0;
@@ -91,7 +101,36 @@ bool HuffmanTablesSound(std::span<const std::uint8_t> segment)
         if (total > 256U || segment.size() - offset - 17U < total) {
             return false;
         }
+        defined |= TableBit(tableClass, id);
         offset += 17U + total;
+    }
+    return true;
+}
+
+// A scan decodes with the tables its components name, so each must have been defined before it: the decoder
+// reads a table that was never defined from uninitialised memory. A progressive scan uses only the DC tables
+// (its first DC pass) or only the AC tables.
+bool ScanTablesDefined(std::span<const std::uint8_t> scan, bool progressive, DefinedTables defined)
+{
+    if (scan.empty()) {
+        return false;
+    }
+    const std::size_t components = scan[0];
+    if (scan.size() < 1U + 2U * components + 3U) {
+        return false;
+    }
+    const std::uint8_t spectralStart = scan[1 + 2 * components];
+    const std::uint8_t successiveHigh = scan[3 + 2 * components] >> 4U;
+    const bool usesDc = !progressive || (spectralStart == 0 && successiveHigh == 0);
+    const bool usesAc = !progressive || spectralStart != 0;
+    for (std::size_t i = 0; i < components; ++i) {
+        const std::uint8_t tables = scan[2 + 2 * i];
+        if (usesDc && (defined & TableBit(0, tables >> 4U)) == 0) {
+            return false;
+        }
+        if (usesAc && (defined & TableBit(1, tables & 0x0FU)) == 0) {
+            return false;
+        }
     }
     return true;
 }
@@ -99,9 +138,12 @@ bool HuffmanTablesSound(std::span<const std::uint8_t> segment)
 bool IsRestartMarker(std::uint8_t marker) { return marker >= 0xD0 && marker <= 0xD7; }
 
 // The JPEG decoder trusts the Huffman tables it reads (a table with more than 256 codes overruns its
-// arrays), so every segment must fit the file and every table must be a possible prefix code.
+// arrays), so every segment must fit the file, every table must be a possible prefix code and every scan must
+// name tables that exist.
 bool JpegSegmentsSound(std::span<const std::uint8_t> bytes)
 {
+    DefinedTables defined = 0;
+    bool progressive = false;
     std::size_t offset = 2;
     while (bytes.size() - offset >= 4U) {
         if (bytes[offset] != 0xFF) {
@@ -123,7 +165,12 @@ bool JpegSegmentsSound(std::span<const std::uint8_t> bytes)
         if (length < 2U || length > bytes.size() - offset - 2U) {
             return false;
         }
-        if (marker == 0xC4 && !HuffmanTablesSound(bytes.subspan(offset + 4, length - 2U))) {
+        const std::span<const std::uint8_t> segment = bytes.subspan(offset + 4, length - 2U);
+        if (marker == 0xC4 && !HuffmanTablesSound(segment, defined)) {
+            return false;
+        }
+        progressive = progressive || marker == 0xC2;
+        if (marker == 0xDA && !ScanTablesDefined(segment, progressive, defined)) {
             return false;
         }
         offset += 2U + length;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace facility {
 namespace {
 
@@ -9,6 +14,12 @@ Image TwoByTwo()
 {
     // Bottom row red, green; top row blue, white.
     return {"tiles", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}};
+}
+
+std::vector<std::uint8_t> Fixture(const std::string& name)
+{
+    std::ifstream in("tests/fixtures/images/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(Render_ImageCodec, PngRoundTripKeepsPixelsAndRowOrder)
@@ -43,6 +54,8 @@ TEST(Render_ImageCodec, RefusesWhatItShouldNotDecode)
         {"more bytes than the cap", widePng, {.maxBytes = 16}},
         {"cut short", truncated, {}},
         {"a JPEG marker and nothing else", {0xFF, 0xD8, 0xFF, 0xE0}, {}},
+        // Its scan decodes with an AC table the file never defines.
+        {"a JPEG scan naming an undefined table", Fixture("scan-with-undefined-table.jpg"), {}},
     };
     for (const Case& c : cases) {
         const Result<Image> decoded = DecodeImage(c.bytes, c.limits);
@@ -50,6 +63,8 @@ TEST(Render_ImageCodec, RefusesWhatItShouldNotDecode)
         EXPECT_FALSE(decoded.error().empty()) << c.name;
     }
     EXPECT_TRUE(DecodeImage(widePng, {.maxWidth = 64}).ok());
+    const Result<Image> checker = DecodeImage(Fixture("checker.jpg"));
+    EXPECT_TRUE(checker.ok()) << "a sound JPEG still decodes: " << (checker.ok() ? "" : checker.error());
 }
 
 } // namespace
