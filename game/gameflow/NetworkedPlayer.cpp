@@ -2,22 +2,11 @@
 
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
-#include "engine/services/net/NetworkObject.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "game/facility/RoomSHOpt.hpp"
+#include "game/player/PlayerNeighbours.hpp"
 
 namespace facility {
-
-namespace {
-
-// A body that is not networked yet, or that this device owns as its player.
-bool ControlledHere(const GameObject& body)
-{
-    const auto* networked = body.GetComponent<NetworkObject>();
-    return networked == nullptr || !networked->IsSpawned() || networked->IsLocalPlayer();
-}
-
-} // namespace
 
 const ComponentType& NetworkedPlayer::StaticType()
 {
@@ -28,7 +17,7 @@ const ComponentType& NetworkedPlayer::StaticType()
 
 void NetworkedPlayer::Start()
 {
-    if (!ControlledHere(gameObject())) {
+    if (!PlayerNeighbours::IsLocalPlayer(gameObject())) {
         return;
     }
     Invoke("updRooms", RoomSetUpDelay);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -17,7 +16,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Pcg32.hpp"
-#include "engine/scene/ContentLoader.hpp"
 #include "engine/services/net/NetworkObject.hpp"
 #include "game/facility/DoorSpawner.hpp"
 #include "game/facility/GeneratedLevel.hpp"
@@ -33,12 +31,6 @@
 
 namespace facility {
 namespace {
-
-std::filesystem::path SourceFolder()
-{
-    const char* folder = std::getenv("FACILITY_SOURCE_DIR");
-    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::current_path();
-}
 
 // A generated door as it stands once the duplicate check is done. Doorways are named by half-cell steps, so the
 // doorway between the rooms at columns 3 and 4 of row 5 is (7, 10).
@@ -63,10 +55,9 @@ class Scenario_LevelBuild : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(RegisterAllComponents(headless.engine().components()));
-        ContentLoader loader(headless.scenes(), headless.engine().components());
-        for (const ContentProblem& problem : loader.LoadFolder(SourceFolder() / "data")) {
-            ADD_FAILURE() << problem.Describe();
+        LoadBuiltInContent(headless.scenes(), headless.engine().components());
+        if (HasFatalFailure()) {
+            return;
         }
     }
 

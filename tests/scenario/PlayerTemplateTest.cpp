@@ -2,41 +2,27 @@
 // from a hit and dies, and the death screen follows 4 s after the fatal hit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/app/EngineModules.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/scene/ContentLoader.hpp"
 #include "engine/services/input/Input.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
-#include "game/GameComponents.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Blink.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
 #include "game/player/Stamina.hpp"
 #include "tests/integration/physics/PhysicsSceneFixture.hpp"
+#include "tests/scenario/AllComponents.hpp"
 
 namespace facility {
 namespace {
-
-std::filesystem::path SourceFolder()
-{
-    const char* folder = std::getenv("FACILITY_SOURCE_DIR");
-    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::current_path();
-}
 
 class Scenario_PlayerTemplate : public testing::Test {
 protected:
     void SetUp() override
     {
-        ComponentRegistry& types = world.headless.engine().components();
-        ASSERT_TRUE(RegisterEngineComponents(types));
-        ASSERT_TRUE(RegisterGameComponents(types));
-        ContentLoader loader(world.scenes(), types);
-        for (const ContentProblem& problem : loader.LoadFolder(SourceFolder() / "data")) {
-            ADD_FAILURE() << problem.Describe();
+        LoadBuiltInContent(world.scenes(), world.headless.engine().components());
+        if (HasFatalFailure()) {
+            return;
         }
         world.headless.engine().services().Provide(input);
         GameObject& floor = world.scenes().CreateObject("Floor");

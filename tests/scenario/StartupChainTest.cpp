@@ -2,47 +2,36 @@
 // menu the stored style selects, with the registry and the localisation surviving the scene loads.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "engine/app/EngineModules.hpp"
+#include "apps/common/GameApp.hpp"
 #include "engine/core/MemoryPreferences.hpp"
-#include "engine/scene/ContentLoader.hpp"
 #include "engine/services/audio/NullAudioService.hpp"
 #include "engine/services/input/Input.hpp"
 #include "engine/services/ui/Text.hpp"
-#include "game/GameComponents.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/content/DebugBuild.hpp"
 #include "game/content/GameLanguage.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/content/SlideGUI.hpp"
 #include "game/content/SoundSlots.hpp"
+#include "tests/scenario/AllComponents.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
 namespace {
 
-std::filesystem::path SourceFolder()
-{
-    const char* folder = std::getenv("FACILITY_SOURCE_DIR");
-    return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::current_path();
-}
-
 class Scenario_Startup : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(RegisterEngineComponents(headless.engine().components()));
-        ASSERT_TRUE(RegisterGameComponents(headless.engine().components()));
-        ContentLoader loader(headless.scenes(), headless.engine().components());
-        const auto problems = loader.LoadFolder(SourceFolder() / "data");
-        for (const ContentProblem& problem : problems) {
-            ADD_FAILURE() << problem.Describe();
+        LoadBuiltInContent(headless.scenes(), headless.engine().components());
+        if (HasFatalFailure()) {
+            return;
         }
-        folders = {SourceFolder() / "data", persistent.path()};
+        folders = {GameApp::DefaultContentFolder(), persistent.path()};
         Services& services = headless.engine().services();
         services.Provide<AudioService>(audio);
         services.Provide<Preferences>(preferences);
