@@ -9,8 +9,8 @@
 #include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "game/gameflow/neighbours/MapFileReader.hpp"
-#include "game/gameflow/neighbours/SavedGames.hpp"
+#include "game/interfaces/MapFileReader.hpp"
+#include "game/interfaces/SavedGames.hpp"
 
 namespace facility {
 

@@ -11,8 +11,8 @@
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "game/gameflow/neighbours/PlayerBody.hpp"
-#include "game/gameflow/neighbours/TapDoor.hpp"
+#include "game/interfaces/PlayerBody.hpp"
+#include "game/interfaces/TapDoor.hpp"
 
 namespace facility {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
-#include "game/gameflow/neighbours/PlayerBodyUser.hpp"
+#include "game/interfaces/PlayerBodyUser.hpp"
 
 namespace facility {
 

@@ -11,10 +11,10 @@
 #include "engine/services/net/NetworkObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "game/gameflow/neighbours/PlayerBody.hpp"
+#include "game/interfaces/DoorActivation.hpp"
+#include "game/interfaces/PlayerBody.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
-#include "game/machinery/neighbours/DoorActivation.hpp"
 
 namespace facility {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/scene/FieldVisitor.hpp"
-#include "game/gameflow/neighbours/DoorPlacement.hpp"
+#include "game/interfaces/DoorPlacement.hpp"
 
 namespace facility {
 

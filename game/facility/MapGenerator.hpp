@@ -11,7 +11,7 @@
 #include "game/facility/FacilityLayout.hpp"
 #include "game/facility/RoomAssignment.hpp"
 #include "game/facility/RoomCandidate.hpp"
-#include "game/gameflow/neighbours/FacilityBuilder.hpp"
+#include "game/interfaces/FacilityBuilder.hpp"
 
 namespace facility {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/RandomStream.hpp"
-#include "game/gameflow/neighbours/DiseasePatient.hpp"
+#include "game/interfaces/DiseasePatient.hpp"
 
 namespace facility::DiseaseTimers {
 

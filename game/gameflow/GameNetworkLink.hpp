@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/gameflow/neighbours/GameNetwork.hpp"
+#include "game/interfaces/GameNetwork.hpp"
 
 namespace facility {
 

@@ -10,14 +10,14 @@
 #include "game/gameflow/DiseaseTimers.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/GameText.hpp"
-#include "game/gameflow/neighbours/CodePanel.hpp"
-#include "game/gameflow/neighbours/DiseasePatient.hpp"
-#include "game/gameflow/neighbours/FollowIcon.hpp"
-#include "game/gameflow/neighbours/ItemTaker.hpp"
-#include "game/gameflow/neighbours/SavedGames.hpp"
-#include "game/gameflow/neighbours/TapButton.hpp"
-#include "game/gameflow/neighbours/TapDoor.hpp"
-#include "game/gameflow/neighbours/TapItem.hpp"
+#include "game/interfaces/CodePanel.hpp"
+#include "game/interfaces/DiseasePatient.hpp"
+#include "game/interfaces/FollowIcon.hpp"
+#include "game/interfaces/ItemTaker.hpp"
+#include "game/interfaces/SavedGames.hpp"
+#include "game/interfaces/TapButton.hpp"
+#include "game/interfaces/TapDoor.hpp"
+#include "game/interfaces/TapItem.hpp"
 
 namespace facility {
 

@@ -5,9 +5,9 @@
 #include "game/content/ResourcesManager.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "game/gameflow/neighbours/GameNetwork.hpp"
-#include "game/gameflow/neighbours/PlayerBody.hpp"
-#include "game/gameflow/neighbours/PlayerBodyUser.hpp"
+#include "game/interfaces/GameNetwork.hpp"
+#include "game/interfaces/PlayerBody.hpp"
+#include "game/interfaces/PlayerBodyUser.hpp"
 
 namespace facility {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/scene/Behaviour.hpp"
-#include "game/machinery/neighbours/MusicRequests.hpp"
+#include "game/interfaces/MusicRequests.hpp"
 
 namespace facility {
 

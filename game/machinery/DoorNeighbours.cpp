@@ -9,7 +9,7 @@
 #include "engine/services/render/MeshRenderer.hpp"
 #include "engine/services/render/RenderModule.hpp"
 #include "game/content/LoadFiles.hpp"
-#include "game/gameflow/neighbours/PlayerBody.hpp"
+#include "game/interfaces/PlayerBody.hpp"
 #include "game/player/Health.hpp"
 
 namespace facility::DoorNeighbours {

@@ -6,7 +6,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/services/audio/AudioClip.hpp"
 #include "engine/services/net/NetworkBehaviour.hpp"
-#include "game/gameflow/neighbours/TapDoor.hpp"
+#include "game/interfaces/TapDoor.hpp"
 
 namespace facility {
 

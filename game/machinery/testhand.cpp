@@ -11,7 +11,7 @@
 #include "game/content/GameModSounds.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
-#include "game/gameflow/neighbours/FollowIcon.hpp"
+#include "game/interfaces/FollowIcon.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
-#include "game/gameflow/neighbours/PlayerBodyUser.hpp"
-#include "game/gameflow/neighbours/TapButton.hpp"
+#include "game/interfaces/PlayerBodyUser.hpp"
+#include "game/interfaces/TapButton.hpp"
 
 namespace facility {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/services/audio/AudioClip.hpp"
-#include "game/gameflow/neighbours/PlayerBody.hpp"
+#include "game/interfaces/PlayerBody.hpp"
 
 namespace facility {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/scene/Behaviour.hpp"
-#include "game/gameflow/neighbours/DiseasePatient.hpp"
+#include "game/interfaces/DiseasePatient.hpp"
 
 namespace facility {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/services/audio/AudioClip.hpp"
-#include "game/gameflow/neighbours/PlayerBodyUser.hpp"
+#include "game/interfaces/PlayerBodyUser.hpp"
 
 namespace facility {
 

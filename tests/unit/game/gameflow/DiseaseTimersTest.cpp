@@ -5,7 +5,7 @@
 #include "engine/core/RandomStream.hpp"
 #include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
-#include "game/gameflow/neighbours/DiseasePatient.hpp"
+#include "game/interfaces/DiseasePatient.hpp"
 
 namespace facility {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "engine/scene/Behaviour.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "game/gameflow/neighbours/CodePanel.hpp"
-#include "game/gameflow/neighbours/FollowIcon.hpp"
-#include "game/gameflow/neighbours/ItemTaker.hpp"
-#include "game/gameflow/neighbours/TapButton.hpp"
-#include "game/gameflow/neighbours/TapDoor.hpp"
-#include "game/gameflow/neighbours/TapItem.hpp"
+#include "game/interfaces/CodePanel.hpp"
+#include "game/interfaces/FollowIcon.hpp"
+#include "game/interfaces/ItemTaker.hpp"
+#include "game/interfaces/TapButton.hpp"
+#include "game/interfaces/TapDoor.hpp"
+#include "game/interfaces/TapItem.hpp"
 
 namespace facility::test {
 

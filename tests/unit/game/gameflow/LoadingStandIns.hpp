@@ -9,11 +9,11 @@
 #include "game/facility/LayoutGenerator.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "game/gameflow/neighbours/FacilityBuilder.hpp"
-#include "game/gameflow/neighbours/GameNetwork.hpp"
-#include "game/gameflow/neighbours/PauseScreen.hpp"
-#include "game/gameflow/neighbours/PlayerBody.hpp"
-#include "game/gameflow/neighbours/PlayerBodyUser.hpp"
+#include "game/interfaces/FacilityBuilder.hpp"
+#include "game/interfaces/GameNetwork.hpp"
+#include "game/interfaces/PauseScreen.hpp"
+#include "game/interfaces/PlayerBody.hpp"
+#include "game/interfaces/PlayerBodyUser.hpp"
 #include "tests/unit/game/gameflow/HubStandIns.hpp"
 
 namespace facility::test {

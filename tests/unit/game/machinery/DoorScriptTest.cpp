@@ -5,7 +5,7 @@
 #include "engine/services/nav/NavMeshObstacle.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
-#include "game/machinery/neighbours/ChamberSeal.hpp"
+#include "game/interfaces/ChamberSeal.hpp"
 #include "tests/unit/game/machinery/DoorRig.hpp"
 
 namespace facility {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gameflow/neighbours/DiseasePatient.hpp"
-#include "game/gameflow/neighbours/PlayerBodyUser.hpp"
+#include "game/interfaces/DiseasePatient.hpp"
+#include "game/interfaces/PlayerBodyUser.hpp"
 #include "tests/unit/game/player/PlayerRig.hpp"
 
 namespace facility {
