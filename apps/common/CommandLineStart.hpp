@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/CommandLine.hpp"
+#include "apps/common/CommandLine.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/Result.hpp"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "apps/common/PreferencesHooks.hpp"
-#include "engine/app/CommandLine.hpp"
+#include "apps/common/CommandLine.hpp"
 #include "engine/app/Engine.hpp"
 #include "engine/core/Preferences.hpp"
 #include "engine/core/Result.hpp"

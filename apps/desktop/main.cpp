@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (line->help) {
-        const auto usage = facility::CommandLine::Usage();
+        const std::string usage = facility::CommandLine::Usage();
         std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
     }

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/app/AutomationOptions.hpp"
 #include "engine/core/Result.hpp"
 
 namespace facility {
 
-// What the game was asked to do on its command line. Every option is checked here, so the rest of start-up
-// sees only well-formed values.
-struct CommandLine {
+// What the game was asked to do on its command line: start a game at once as the menu would, host or join
+// one, and the engine's automation options. Every option is checked here, so the rest of start-up sees only
+// well-formed values.
+struct CommandLine : AutomationOptions {
     enum class Difficulty { Safe, Euclid, Keter };
 
     bool help = false;
@@ -31,17 +33,8 @@ struct CommandLine {
     std::string joinAddress;
     int joinPort = 0;
 
-    // Runs under test and automation.
-    bool headless = false;
-    std::optional<long> frames;
-    std::optional<float> seconds;
-    std::optional<float> fixedDt;
-    std::string dataDir;
-    std::string screenshot;
-    std::string script;
-
     static Result<CommandLine> Parse(std::span<const std::string_view> args);
-    static std::string_view Usage();
+    static std::string Usage();
 };
 
 } // namespace facility

@@ -1,4 +1,4 @@
-#include "engine/app/CommandLine.hpp"
+#include "apps/common/CommandLine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,18 @@ TEST(App_CommandLine, RefusesMalformedAndConflictingOptions)
         {"port out of range", {"--host", "70000"}, "--host needs a port from 1 to 65535, not '70000'"},
         {"join without port", {"--join", "localhost"}, "--join needs ADDRESS:PORT, not 'localhost'"},
         {"zero frames", {"--frames", "0"}, "--frames needs a whole number of at least 1, not '0'"},
-        {"negative time step", {"--fixed-dt", "-1"}, "--fixed-dt needs a positive number of seconds, not '-1'"},
+        {"negative frame length",
+         {"--fixed-dt", "-1"},
+         "--fixed-dt needs a frame length from 0.001 to 1 seconds, not '-1'"},
+        {"frame too short to move the clock",
+         {"--fixed-dt", "1e-30"},
+         "--fixed-dt needs a frame length from 0.001 to 1 seconds, not '1e-30'"},
+        {"frame longer than a second",
+         {"--fixed-dt", "2"},
+         "--fixed-dt needs a frame length from 0.001 to 1 seconds, not '2'"},
+        {"empty saved game name", {"--load", ""}, "--load needs a value, not an empty one"},
+        {"empty data folder", {"--data-dir", ""}, "--data-dir needs a value, not an empty one"},
+        {"empty script", {"--script", ""}, "--script needs a value, not an empty one"},
         {"two ways to start", {"--new-game", "--load", "a"}, "choose one of --new-game, --load and --map"},
         {"host and join", {"--host", "1", "--join", "a:2"}, "choose either --host or --join"},
         {"seed without a new game", {"--seed", "x"}, "--seed and --intro go with --new-game"},
