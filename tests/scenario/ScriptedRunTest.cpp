@@ -124,6 +124,16 @@ TEST_F(Scenario_ScriptedRun, AWaitThatRunsOutEndsTheRunWithItsReason)
     }
 }
 
+TEST_F(Scenario_ScriptedRun, AValueThatNeverMatchesSaysWhatItWasLast)
+{
+    auto app = GameApp::Create(NewGame("seed-never-matches.json"));
+    ASSERT_TRUE(app.ok()) << app.error();
+    EXPECT_EQ((*app)->Run(), 1);
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "script failed: " + Fixture("seed-never-matches.json") +
+                                                         " step 2 (waitValue): the value hub.GeneratorSeed did not "
+                                                         "become 12345678 within 0.5 s; it was 346 last"));
+}
+
 TEST_F(Scenario_ScriptedRun, AMalformedScriptIsRefusedBeforeTheGameStarts)
 {
     const auto app = GameApp::Create(NewGame("malformed.json"));
