@@ -17,7 +17,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/NamedValues.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
-#include "tests/support/LibraryPin.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
@@ -270,9 +269,6 @@ protected:
         if (!app.ok()) {
             ADD_FAILURE() << app.error();
             return {};
-        }
-        if (!headless) {
-            test::PinLoadedLibraries();
         }
         Outcome outcome;
         outcome.status = (*app)->Run();
