@@ -57,7 +57,7 @@ function(facility_test name)
     if(NOT sources)
         return()
     endif()
-    add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/LeakSuppressions.cpp)
+    add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.cpp)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} facility_test_support GTest::gtest GTest::gmock GTest::gtest_main
         facility_warnings)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60

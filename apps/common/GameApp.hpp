@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "apps/common/PreferencesHooks.hpp"
 #include "apps/common/CommandLine.hpp"
+#include "apps/common/PreferencesHooks.hpp"
 #include "engine/app/Engine.hpp"
 #include "engine/core/Preferences.hpp"
 #include "engine/core/Result.hpp"

@@ -1,16 +1,23 @@
 #include "engine/scene/NamedValues.hpp"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <iterator>
 
 namespace facility {
 
 namespace {
 
+// The shortest text that reads back as the same number, so a message never hides the digits that differ. A
+// value that came from a float is written as that float, without the digits its widening added.
 std::string Number(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6g", value);
-    return text;
+    char text[64];
+    const auto narrowed = static_cast<float>(value);
+    const bool fromFloat = std::isfinite(value) && static_cast<double>(narrowed) == value;
+    const auto written = fromFloat ? std::to_chars(std::begin(text), std::end(text), narrowed)
+                                   : std::to_chars(std::begin(text), std::end(text), value);
+    return std::string(text, written.ptr);
 }
 
 } // namespace

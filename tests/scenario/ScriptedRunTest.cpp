@@ -17,7 +17,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/NamedValues.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
-#include "tests/support/LibraryPin.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
@@ -122,6 +121,16 @@ TEST_F(Scenario_ScriptedRun, AWaitThatRunsOutEndsTheRunWithItsReason)
                                  c.reason;
         EXPECT_TRUE(log.sink().Contains(LogLevel::Error, line)) << c.name;
     }
+}
+
+TEST_F(Scenario_ScriptedRun, AValueThatNeverMatchesSaysWhatItWasLast)
+{
+    auto app = GameApp::Create(NewGame("seed-never-matches.json"));
+    ASSERT_TRUE(app.ok()) << app.error();
+    EXPECT_EQ((*app)->Run(), 1);
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "script failed: " + Fixture("seed-never-matches.json") +
+                                                         " step 2 (waitValue): the value hub.GeneratorSeed did not "
+                                                         "become 12345678 within 0.5 s; it was 346 last"));
 }
 
 TEST_F(Scenario_ScriptedRun, AMalformedScriptIsRefusedBeforeTheGameStarts)
@@ -260,9 +269,6 @@ protected:
         if (!app.ok()) {
             ADD_FAILURE() << app.error();
             return {};
-        }
-        if (!headless) {
-            test::PinLoadedLibraries();
         }
         Outcome outcome;
         outcome.status = (*app)->Run();

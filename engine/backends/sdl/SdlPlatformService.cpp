@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/backends/sdl/LoadedLibraries.hpp"
 #include "engine/backends/sdl/SdlKeys.hpp"
 #include "engine/core/Log.hpp"
 
@@ -32,6 +33,9 @@ int MouseButtonIndex(std::uint8_t sdlButton)
 
 SdlPlatformService::~SdlPlatformService()
 {
+    if (window != nullptr) {
+        KeepLoadedLibrariesUntilExit();
+    }
     if (context != nullptr) {
         SDL_GL_DeleteContext(context);
     }
