@@ -12,6 +12,7 @@
 #include "game/GameComponents.hpp"
 #include "game/content/LookedUpNames.hpp"
 #include "game/facility/RoomContract.hpp"
+#include "game/facility/SoundPlacements.hpp"
 #include "game/machinery/DoorContent.hpp"
 
 namespace facility::tool {
@@ -44,6 +45,9 @@ int CheckContent(std::span<const std::string_view> args)
         problems.push_back(std::move(problem));
     }
     for (auto& problem : CheckDoorContent(folder, engine.scenes())) {
+        problems.push_back(std::move(problem));
+    }
+    for (auto& problem : CheckSoundPlacements(engine.scenes())) {
         problems.push_back(std::move(problem));
     }
     for (const auto& problem : problems) {
