@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <regex>
 #include <string_view>
 #include <utility>
@@ -282,6 +283,13 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.markers = {{"VYR106Spawn", "vyr106spawn", {0.0F, 0.0F, 4.0F}}};
     } else if (name == "room2vyrs") {
         spec.markers = {{"VYR066Spawn", "", {4.0F, 0.0F, 0.0F}}};
+    } else if (name == "room860") {
+        for (std::size_t exit = 0; exit < std::size(LevelExtrasContent::ForestExits); ++exit) {
+            spec.markers.push_back({LevelExtrasContent::ForestExits[exit],
+                                    "",
+                                    {LevelExtrasContent::ForestExitX, 0.0F, LevelExtrasContent::ForestExitZ[exit]}});
+        }
+        spec.extras = {LevelExtrasContent::ForestEntranceDoor("room860")};
     } else if (name == "room1lifts") {
         spec.markers = {{"MTF_START", "", {0.0F, 0.0F, 4.0F}}};
     }
