@@ -98,6 +98,13 @@ TEST_F(Scenario_ForestDoors, TheWoodenDoorLeadsToTheForestEndOfItsSideAndEachFor
     }
     ASSERT_NE(entrance, nullptr) << "the forest room's wooden door";
     RoomTemplates& hub = *RoomTemplates::instance.Get();
+    // Standing before it puts its button under the player's hand, so a tap uses it.
+    const Transform& front = entrance->transform();
+    player->transform().SetPosition(front.position() + front.rotation() * Vector3(0.0F, 0.0F, 1.0F));
+    RunUntil([] { return false; }, SettleFrames);
+    const GameObject* underHand = hub.usehand.Get();
+    ASSERT_NE(underHand, nullptr);
+    EXPECT_EQ(underHand->transform().parent(), &entrance->transform());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Vector3 exit = PositionOf(c.standAt);
