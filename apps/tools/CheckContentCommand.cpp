@@ -19,6 +19,7 @@
 #include "game/content/LookedUpNames.hpp"
 #include "game/content/NamedMembers.hpp"
 #include "game/facility/RoomContract.hpp"
+#include "game/facility/SoundPlacements.hpp"
 #include "game/machinery/DoorContent.hpp"
 
 namespace facility::tool {
@@ -74,6 +75,9 @@ int CheckContent(std::span<const std::string_view> args)
     }
     for (const std::string_view script : args.subspan(std::min<std::size_t>(args.size(), 1))) {
         CheckScript(script, engine.scenes(), engine.components(), problems);
+    }
+    for (auto& problem : CheckSoundPlacements(engine.scenes())) {
+        problems.push_back(std::move(problem));
     }
     for (const auto& problem : problems) {
         std::fprintf(stderr, "%s\n", problem.Describe().c_str());

@@ -155,6 +155,8 @@ TEST_F(Scenario_ScriptedRun, AStartThisBuildCannotMakeSaysSoInOneLine)
              line.load = "../elsewhere";
          },
          "--load: ", ""},
+        {"the opening sequence, which would strand the player in an empty intro area",
+         [](CommandLine& line) { line.intro = true; }, "--intro: the opening sequence is not in this build yet", ""},
         {"a restore without the saved-game service",
          [](CommandLine& line) {
              line.newGame = false;
