@@ -176,5 +176,32 @@ TEST(Scenario_PlayerView, ADeviceWithoutRenderTexturesDrawsNoBlur)
     EXPECT_FALSE(game.Drawn().motionBlur.enabled);
 }
 
+TEST(Scenario_PlayerView, GunfireShakesTheDrawnCameraAndItSettlesBack)
+{
+    SpawnedPlayer game;
+    ASSERT_NE(game.player, nullptr);
+    const Vector3 rest = game.DrawnForward();
+    ScopedLogCapture log;
+    game.health().Shoot(1.0F, 0, false, "");
+    const float shaken = game.LargestTurnOver(0.2, rest);
+    EXPECT_GT(shaken, 0.05F) << "the shake of amount 2 turns the view";
+    EXPECT_LT(shaken, 3.0F) << "by up to about 2 degrees";
+    game.world.headless.RunFor(5.0);
+    EXPECT_LT(game.DegreesFrom(rest), 1e-3F) << "the view settles back when the shake has run down";
+}
+
+TEST(Scenario_PlayerView, VomitingShakesTheDrawnCameraForHalfTheClip)
+{
+    SpawnedPlayer game;
+    ASSERT_NE(game.player, nullptr);
+    game.content->SelectedMod.sounds.vomit = game.Clip("vomit", 2.0F);
+    const Vector3 rest = game.DrawnForward();
+    AnimTest::instance->vomit();
+    EXPECT_GT(game.LargestTurnOver(0.9, rest), 0.05F) << "the permanent shake of amount 1.25 turns the view";
+    game.world.headless.RunFor(0.2);
+    const Vector3 after = game.DrawnForward();
+    EXPECT_LT(game.LargestTurnOver(0.5, after), 1e-3F) << "the shake ends with half the clip";
+}
+
 } // namespace
 } // namespace facility
