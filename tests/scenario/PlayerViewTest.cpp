@@ -203,5 +203,43 @@ TEST(Scenario_PlayerView, VomitingShakesTheDrawnCameraForHalfTheClip)
     EXPECT_LT(game.LargestTurnOver(0.5, after), 1e-3F) << "the shake ends with half the clip";
 }
 
+TEST(Scenario_PlayerView, MouseLookCapturesThePointerWhileTheGameHasThePlayersAttention)
+{
+    SpawnedPlayer game;
+    ASSERT_NE(game.player, nullptr);
+    EXPECT_TRUE(game.platform.CursorLocked()) << "mouse look captures the pointer";
+
+    auto* controller = game.player->GetComponent<FirstPersonController>();
+    const auto leftClick = [&] { game.script.Tap({160.0F, 120.0F}, 1, true); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool captured;
+    };
+    const Step steps[] = {
+        {"Escape", [&] { game.script.Press(KeyCode::Escape); }, false},
+        {"a left click", leftClick, true},
+        {"the app goes to the background", [&] { game.platform.Push({.type = PlatformEventType::Paused}); }, false},
+        {"the app comes back", [&] { game.platform.Push({.type = PlatformEventType::Resumed}); }, true},
+        {"another window takes the focus", [&] { game.platform.Push({.type = PlatformEventType::FocusLost}); }, false},
+        {"the window has it again", [&] { game.platform.Push({.type = PlatformEventType::FocusGained}); }, true},
+        {"a screen stops the game", [&] { game.scenes().time().SetTimeScale(0.0F); }, false},
+        {"the game runs again", [&] { game.scenes().time().SetTimeScale(1.0F); }, true},
+        {"the controller is switched off", [&] { controller->SetEnabled(false); }, false},
+        {"and on again", [&] { controller->SetEnabled(true); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        for (int frame = 0; frame < 3; ++frame) {
+            game.world.headless.Step();
+        }
+        EXPECT_EQ(game.platform.CursorLocked(), step.captured) << step.what;
+    }
+
+    game.scenes().Destroy(*game.player);
+    game.world.headless.Step();
+    EXPECT_FALSE(game.platform.CursorLocked()) << "a body that is gone holds no pointer";
+}
+
 } // namespace
 } // namespace facility
