@@ -145,6 +145,10 @@ void SdlPlatformService::Translate(const SDL_Event& event, std::vector<PlatformE
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateSizes();
             events.push_back({PlatformEventType::Resized, drawableWidth, drawableHeight});
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            events.push_back({PlatformEventType::FocusLost});
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            events.push_back({PlatformEventType::FocusGained});
         }
         return;
     case SDL_KEYDOWN:
