@@ -4,12 +4,16 @@
 
 namespace facility {
 
-// The saved-game service of the game scene (`SaveLoad`) as the game start and the hub use it.
+// The saved-game service of the game scene (`SaveLoad`) as the game start, the hub and the player use it.
 class SavedGames {
 public:
     virtual ~SavedGames() = default;
 
     [[nodiscard]] virtual bool canSave() const = 0;
+    // Off during set pieces.
+    virtual void SetCanSave(bool canSave) = 0;
+    // The current saved game's name, with or without its ".sav".
+    [[nodiscard]] virtual std::string saveName() const = 0;
     // True only when the save was written.
     virtual bool Save() = 0;
     virtual void SetSaveName(const std::string& saveName) = 0;
