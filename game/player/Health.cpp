@@ -115,8 +115,11 @@ void Health::Start()
         }
     }
     InvokeRepeating("HealthUpdate", TickSeconds, TickSeconds);
-    SetMovementEnabled(true);
-    SetCharacterControllerEnabled(true);
+    // The game start may have switched the controllers off before the body started (they stay off until the
+    // first tap); that choice holds over the start's default of on.
+    begun = true;
+    SetMovementEnabled(heldMovement.value_or(true));
+    SetCharacterControllerEnabled(heldCollider.value_or(true));
 }
 
 void Health::OnDisable()
@@ -130,6 +133,9 @@ bool Health::isLocalPlayer() const { return IsLocalPlayer(gameObject()); }
 
 void Health::SetMovementEnabled(bool on)
 {
+    if (!begun) {
+        heldMovement = on;
+    }
     if (auto* controller = GetComponent<FirstPersonController>()) {
         controller->SetEnabled(on);
     }
@@ -137,6 +143,9 @@ void Health::SetMovementEnabled(bool on)
 
 void Health::SetCharacterControllerEnabled(bool on)
 {
+    if (!begun) {
+        heldCollider = on;
+    }
     if (auto* collider = GetComponent<CharacterController>()) {
         collider->SetEnabled(on);
     }

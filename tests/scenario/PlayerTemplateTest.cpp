@@ -1,6 +1,6 @@
 // The built-in player body "FPSController" as the game spawns it, on a floor of real physics: it walks, bleeds
-// from a hit and dies, and the death screen follows 4 s after the fatal hit; the pocket dimension wakes its rigid
-// body.
+// from a hit and dies, and the death screen follows 4 s after the fatal hit; its controllers stay off while the
+// game start holds them; and the pocket dimension wakes its rigid body.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +8,10 @@
 
 #include "engine/services/input/Input.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
+#include "engine/services/physics/CharacterController.hpp"
 #include "engine/services/physics/Rigidbody.hpp"
 #include "game/interfaces/LocalPlayer.hpp"
+#include "game/interfaces/PlayerBody.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Blink.hpp"
 #include "game/player/FirstPersonController.hpp"
@@ -122,6 +124,29 @@ TEST_F(Scenario_PlayerTemplate, TheTransferIntoThePocketDimensionWakesTheBody)
     ASSERT_TRUE(rigid.IsSleeping());
     body.world.headless.RunFor(0.2);
     EXPECT_FALSE(rigid.IsSleeping());
+}
+
+// The spawner switches the controllers off in the frame that makes the body, before the body starts; the start of
+// the vitals must not switch them back on while the loading screen waits for the first tap.
+TEST(Scenario_PlayerSpawn, ControllersSwitchedOffAtTheSpawnStayOffUntilPlayStarts)
+{
+    BodyWorld body;
+    GameObject& player = body.Spawn({0.0F, 1.0F, 0.0F});
+    PlayerBody* controls = player.GetComponent<PlayerBody>();
+    ASSERT_NE(controls, nullptr);
+    controls->SetCharacterControllerEnabled(false);
+    controls->SetMovementEnabled(false);
+
+    body.Frames(50, {Forward});
+    ASSERT_EQ(Health::instance.Get(), player.GetComponent<Health>()) << "the body started";
+    EXPECT_FALSE(player.GetComponent<FirstPersonController>()->enabled());
+    EXPECT_FALSE(player.GetComponent<CharacterController>()->enabled());
+    EXPECT_NEAR(player.transform().position().z, 0.0F, 1e-4F) << "holding forward moves nothing before the tap";
+
+    controls->SetCharacterControllerEnabled(true);
+    controls->SetMovementEnabled(true);
+    body.Frames(50, {Forward});
+    EXPECT_GT(player.transform().position().z, 1.0F) << "the first tap gives the player control";
 }
 
 } // namespace
