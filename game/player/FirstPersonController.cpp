@@ -79,8 +79,12 @@ void FirstPersonController::Start()
     m_Jump = false;
 }
 
+// A remote player's copy is moved by its owner's poses, never by this device's controls.
 void FirstPersonController::Update()
 {
+    if (!IsLocalPlayer(gameObject())) {
+        return;
+    }
     const Input* input = scenes().services().Find<Input>();
     const float dt = time().deltaTime();
     if (Transform* camera = m_Camera.Get()) {

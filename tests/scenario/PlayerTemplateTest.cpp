@@ -1,12 +1,17 @@
 // The built-in player body "FPSController" as the game spawns it, on a floor of real physics: it walks, bleeds
 // from a hit and dies, and the death screen follows 4 s after the fatal hit; its controllers stay off while the
-// game start holds them; and the pocket dimension wakes its rigid body.
+// game start holds them; the pocket dimension wakes its rigid body; and a second player's copy on the host is
+// never moved by the host's controls.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/services/input/Input.hpp"
+#include "engine/services/net/LoopbackTransport.hpp"
+#include "engine/services/net/NetworkModule.hpp"
+#include "engine/services/net/NetworkObject.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "engine/services/physics/CharacterController.hpp"
 #include "engine/services/physics/Rigidbody.hpp"
@@ -147,6 +152,41 @@ TEST(Scenario_PlayerSpawn, ControllersSwitchedOffAtTheSpawnStayOffUntilPlayStart
     controls->SetMovementEnabled(true);
     body.Frames(50, {Forward});
     EXPECT_GT(player.transform().position().z, 1.0F) << "the first tap gives the player control";
+}
+
+// The host spawns a body of its own and one for the joined client; only its own follows its controls.
+TEST(Scenario_PlayerSpawn, TheHostsControlsNeverMoveTheSecondPlayersCopy)
+{
+    constexpr std::uint16_t port = 7777;
+    const auto network = std::make_shared<LoopbackNetwork>();
+    BodyWorld host;
+    BodyWorld guest;
+    NetworkModule hostNet{host.world.scenes(), std::make_unique<LoopbackTransport>(network)};
+    NetworkModule guestNet{guest.world.scenes(), std::make_unique<LoopbackTransport>(network)};
+    host.world.headless.engine().AddHooks(hostNet);
+    guest.world.headless.engine().AddHooks(guestNet);
+    ASSERT_TRUE(hostNet.StartHost(port));
+    ASSERT_TRUE(guestNet.StartClient("127.0.0.1", port));
+    for (int frame = 0; frame < 4 && !guestNet.IsClient(); ++frame) {
+        host.Frame();
+        guest.Frame();
+    }
+    ASSERT_TRUE(guestNet.IsClient());
+
+    GameObject& own = host.Spawn({-5.0F, 1.0F, 0.0F});
+    ASSERT_TRUE(own.GetComponent<NetworkObject>()->SpawnAsPlayerObject(kHostClientId));
+    GameObject& copy = host.Spawn({5.0F, 1.0F, 0.0F});
+    ASSERT_TRUE(copy.GetComponent<NetworkObject>()->SpawnAsPlayerObject(1));
+    EXPECT_TRUE(IsLocalPlayer(own));
+    EXPECT_FALSE(IsLocalPlayer(copy));
+
+    host.Frames(60, {Forward});
+    EXPECT_GT(own.transform().position().z, 2.0F);
+    EXPECT_NEAR(copy.transform().position().z, 0.0F, 1e-4F) << "the copy moves only by its owner's poses";
+    EXPECT_EQ(FindLocalPlayer(host.world.scenes()), &own);
+
+    host.world.headless.engine().RemoveHooks(hostNet);
+    guest.world.headless.engine().RemoveHooks(guestNet);
 }
 
 } // namespace
