@@ -13,7 +13,7 @@
 #include "engine/services/physics/Physics.hpp"
 #include "engine/services/physics/Rigidbody.hpp"
 #include "engine/services/render/Camera.hpp"
-#include "game/player/PlayerNeighbours.hpp"
+#include "game/interfaces/LocalPlayer.hpp"
 #include "game/player/Stamina.hpp"
 
 namespace facility {
@@ -64,7 +64,7 @@ void FirstPersonController::VisitFields(FieldVisitor& fields)
 
 void FirstPersonController::Start()
 {
-    if (!PlayerNeighbours::IsLocalPlayer(gameObject())) {
+    if (!IsLocalPlayer(gameObject())) {
         return;
     }
     stamina = scenes().FindObjectOfType<Stamina>();
@@ -79,8 +79,12 @@ void FirstPersonController::Start()
     m_Jump = false;
 }
 
+// A remote player's copy is moved by its owner's poses, never by this device's controls.
 void FirstPersonController::Update()
 {
+    if (!IsLocalPlayer(gameObject())) {
+        return;
+    }
     const Input* input = scenes().services().Find<Input>();
     const float dt = time().deltaTime();
     if (Transform* camera = m_Camera.Get()) {

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "apps/common/GameApp.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
@@ -29,6 +28,7 @@
 #include "game/facility/ZoneChanged.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
+#include "game/machinery/Ambience.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
 
 namespace facility {
@@ -251,7 +251,8 @@ TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlay
     EXPECT_EQ(ActiveRooms(rooms), RoomAndNeighbours(route.front(), rooms))
         << "a second after the player's body starts, the culling keeps only the start room and its neighbours";
 
-    ScopedLogCapture log;
+    const Ambience* music = scenes().FindObjectOfType<Ambience>();
+    ASSERT_NE(music, nullptr) << "the game scene's music controller";
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.name);
         const Rooms& room = *rooms.at(stop.room);
@@ -263,8 +264,10 @@ TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlay
         EXPECT_EQ(ActiveRooms(rooms), RoomAndNeighbours(stop.room, rooms));
         EXPECT_EQ(hub.PlayerZone, stop.playerZone);
         EXPECT_EQ(border->IsInvoking("pl"), stop.announcementAsked);
+        if (stop.at == inBorder) {
+            EXPECT_EQ(music->requestedTrack, "zone" + std::to_string(border->zone)) << "the border asks for its music";
+        }
     }
-    EXPECT_TRUE(log.sink().Contains("Ambience.WhatPlay: zone" + std::to_string(border->zone)));
 }
 
 } // namespace

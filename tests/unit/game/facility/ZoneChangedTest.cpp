@@ -8,7 +8,6 @@
 
 #include "engine/backends/bullet/BulletPhysics.hpp"
 #include "engine/backends/recast/RecastNavigation.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/core/Pcg32.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -21,6 +20,7 @@
 #include "engine/services/physics/PhysicsModule.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "game/machinery/Ambience.hpp"
 #include "game/player/Health.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/SceneBuilder.hpp"
@@ -28,8 +28,8 @@
 namespace facility {
 namespace {
 
-// A checkpoint's border volume at the origin, the hub, the sound table's zone clips and the player's body,
-// which starts outside the volume.
+// A checkpoint's border volume at the origin, the hub, the music controller, the sound table's zone clips and the
+// player's body, which starts outside the volume.
 struct Checkpoint {
     test::HeadlessEngine headless;
     NullAudioService audio;
@@ -38,6 +38,7 @@ struct Checkpoint {
     test::SceneBuilder build{headless.scenes()};
     std::vector<std::unique_ptr<AudioClip>> clips;
     RoomTemplates* hub = nullptr;
+    Ambience* music = nullptr;
     ZoneChanged* border = nullptr;
     GameObject* body = nullptr;
 
@@ -46,6 +47,7 @@ struct Checkpoint {
         headless.engine().AddHooks(physics);
         headless.engine().AddHooks(sound);
         hub = &build.Object("Hub").Add<RoomTemplates>();
+        music = &build.Object("Music").Add<Ambience>();
         auto& content = build.Object("LoadFiles").Add<LoadFiles>();
         content.SetEnabled(false);
         LoadFiles::instance = content;
@@ -121,12 +123,11 @@ TEST(Zone_Border, EnteringSwitchesMusicSoundAndZoneUnlessThePlayerIsThereAlready
         Checkpoint checkpoint;
         checkpoint.border->zone = c.zone;
         checkpoint.hub->PlayerZone = c.playerZone;
-        ScopedLogCapture log;
         checkpoint.Enter();
         EXPECT_EQ(checkpoint.OneShots(), c.sounds);
         EXPECT_EQ(checkpoint.hub->PlayerZone, c.zoneAfter);
         const bool changed = c.zoneAfter == c.zone;
-        EXPECT_EQ(log.sink().Contains("Ambience.WhatPlay: zone" + std::to_string(c.zone)), changed);
+        EXPECT_EQ(checkpoint.music->requestedTrack, changed ? "zone" + std::to_string(c.zone) : "");
     }
 }
 

@@ -200,6 +200,8 @@ struct Saves final : Behaviour, SavedGames {
     int saves = 0;
     [[nodiscard]] bool canSave() const override { return allowed; }
     [[nodiscard]] bool canMove173() const override { return true; }
+    void SetCanSave(bool can) override { allowed = can; }
+    [[nodiscard]] std::string saveName() const override { return {}; }
     bool Save() override
     {
         ++saves;

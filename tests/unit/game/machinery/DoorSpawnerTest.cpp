@@ -136,6 +136,8 @@ struct RestoredSaves final : Behaviour, SavedGames {
     bool vyr173Free = false;
     [[nodiscard]] bool canSave() const override { return true; }
     [[nodiscard]] bool canMove173() const override { return vyr173Free; }
+    void SetCanSave(bool /*canSave*/) override {}
+    [[nodiscard]] std::string saveName() const override { return {}; }
     bool Save() override { return true; }
     void SetSaveName(const std::string& /*name*/) override {}
     void LoadGame(const std::string& /*name*/) override {}
