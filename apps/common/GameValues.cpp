@@ -14,7 +14,7 @@
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "game/interfaces/PlayerBody.hpp"
+#include "game/interfaces/LocalPlayer.hpp"
 #include "game/interfaces/TapDoor.hpp"
 #include "game/player/Health.hpp"
 
@@ -73,16 +73,6 @@ private:
     std::optional<Value> found;
 };
 
-GameObject* LocalPlayer(const SceneManager& scenes)
-{
-    for (PlayerBody* body : scenes.FindObjectsOfType<PlayerBody>(true)) {
-        if (body->isLocalPlayer()) {
-            return &dynamic_cast<Component&>(*body).gameObject();
-        }
-    }
-    return nullptr;
-}
-
 struct NearestDoor {
     TapDoor* door = nullptr;
     float distance = std::numeric_limits<float>::infinity();
@@ -91,7 +81,7 @@ struct NearestDoor {
 NearestDoor FindNearestDoor(const SceneManager& scenes)
 {
     NearestDoor nearest;
-    const GameObject* player = LocalPlayer(scenes);
+    const GameObject* player = FindLocalPlayer(scenes);
     if (player == nullptr) {
         return nearest;
     }
@@ -108,14 +98,14 @@ NearestDoor FindNearestDoor(const SceneManager& scenes)
 void AddPlayerValues(NamedValues& values, SceneManager& scenes)
 {
     values.Add("player.position", [&scenes]() -> std::optional<Value> {
-        const GameObject* player = LocalPlayer(scenes);
+        const GameObject* player = FindLocalPlayer(scenes);
         if (player == nullptr) {
             return std::nullopt;
         }
         return player->transform().position();
     });
     values.Add("player.heading", [&scenes]() -> std::optional<Value> {
-        const GameObject* player = LocalPlayer(scenes);
+        const GameObject* player = FindLocalPlayer(scenes);
         if (player == nullptr) {
             return std::nullopt;
         }
@@ -132,7 +122,7 @@ void AddPlayerValues(NamedValues& values, SceneManager& scenes)
         return hub->roomName;
     });
     values.Add("player.bloodLoss", [&scenes]() -> std::optional<Value> {
-        const GameObject* player = LocalPlayer(scenes);
+        const GameObject* player = FindLocalPlayer(scenes);
         const Health* health = player != nullptr ? player->GetComponent<Health>() : nullptr;
         if (health == nullptr) {
             return std::nullopt;

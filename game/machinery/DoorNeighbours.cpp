@@ -7,8 +7,7 @@
 #include "engine/services/render/RenderModule.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/facility/MapGenerator.hpp"
-#include "game/interfaces/PlayerBody.hpp"
-#include "game/player/Health.hpp"
+#include "game/interfaces/LocalPlayer.hpp"
 
 namespace facility::DoorNeighbours {
 
@@ -22,24 +21,9 @@ GameObject* MapRoot(const SceneManager& scenes)
     return parent != nullptr ? &parent->gameObject() : nullptr;
 }
 
-GameObject* LocalPlayer(const SceneManager& scenes)
-{
-    if (const Health* vitals = Health::instance.Get()) {
-        return &vitals->gameObject();
-    }
-    const std::vector<GameObject*> players = scenes.FindGameObjectsWithTag("Player");
-    for (GameObject* player : players) {
-        const PlayerBody* body = player->GetComponent<PlayerBody>();
-        if (body != nullptr && body->isLocalPlayer()) {
-            return player;
-        }
-    }
-    return players.empty() ? nullptr : players.front();
-}
-
 void PlayerOneShot(const SceneManager& scenes, const Handle<AudioClip>& clip)
 {
-    const GameObject* player = LocalPlayer(scenes);
+    const GameObject* player = FindLocalPlayer(scenes);
     AudioSource* source = player != nullptr ? player->GetComponent<AudioSource>() : nullptr;
     if (source != nullptr && clip) {
         source->PlayOneShot(clip);

@@ -17,9 +17,6 @@ namespace DoorNeighbours {
 
 // The parent of the object carrying the layout generator (`MapGenerator`); null without one.
 GameObject* MapRoot(const SceneManager& scenes);
-// The local player's body: the object of `Health.instance`, else the object tagged "Player" that is this peer's
-// own, else the first so tagged.
-GameObject* LocalPlayer(const SceneManager& scenes);
 // A one-shot on the local player's sound source.
 void PlayerOneShot(const SceneManager& scenes, const Handle<AudioClip>& clip);
 // The main camera's backdrop and the scene's fog take the colour (red, green, blue, alpha from 0 to 1).

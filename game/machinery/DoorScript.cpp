@@ -23,6 +23,7 @@
 #include "game/interfaces/ChamberSeal.hpp"
 #include "game/interfaces/DoorActivation.hpp"
 #include "game/interfaces/DoorElevator.hpp"
+#include "game/interfaces/LocalPlayer.hpp"
 #include "game/interfaces/MusicRequests.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/testhand.hpp"
@@ -539,7 +540,7 @@ void DoorScript::UseForestDoor()
 {
     SceneManager& world = scenes();
     RoomTemplates* hub = RoomTemplates::instance.Get();
-    GameObject* player = DoorNeighbours::LocalPlayer(world);
+    GameObject* player = FindLocalPlayer(world);
     const int card = hub != nullptr ? hub->UseKeyCard : 0;
     const bool entrance = key == 1 && card == VYR860Item;
     const bool exit = key == 2 || key == 3;

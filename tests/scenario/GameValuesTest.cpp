@@ -27,6 +27,7 @@ TEST(Scenario_GameValues, ScriptsReadThePlayerTheNearestDoorObjectsAndFields)
     EXPECT_FALSE(values.Read("door.nearest.opened"));
 
     GameObject& body = scenes.CreateObject("FPSController(Clone)");
+    body.SetTag("Player");
     body.AddComponent<test::StandInPlayer>();
     body.transform().SetPosition({1.0F, 2.0F, 3.0F});
     body.transform().SetEulerAngles({0.0F, -90.0F, 0.0F});
