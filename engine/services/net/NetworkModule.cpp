@@ -38,6 +38,7 @@ NetworkModule::~NetworkModule()
 
 Status NetworkModule::StartHost(std::uint16_t port)
 {
+    hostFailed.clear();
     LearnTemplates();
     return session.StartHost(port);
 }
@@ -290,6 +291,8 @@ void NetworkModule::Dispatch(NetEvent& event)
         Notify(connectedListeners, "OnClientConnected", connected->clientId);
     } else if (const auto* disconnected = std::get_if<ClientDisconnectedEvent>(&event)) {
         Notify(disconnectedListeners, "OnClientDisconnected", disconnected->clientId);
+    } else if (const auto* failure = std::get_if<HostFailedEvent>(&event)) {
+        OnHostFailed(*failure);
     } else if (const auto* accepted = std::get_if<ConnectedToHostEvent>(&event)) {
         joinedAs = accepted->localClientId;
         Notify(connectedListeners, "OnClientConnected", joinedAs);
@@ -305,6 +308,17 @@ void NetworkModule::Dispatch(NetEvent& event)
     } else if (const auto* pose = std::get_if<PoseReceivedEvent>(&event)) {
         OnPose(*pose);
     }
+}
+
+void NetworkModule::OnHostFailed(const HostFailedEvent& failure)
+{
+    for (auto& [id, entry] : spawned) {
+        if (NetworkObject* object = entry.object.Get()) {
+            object->spawned = false;
+        }
+    }
+    spawned.clear();
+    hostFailed = failure.reason;
 }
 
 void NetworkModule::OnObjectSpawned(const NetObjectRecord& record)
