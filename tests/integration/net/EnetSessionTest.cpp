@@ -157,6 +157,30 @@ TEST(Net_Enet, DatagramsTooLongToReadAreDroppedAndBothPeersServeOn)
     EXPECT_TRUE(host.EventsOf<HostFailedEvent>().empty());
 }
 
+TEST(Net_Enet, SilentPeersGiveTheirPlacesToAPlayerWhoSaysHello)
+{
+    Peer host;
+    ASSERT_TRUE(host.session.StartHost(0));
+    std::vector<std::unique_ptr<EnetTransport>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(LoopbackEnet());
+        ASSERT_TRUE(silent.back()->Connect("127.0.0.1", host.session.LocalPort()));
+        ASSERT_TRUE(PumpUntil({&host}, [&] {
+            for (const TransportEvent& event : silent.back()->TakeEvents()) {
+                if (event.kind == TransportEvent::Kind::Connected) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+    }
+    Peer player;
+    ASSERT_TRUE(player.session.StartClient("127.0.0.1", host.session.LocalPort()));
+    ASSERT_TRUE(PumpUntil({&host, &player}, [&] { return !player.EventsOf<ConnectedToHostEvent>().empty(); }));
+    ASSERT_EQ(host.EventsOf<ClientConnectedEvent>().size(), 1U);
+    EXPECT_EQ(host.EventsOf<ClientConnectedEvent>()[0].clientId, player.session.LocalClientId());
+}
+
 TEST(Net_Enet, MalformedPacketFromTheClientIsDropped)
 {
     Peer host;
