@@ -7,6 +7,7 @@
 #include "engine/core/BinaryWriter.hpp"
 #include "engine/core/Guard.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/net/NetworkBehaviour.hpp"
@@ -260,6 +261,7 @@ void NetworkModule::HandOver()
     }
     MoveRemoteCopies(deltaSeconds);
     SendOwnPoses(deltaSeconds);
+    dropWarnings.Flush(now);
 }
 
 // Objects destroyed since the last hand-over leave the session: the host despawns them everywhere.
@@ -364,8 +366,7 @@ void NetworkModule::OnCall(CallReceivedEvent& call)
 {
     NetworkObject* object = FindObject(call.objectId);
     if (object == nullptr || object->IsPendingDestroy()) {
-        Log::Warning("Dropped call '" + call.callName + "' from " + SenderText(call.senderId) + ": object " +
-                     std::to_string(call.objectId) + " is gone");
+        DropCall(call, "the object is gone", "object " + std::to_string(call.objectId) + " is gone");
         return;
     }
     for (NetworkBehaviour* behaviour : object->Behaviours()) {
@@ -374,16 +375,23 @@ void NetworkModule::OnCall(CallReceivedEvent& call)
             continue;
         }
         if (Status valid = CheckArguments(handler->signature, call.arguments); !valid) {
-            Log::Warning("Dropped call '" + call.callName + "' from " + SenderText(call.senderId) + ": " +
-                         valid.message());
+            DropCall(call, "wrong arguments", valid.message());
             return;
         }
         CallGuarded(behaviour->TypeName(), call.callName,
                     [&] { handler->handler(*behaviour, call.senderId, call.arguments); });
         return;
     }
-    Log::Warning("Dropped call '" + call.callName + "' from " + SenderText(call.senderId) + ": nothing on '" +
-                 object->name() + "' answers it");
+    DropCall(call, "nothing answers it", "nothing on '" + object->name() + "' answers it");
+}
+
+// A peer can send such calls at will: each reason is logged whole once a second, the rest counted.
+void NetworkModule::DropCall(const CallReceivedEvent& call, std::string_view reason, const std::string& detail)
+{
+    const std::string from = SenderText(call.senderId);
+    dropWarnings.Warn("network calls from " + from, reason,
+                      "Dropped call '" + EscapeForLog(call.callName) + "' from " + from + ": " + detail,
+                      scenes.time().realtimeSinceStartup());
 }
 
 void NetworkModule::OnPose(const PoseReceivedEvent& pose)

@@ -19,6 +19,7 @@
 #include "engine/services/net/NetMessage.hpp"
 #include "engine/services/net/NetSession.hpp"
 #include "engine/services/net/NetTransport.hpp"
+#include "engine/services/net/RateLimitedWarnings.hpp"
 #include "engine/services/net/RemoteCalls.hpp"
 
 namespace facility {
@@ -113,6 +114,7 @@ private:
     void OnObjectSpawned(const NetObjectRecord& record);
     void OnObjectDespawned(NetObjectId objectId);
     void OnCall(CallReceivedEvent& call);
+    void DropCall(const CallReceivedEvent& call, std::string_view reason, const std::string& detail);
     void OnPose(const PoseReceivedEvent& pose);
     void Notify(std::vector<Listener>& listeners, std::string_view method, ClientId clientId);
     void MoveRemoteCopies(double deltaSeconds);
@@ -129,6 +131,7 @@ private:
     // The id a client was given, kept for its disconnect callback after the session forgot it.
     ClientId joinedAs = kHostClientId;
     std::string hostFailed;
+    RateLimitedWarnings dropWarnings;
     bool destroyedThisFrame = false;
     double lastRealTime = 0.0;
     double poseClock = 0.0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/BinaryWriter.hpp"
 #include "engine/core/Log.hpp"
@@ -394,6 +396,24 @@ TEST_F(Net_Module, AFailedTransportEndsTheHostingAfterTheRemotePlayerLeft)
     EXPECT_EQ(client.DoorCopy(), nullptr);
     ASSERT_TRUE(host.module.StartHost(kPort));
     EXPECT_TRUE(host.module.hostFailure().empty());
+}
+
+TEST_F(Net_ModuleRogue, AFloodOfCallsNothingAnswersIsCountedNotLoggedOneByOne)
+{
+    JoinByHand();
+    NetDoor& door = SpawnDoor(false);
+    ScopedLogCapture log;
+    for (int i = 0; i < 100; ++i) {
+        Send(CallMessage{door.NetworkObjectId(), "Wave", NetCallTarget::Server, 0, {std::string("hi")}});
+    }
+    Frames(2);
+    const auto lines = log.sink().Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LogLine& line) { return line.text.starts_with("Dropped call 'Wave'"); }),
+              1);
+    host.engine.RunFor(RateLimitedWarnings::WindowSeconds);
+    EXPECT_TRUE(log.sink().Contains(
+        LogLevel::Warning, "Dropped 99 more network calls from client 1 in the last second: nothing answers it"));
 }
 
 } // namespace
