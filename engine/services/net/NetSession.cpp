@@ -295,6 +295,11 @@ Status NetSession::CheckOutgoingCall(NetObjectId objectId, std::string_view call
 
 bool NetSession::HasWelcomedClient(ClientId id) const { return remote == id; }
 
+bool NetSession::IsInWorld(const NetPose& pose) const
+{
+    return settings.world.Contains(pose.position) && IsRotation(pose.rotation);
+}
+
 bool NetSession::IsGreeting(ClientId id) const
 {
     return std::any_of(greeting.begin(), greeting.end(), [id](const GreetingPeer& peer) { return peer.id == id; });
@@ -565,6 +570,11 @@ void NetSession::HandleSpawn(SpawnMessage& spawn)
         Drop(kHostClientId, "spawn of an unknown template", "spawn of unknown template " + Quoted(spawn.templateName));
         return;
     }
+    if (!IsInWorld(spawn.pose)) {
+        Drop(kHostClientId, "a spawn outside the world",
+             "spawn of " + ObjectText(spawn.objectId) + " is outside the world or has no rotation");
+        return;
+    }
     if (spawn.isPlayerObject && PlayerObjectOf(spawn.ownerClientId)) {
         Drop(kHostClientId, "a second player object",
              "a second player object for client " + std::to_string(spawn.ownerClientId));
@@ -575,8 +585,9 @@ void NetSession::HandleSpawn(SpawnMessage& spawn)
                                         " networked objects a level holds");
         return;
     }
+    const NetPose pose{spawn.pose.position, Normalized(spawn.pose.rotation)};
     NetObjectRecord object{spawn.objectId, std::move(spawn.templateName), spawn.ownerClientId, spawn.isPlayerObject,
-                           spawn.pose,     std::move(spawn.spawnState)};
+                           pose,           std::move(spawn.spawnState)};
     objects[object.objectId] = object;
     events.emplace_back(ObjectSpawnedEvent{std::move(object)});
 }
@@ -624,7 +635,7 @@ void NetSession::HandlePose(ClientId sender, const PoseMessage& pose)
              "pose of " + ObjectText(pose.objectId) + " from a peer that does not own it");
         return;
     }
-    if (!settings.world.Contains(pose.pose.position) || !IsRotation(pose.pose.rotation)) {
+    if (!IsInWorld(pose.pose)) {
         Drop(sender, "a pose outside the world",
              "pose of " + ObjectText(pose.objectId) + " is outside the world or no rotation");
         return;

@@ -28,9 +28,10 @@ struct NetSessionSettings {
     // cells at most, a door on each of the 684 borders between them at most and the two players; twice that is
     // more than any level holds. A host that spawns more is hostile, and a client leaves it.
     std::size_t maxObjects = 2048;
-    // Where a peer's poses may lie: the level's grid of 19 x 19 cells of 20.5 units from the origin with the
-    // areas beside it, and room to spare. A pose outside it is dropped.
-    Bounds world = Bounds::FromMinMax(Vector3(-2048.0F), Vector3(2048.0F));
+    // Where the poses a peer sends may lie: the level's grid of 19 x 19 cells of 20.5 units from the origin, the
+    // areas beside it, and the spot out of play where the game parks an entity, -9999 on each axis. A pose or
+    // spawn outside it is dropped.
+    Bounds world = Bounds::FromMinMax(Vector3(-10240.0F), Vector3(10240.0F));
 };
 
 // One game's side of a host/client session over a transport. The host is also the local client 0 and is
@@ -118,6 +119,7 @@ private:
                              const std::vector<NetValue>& arguments) const;
     [[nodiscard]] bool HasWelcomedClient(ClientId id) const;
     [[nodiscard]] bool IsGreeting(ClientId id) const;
+    [[nodiscard]] bool IsInWorld(const NetPose& pose) const;
     void SendToRemote(NetChannel channel, const NetMessage& message);
     void SendTo(ClientId peer, NetChannel channel, const NetMessage& message);
     void SendSpawn(ClientId peer, const NetObjectRecord& object);

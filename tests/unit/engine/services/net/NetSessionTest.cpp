@@ -286,6 +286,7 @@ TEST_F(Net_Session, ClientDropsWhatTheHostMayNotSend)
     send(SpawnMessage{1, "Bomb", 0, false, {}, {}});
     send(SpawnMessage{2, "Room", 0, false, {}, {}});
     send(SpawnMessage{2, "Room", 0, false, {}, {}});
+    send(SpawnMessage{3, "Room", 0, false, {{0, 3.4e38F, 0}, {}}, {}});
     send(CallMessage{2, "ServerRec", NetCallTarget::Everyone, 0, {0, true, true}});
     send(CallMessage{2, "ClientRec", NetCallTarget::OneClient, 7, {0, true, true}});
     send(DespawnMessage{3});
@@ -387,6 +388,7 @@ TEST_F(Net_SessionValidation, PosesOutsideTheWorldAreDropped)
     const Case cases[] = {
         {"in the facility", {{369.0F, -6.0F, 184.5F}, Euler(0, 90, 0)}, true},
         {"beside the grid", {{-250.0F, 0.0F, 0.0F}, {}}, true},
+        {"parked out of play", {{-9999.0F, -9999.0F, -9999.0F}, {}}, true},
         {"at the float limit", {{huge, 0.0F, 0.0F}, {}}, false},
         {"at the other float limit", {{-huge, -huge, -huge}, {}}, false},
         {"far outside the level", {{0.0F, 0.0F, 1.0e6F}, {}}, false},
