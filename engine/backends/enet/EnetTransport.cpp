@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
 #include "engine/services/net/RateLimitedWarnings.hpp"
 
 namespace facility {
@@ -278,7 +279,7 @@ Status EnetTransport::Connect(const std::string& address, std::uint16_t port)
     }
     ENetAddress target{};
     if (enet_address_set_host_ip(&target, address.c_str()) != 0) {
-        return Status::Error("'" + address + "' is not an IPv4 address");
+        return Status::Error("'" + EscapeForLog(address) + "' is not an IPv4 address");
     }
     target.port = port;
     // Bound at once to a free port, so LocalPort can say which before anything was sent.

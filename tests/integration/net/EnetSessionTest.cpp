@@ -213,6 +213,11 @@ TEST(Net_Enet, ConnectingToASilentPortTimesOut)
     ASSERT_TRUE(PumpUntil({&lonely}, [&] { return !lonely.EventsOf<ConnectFailedEvent>().empty(); }));
     EXPECT_FALSE(lonely.session.IsConnecting());
     EXPECT_FALSE(Peer{}.session.StartClient("not an address", 7777));
+    ScopedLogCapture log;
+    EXPECT_FALSE(Peer{}.session.StartClient("1.2.3.4\n[info] forged", 7777));
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error,
+                                    "Could not connect to 1.2.3.4\\n[info] forged:7777: '1.2.3.4\\n[info] "
+                                    "forged' is not an IPv4 address"));
 }
 
 } // namespace
