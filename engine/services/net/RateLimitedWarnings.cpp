@@ -6,7 +6,6 @@ namespace facility {
 
 void RateLimitedWarnings::Warn(std::string_view subject, std::string_view reason, std::string_view line, double now)
 {
-    ++warned;
     Key key{std::string(subject), std::string(reason)};
     const auto found = windows.find(key);
     if (found != windows.end() && now - found->second.start < WindowSeconds) {

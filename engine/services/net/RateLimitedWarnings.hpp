@@ -23,9 +23,6 @@ public:
     // Logs the counts of the windows that are over by `now`.
     void Flush(double now);
 
-    // Every warning so far, logged or counted.
-    [[nodiscard]] std::uint64_t total() const { return warned; }
-
 private:
     using Key = std::pair<std::string, std::string>;
     struct Window {
@@ -36,7 +33,6 @@ private:
     static void LogCount(const Key& key, const Window& window);
 
     std::map<Key, Window> windows;
-    std::uint64_t warned = 0;
 };
 
 } // namespace facility
