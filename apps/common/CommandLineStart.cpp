@@ -9,6 +9,7 @@
 #include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/VYRLoading.hpp"
+#include "game/interfaces/GameNetwork.hpp"
 #include "game/interfaces/MapFileReader.hpp"
 #include "game/interfaces/SavedGames.hpp"
 
@@ -93,6 +94,12 @@ void CommandLineStart::AfterFrame(SceneManager& scenes)
     if (!Wanted(line) || failed) {
         return;
     }
+    if (line.hostPort) {
+        CheckHosting(scenes);
+        if (failed) {
+            return;
+        }
+    }
     switch (stage) {
     case Stage::WaitingForMenu:
         if (AtTheMenu(scenes)) {
@@ -141,6 +148,23 @@ void CommandLineStart::CheckGameScene(const SceneManager& scenes)
         return;
     }
     stage = line.noTap ? Stage::WaitingForLevel : Stage::Done;
+}
+
+// A game asked to be hosted that cannot be, at its start or later, is a failed start: the other player could
+// never join it.
+void CommandLineStart::CheckHosting(SceneManager& scenes)
+{
+    const GameNetwork* network = scenes.services().Find<GameNetwork>();
+    if (network == nullptr) {
+        return;
+    }
+    const std::string failure = network->hostFailure();
+    if (failure.empty()) {
+        return;
+    }
+    failed = "--host " + std::to_string(*line.hostPort) + ": " + failure;
+    Log::Error(*failed);
+    stage = Stage::Done;
 }
 
 void CommandLineStart::GiveFirstTap(SceneManager& scenes)

@@ -42,6 +42,7 @@ private:
 
     void PlaceRecord(SceneManager& scenes);
     void CheckGameScene(const SceneManager& scenes);
+    void CheckHosting(SceneManager& scenes);
     void GiveFirstTap(SceneManager& scenes);
     [[nodiscard]] std::string_view StartOption() const;
 

@@ -69,6 +69,69 @@ Utf8Lead LeadOf(unsigned char byte)
     return {0, 0, 0};
 }
 
+// One code point of a UTF-8 text: `taken` bytes from `at`. A broken sequence is invalid and takes its bytes up to
+// the one that broke it, which starts the next step.
+struct Utf8Step {
+    std::uint32_t codePoint = 0;
+    std::size_t taken = 1;
+    bool valid = false;
+};
+
+Utf8Step NextCodePoint(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return {lead, 1, true};
+    }
+    const Utf8Lead shape = LeadOf(lead);
+    if (shape.length == 0) {
+        return {0, 1, false};
+    }
+    std::uint32_t codePoint = lead & (0x7FU >> static_cast<unsigned>(shape.length));
+    int taken = 1;
+    while (taken < shape.length && at + taken < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at + taken]);
+        const unsigned char low = taken == 1 ? shape.secondLow : 0x80;
+        const unsigned char high = taken == 1 ? shape.secondHigh : 0xBF;
+        if (byte < low || byte > high) {
+            break;
+        }
+        codePoint = (codePoint << 6U) | (byte & 0x3FU);
+        ++taken;
+    }
+    return {codePoint, static_cast<std::size_t>(taken), taken == shape.length};
+}
+
+// C0 and C1 controls, DEL, and the line and paragraph separators that some viewers break lines at.
+bool IsControl(std::uint32_t codePoint)
+{
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 || codePoint == 0x2029;
+}
+
+std::string_view NamedEscape(std::uint32_t codePoint)
+{
+    switch (codePoint) {
+    case '\n':
+        return "\\n";
+    case '\r':
+        return "\\r";
+    case '\t':
+        return "\\t";
+    default:
+        return {};
+    }
+}
+
+std::string HexEscape(std::string_view prefix, std::uint32_t value, int digits)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out(prefix);
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
+        out += hex[(value >> static_cast<unsigned>(shift)) & 0xFU];
+    }
+    return out;
+}
+
 void AppendUtf16(std::u16string& out, std::uint32_t codePoint)
 {
     if (codePoint < 0x10000) {
@@ -182,37 +245,38 @@ std::u16string Utf8ToUtf16(std::string_view text)
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        const Utf8Lead shape = LeadOf(lead);
-        if (shape.length == 0) {
-            out.push_back(replacement);
-            ++i;
-            continue;
-        }
-        std::uint32_t codePoint = lead & (0x7FU >> static_cast<unsigned>(shape.length));
-        int taken = 1;
-        while (taken < shape.length && i + taken < text.size()) {
-            const auto byte = static_cast<unsigned char>(text[i + taken]);
-            const unsigned char low = taken == 1 ? shape.secondLow : 0x80;
-            const unsigned char high = taken == 1 ? shape.secondHigh : 0xBF;
-            if (byte < low || byte > high) {
-                break;
-            }
-            codePoint = (codePoint << 6U) | (byte & 0x3FU);
-            ++taken;
-        }
-        // A broken sequence is replaced once, and the byte that broke it starts the next one.
-        if (taken < shape.length) {
-            out.push_back(replacement);
+        const Utf8Step step = NextCodePoint(text, i);
+        if (step.valid) {
+            AppendUtf16(out, step.codePoint);
         } else {
-            AppendUtf16(out, codePoint);
+            out.push_back(replacement);
         }
-        i += static_cast<std::size_t>(taken);
+        i += step.taken;
+    }
+    return out;
+}
+
+std::string EscapeForLog(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const Utf8Step step = NextCodePoint(text, i);
+        if (!step.valid) {
+            for (std::size_t k = 0; k < step.taken; ++k) {
+                out += HexEscape("\\x", static_cast<unsigned char>(text[i + k]), 2);
+            }
+        } else if (step.codePoint == '\\') {
+            out += "\\\\";
+        } else if (const std::string_view named = NamedEscape(step.codePoint); !named.empty()) {
+            out += named;
+        } else if (IsControl(step.codePoint)) {
+            out += step.codePoint < 0x80 ? HexEscape("\\x", step.codePoint, 2) : HexEscape("\\u", step.codePoint, 4);
+        } else {
+            out.append(text.substr(i, step.taken));
+        }
+        i += step.taken;
     }
     return out;
 }

@@ -31,4 +31,10 @@ std::string FormatJsonNumber(double value);
 // The UTF-16 code units of a UTF-8 text; each ill-formed part becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 
+// A text from outside (a peer, a download, a file) made fit for one log line: line breaks, tabs and the other
+// control characters (C0, DEL, C1, U+2028, U+2029), backslashes and bytes that are not UTF-8 become escapes
+// ("\n", "\t", "\\", "\x1B", "\u0085"; a stray byte "\xFF"), so the text can neither start a line of its own
+// nor steer a terminal.
+std::string EscapeForLog(std::string_view text);
+
 } // namespace facility

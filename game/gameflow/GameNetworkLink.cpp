@@ -6,7 +6,14 @@
 
 namespace facility {
 
-Status GameNetworkLink::StartHost() { return network.StartHost(port); }
+Status GameNetworkLink::StartHost()
+{
+    Status hosting = network.StartHost(port);
+    startFailure = hosting ? std::string() : hosting.message();
+    return hosting;
+}
+
+std::string GameNetworkLink::hostFailure() const { return startFailure.empty() ? network.hostFailure() : startFailure; }
 
 Status GameNetworkLink::StartClient(Component& owner, const std::string& address, std::uint16_t hostPort)
 {

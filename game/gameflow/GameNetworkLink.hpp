@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/interfaces/GameNetwork.hpp"
 
 namespace facility {
@@ -21,6 +23,7 @@ public:
     void SetClientCallbacks(Component& owner, std::function<void(ClientId)> connected,
                             std::function<void(ClientId)> disconnected) override;
     [[nodiscard]] bool connectFailed() const override { return failed; }
+    [[nodiscard]] std::string hostFailure() const override;
     Status SpawnAsPlayerObject(GameObject& body, ClientId owner) override;
     [[nodiscard]] int playerObjectCount() const override;
 
@@ -28,6 +31,7 @@ private:
     NetworkModule& network;
     std::uint16_t port;
     bool failed = false;
+    std::string startFailure;
 };
 
 } // namespace facility

@@ -29,6 +29,9 @@ public:
                                     std::function<void(ClientId)> disconnected) = 0;
     // Client: the host refused us, was unreachable or timed out.
     [[nodiscard]] virtual bool connectFailed() const = 0;
+    // Host: why the game is not hosted (the port could not be opened, or the network failed later); empty while
+    // it is hosted or before it was asked to be.
+    [[nodiscard]] virtual std::string hostFailure() const = 0;
     // Host: the object becomes the player object of the client.
     virtual Status SpawnAsPlayerObject(GameObject& body, ClientId owner) = 0;
     [[nodiscard]] virtual int playerObjectCount() const = 0;

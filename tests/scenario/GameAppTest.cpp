@@ -1,9 +1,14 @@
 #include "apps/common/GameApp.hpp"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "engine/core/Log.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
@@ -54,6 +59,39 @@ TEST(Scenario_GameApp, RefusesAContentFolderWithProblems)
     const auto app = GameApp::Create(settings);
     ASSERT_FALSE(app.ok());
     EXPECT_NE(app.error().find("has 1 problems"), std::string::npos) << app.error();
+}
+
+TEST(Scenario_GameApp, HostingOnAPortInUseIsAFailedStart)
+{
+    const int holder = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+
+    const test::TempFolder data;
+    auto settings = Headless(data);
+    settings.options.newGame = true;
+    settings.options.hostPort = port;
+    settings.options.seconds = 20.0F;
+    ScopedLogCapture log;
+    {
+        auto app = GameApp::Create(settings);
+        ASSERT_TRUE(app.ok()) << app.error();
+        EXPECT_EQ((*app)->Run(), 1);
+        EXPECT_LT((*app)->engine().time().time(), 5.0) << "the run ends once hosting failed";
+    }
+    close(holder);
+    const std::string expected = "--host " + std::to_string(port) + ": could not open UDP port " + std::to_string(port);
+    const auto lines = log.sink().Lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const LogLine& line) { return line.text.starts_with("--host "); }),
+        1);
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error, expected));
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include <enet/enet.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
+#include "engine/services/net/RateLimitedWarnings.hpp"
 
 namespace facility {
 namespace {
@@ -31,7 +34,7 @@ bool InitialiseEnet()
 }
 
 struct Command {
-    enum class Kind { Send, Disconnect };
+    enum class Kind { Send, Disconnect, DisconnectNow };
     Kind kind = Kind::Send;
     ClientId peer = 0;
     NetChannel channel = NetChannel::Reliable;
@@ -47,6 +50,7 @@ struct EnetTransport::State {
     std::uint16_t port = 0;
     std::thread thread;
     std::atomic<bool> running{false};
+    std::atomic<std::uint64_t> droppedDatagrams{0};
 
     std::mutex mutex;
     std::vector<Command> outbox;
@@ -56,10 +60,13 @@ struct EnetTransport::State {
     std::map<ClientId, ENetPeer*> peers;
     std::map<ENetPeer*, ClientId> ids;
     ClientId nextPeerId = 1;
+    RateLimitedWarnings datagramWarnings;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
     void Start()
     {
         host->maximumPacketSize = kMaxNetMessageBytes;
+        droppedDatagrams = 0;
         running = true;
         thread = std::thread([this] { Run(); });
     }
@@ -68,17 +75,51 @@ struct EnetTransport::State {
     {
         while (running) {
             RunCommands();
-            ENetEvent event;
-            int got = enet_host_service(host, &event, kServiceMilliseconds);
-            while (got > 0) {
-                Handle(event);
-                got = enet_host_check_events(host, &event);
-            }
-            if (got < 0) {
-                Log::Error("The network transport failed; it stops");
+            if (!Service()) {
                 return;
             }
+            datagramWarnings.Flush(SecondsRunning());
         }
+    }
+
+    // False once the transport itself has failed.
+    bool Service()
+    {
+        ENetEvent event;
+        int got = enet_host_service(host, &event, kServiceMilliseconds);
+        while (got > 0) {
+            Handle(event);
+            got = enet_host_check_events(host, &event);
+        }
+        if (got == 0) {
+            return true;
+        }
+        // The library reports one datagram it could not take (longer than its receive buffer, or one a send
+        // to its sender failed on) as a failure of the whole call. The datagram is gone by then; only a socket
+        // that no longer works is the end of the transport.
+        if (!SocketWorks()) {
+            Log::Error("The network transport failed; it stops");
+            Push({TransportEvent::Kind::Failed, kHostClientId, NetChannel::Reliable, {}});
+            return false;
+        }
+        ++droppedDatagrams;
+        datagramWarnings.Warn("datagrams", "it could not be read",
+                              "Dropped a datagram the network transport could not read", SecondsRunning());
+        // A failure that comes back at once (a send that keeps failing) must not spin the thread.
+        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+        (void)enet_socket_wait(host->socket, &condition, kServiceMilliseconds);
+        return true;
+    }
+
+    [[nodiscard]] bool SocketWorks() const
+    {
+        int pendingError = 0;
+        return enet_socket_get_option(host->socket, ENET_SOCKOPT_ERROR, &pendingError) == 0;
+    }
+
+    [[nodiscard]] double SecondsRunning() const
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
 
     void RunCommands()
@@ -95,6 +136,12 @@ struct EnetTransport::State {
             }
             if (command.kind == Command::Kind::Disconnect) {
                 enet_peer_disconnect_later(found->second, 0);
+                continue;
+            }
+            if (command.kind == Command::Kind::DisconnectNow) {
+                enet_peer_disconnect_now(found->second, 0);
+                ids.erase(found->second);
+                peers.erase(found);
                 continue;
             }
             const bool reliable = command.channel == NetChannel::Reliable;
@@ -232,13 +279,20 @@ Status EnetTransport::Connect(const std::string& address, std::uint16_t port)
     }
     ENetAddress target{};
     if (enet_address_set_host_ip(&target, address.c_str()) != 0) {
-        return Status::Error("'" + address + "' is not an IPv4 address");
+        return Status::Error("'" + EscapeForLog(address) + "' is not an IPv4 address");
     }
     target.port = port;
-    state->host = enet_host_create(nullptr, 1, kNetChannelCount, 0, 0);
+    // Bound at once to a free port, so LocalPort can say which before anything was sent.
+    ENetAddress local{};
+    local.host = ENET_HOST_ANY;
+    local.port = 0;
+    state->host = enet_host_create(&local, 1, kNetChannelCount, 0, 0);
     if (state->host == nullptr) {
         return Status::Error("could not open a UDP socket");
     }
+    ENetAddress bound{};
+    enet_socket_get_address(state->host->socket, &bound);
+    state->port = bound.port;
     ENetPeer* peer = enet_host_connect(state->host, &target, kNetChannelCount, 0);
     if (peer == nullptr) {
         enet_host_destroy(state->host);
@@ -263,6 +317,12 @@ void EnetTransport::Disconnect(ClientId peer)
     state->outbox.push_back({Command::Kind::Disconnect, peer, NetChannel::Reliable, {}});
 }
 
+void EnetTransport::DisconnectNow(ClientId peer)
+{
+    std::lock_guard lock(state->mutex);
+    state->outbox.push_back({Command::Kind::DisconnectNow, peer, NetChannel::Reliable, {}});
+}
+
 void EnetTransport::Close() { state->Stop(); }
 
 std::vector<TransportEvent> EnetTransport::TakeEvents()
@@ -272,5 +332,7 @@ std::vector<TransportEvent> EnetTransport::TakeEvents()
 }
 
 std::uint16_t EnetTransport::LocalPort() const { return state->port; }
+
+std::uint64_t EnetTransport::DroppedDatagrams() const { return state->droppedDatagrams; }
 
 } // namespace facility

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,9 @@ struct EnetTransportSettings {
 };
 
 // The network over ENet (IPv4, UDP): channel 0 reliable and ordered, channel 1 unreliable and sequenced.
-// ENet is driven by one transport thread; sends are queued for it and events queued from it.
+// ENet is driven by one transport thread; sends are queued for it and events queued from it. A datagram it cannot
+// read is dropped and counted, and the thread serves on; only a socket that stops working ends it, reported as
+// Failed.
 class EnetTransport : public NetTransport {
 public:
     explicit EnetTransport(EnetTransportSettings settings = {});
@@ -25,9 +28,12 @@ public:
     Status Connect(const std::string& address, std::uint16_t port) override;
     void Send(ClientId peer, NetChannel channel, std::vector<std::uint8_t> bytes) override;
     void Disconnect(ClientId peer) override;
+    void DisconnectNow(ClientId peer) override;
     void Close() override;
     std::vector<TransportEvent> TakeEvents() override;
     [[nodiscard]] std::uint16_t LocalPort() const override;
+    // Datagrams dropped since the transport opened because they could not be read.
+    [[nodiscard]] std::uint64_t DroppedDatagrams() const;
 
 private:
     struct State;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
 
 namespace facility {
 namespace {
@@ -91,11 +92,12 @@ Result<std::shared_ptr<Archive>> ZipArchive::Index(std::unique_ptr<State> archiv
             continue;
         }
         if (!IsSafeEntryPath(name)) {
-            Log::Warning("Refused the entry '" + name + "' of the archive '" + archiveState->name + "'");
+            Log::Warning("Refused the entry '" + EscapeForLog(name) + "' of the archive '" + archiveState->name + "'");
             continue;
         }
         if (archiveState->indices.contains(name)) {
-            Log::Warning("Ignored a second entry '" + name + "' in the archive '" + archiveState->name + "'");
+            Log::Warning("Ignored a second entry '" + EscapeForLog(name) + "' in the archive '" + archiveState->name +
+                         "'");
             continue;
         }
         archiveState->indices.emplace(name, index);

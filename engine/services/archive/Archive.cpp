@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
 
 namespace facility {
 namespace {
@@ -48,7 +49,7 @@ std::vector<ArchiveEntry> Archive::ReadAllOfKind(std::initializer_list<std::stri
     for (std::string& path : EntriesOfKind(extensions)) {
         Result<std::vector<std::uint8_t>> bytes = Read(path, maxBytesEach);
         if (!bytes) {
-            Log::Warning("Could not read '" + path + "': " + bytes.error());
+            Log::Warning("Could not read '" + EscapeForLog(path) + "': " + bytes.error());
             continue;
         }
         read.push_back({std::move(path), std::move(bytes).value()});

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
 
 namespace facility {
 namespace {
@@ -219,7 +220,7 @@ void HttpClient::PerformGet(Job& job)
     if (result.ok) {
         result.bytes = std::move(sink.bytes);
     } else {
-        Log::Warning("Request for " + job.request.url + " failed: " + result.error);
+        Log::Warning("Request for " + EscapeForLog(job.request.url) + " failed: " + result.error);
     }
     Post([done = std::move(job.onGetDone), result = std::move(result)] { done(result); });
 }
@@ -230,7 +231,7 @@ void HttpClient::PerformDownload(Job& job)
     std::FILE* file = std::fopen(part.c_str(), "wb");
     if (file == nullptr) {
         const std::string error = "could not write '" + part.string() + "'";
-        Log::Warning("Download of " + job.request.url + " failed: " + error);
+        Log::Warning("Download of " + EscapeForLog(job.request.url) + " failed: " + error);
         Post([done = std::move(job.onDownloadDone), error] { done(Status::Error(error)); });
         return;
     }
@@ -257,7 +258,7 @@ void HttpClient::PerformDownload(Job& job)
     if (!error.empty()) {
         std::error_code ignored;
         std::filesystem::remove(part, ignored);
-        Log::Warning("Download of " + job.request.url + " failed: " + error);
+        Log::Warning("Download of " + EscapeForLog(job.request.url) + " failed: " + error);
     }
     Post([done = std::move(job.onDownloadDone), error] { done(error.empty() ? Status::Ok() : Status::Error(error)); });
 }

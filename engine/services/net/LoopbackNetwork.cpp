@@ -57,6 +57,26 @@ void LoopbackNetwork::Disconnect(const std::shared_ptr<Endpoint>& endpoint, Clie
     DisconnectLocked(*endpoint, peer, true);
 }
 
+void LoopbackNetwork::DisconnectNow(const std::shared_ptr<Endpoint>& endpoint, ClientId peer)
+{
+    std::lock_guard lock(mutex);
+    DisconnectLocked(*endpoint, peer, false);
+}
+
+void LoopbackNetwork::FailListener(std::uint16_t port)
+{
+    std::lock_guard lock(mutex);
+    const auto found = listeners.find(port);
+    const std::shared_ptr<Endpoint> host = found == listeners.end() ? nullptr : found->second.lock();
+    if (!host) {
+        return;
+    }
+    while (!host->peers.empty()) {
+        DisconnectLocked(*host, host->peers.begin()->first, false);
+    }
+    host->inbox.push_back({TransportEvent::Kind::Failed, kHostClientId, NetChannel::Reliable, {}});
+}
+
 void LoopbackNetwork::Close(const std::shared_ptr<Endpoint>& endpoint)
 {
     std::lock_guard lock(mutex);

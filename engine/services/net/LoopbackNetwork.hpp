@@ -24,6 +24,10 @@ public:
     void Send(const std::shared_ptr<Endpoint>& endpoint, ClientId peer, NetChannel channel,
               std::vector<std::uint8_t> bytes);
     void Disconnect(const std::shared_ptr<Endpoint>& endpoint, ClientId peer);
+    void DisconnectNow(const std::shared_ptr<Endpoint>& endpoint, ClientId peer);
+    // The transport listening on the port fails as one whose socket broke would: its links end and it reports
+    // Failed. For tests of what a session does then.
+    void FailListener(std::uint16_t port);
     void Close(const std::shared_ptr<Endpoint>& endpoint);
     std::vector<TransportEvent> TakeEvents(const std::shared_ptr<Endpoint>& endpoint);
     std::uint16_t LocalPort(const std::shared_ptr<Endpoint>& endpoint);

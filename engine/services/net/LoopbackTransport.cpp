@@ -23,6 +23,8 @@ void LoopbackTransport::Send(ClientId peer, NetChannel channel, std::vector<std:
 
 void LoopbackTransport::Disconnect(ClientId peer) { network->Disconnect(endpoint, peer); }
 
+void LoopbackTransport::DisconnectNow(ClientId peer) { network->DisconnectNow(endpoint, peer); }
+
 void LoopbackTransport::Close() { network->Close(endpoint); }
 
 std::vector<TransportEvent> LoopbackTransport::TakeEvents() { return network->TakeEvents(endpoint); }

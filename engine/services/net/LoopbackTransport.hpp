@@ -20,6 +20,7 @@ public:
     Status Connect(const std::string& address, std::uint16_t port) override;
     void Send(ClientId peer, NetChannel channel, std::vector<std::uint8_t> bytes) override;
     void Disconnect(ClientId peer) override;
+    void DisconnectNow(ClientId peer) override;
     void Close() override;
     std::vector<TransportEvent> TakeEvents() override;
     [[nodiscard]] std::uint16_t LocalPort() const override;

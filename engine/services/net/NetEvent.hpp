@@ -28,6 +28,9 @@ struct ClientConnectedEvent { // host: a remote client finished its handshake
 struct ClientDisconnectedEvent { // host: sent after the leaving client's player object is despawned
     ClientId clientId = 0;
 };
+struct HostFailedEvent { // host: the transport itself failed; the session is offline, after the remote client left
+    std::string reason;
+};
 struct ConnectedToHostEvent { // client: the host accepted us
     ClientId localClientId = 0;
 };
@@ -52,8 +55,8 @@ struct PoseReceivedEvent {
     NetPose pose;
 };
 
-using NetEvent = std::variant<ClientConnectedEvent, ClientDisconnectedEvent, ConnectedToHostEvent, ConnectFailedEvent,
-                              DisconnectedFromHostEvent, ObjectSpawnedEvent, ObjectDespawnedEvent, CallReceivedEvent,
-                              PoseReceivedEvent>;
+using NetEvent = std::variant<ClientConnectedEvent, ClientDisconnectedEvent, HostFailedEvent, ConnectedToHostEvent,
+                              ConnectFailedEvent, DisconnectedFromHostEvent, ObjectSpawnedEvent, ObjectDespawnedEvent,
+                              CallReceivedEvent, PoseReceivedEvent>;
 
 } // namespace facility

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
 
 namespace facility {
 namespace {
@@ -13,6 +14,17 @@ NetChannel ChannelOf(const NetMessage& message)
 }
 
 std::string ObjectText(NetObjectId objectId) { return "object " + std::to_string(objectId); }
+
+// A name a peer sent, fit for a log line.
+std::string Quoted(std::string_view name) { return "'" + EscapeForLog(name) + "'"; }
+
+// Peers that connected and have not said hello: a real player says it at once, so a silent peer gives up its
+// place to a newer one. Kept below what the transport holds, so a newcomer always finds a place.
+constexpr std::size_t kMaxGreetingPeers = 2;
+
+// A rotation is sent as a unit quaternion and taken normalised; one far longer is no rotation and would turn
+// the interpolation into infinities.
+bool IsRotation(const Quaternion& rotation) { return glm::dot(rotation, rotation) <= 2.0F; }
 
 // Unreliable poses may arrive late or twice; only a newer one than the last counts, across wrap-around.
 bool IsNewer(std::uint32_t sequence, std::uint32_t last) { return static_cast<std::int32_t>(sequence - last) > 0; }
@@ -44,8 +56,8 @@ Status NetSession::StartHost(std::uint16_t port)
     if (mode != Mode::Offline) {
         return Status::Error("The session is already running");
     }
+    // The caller reports a failure: whether the game goes on offline or stops is its choice.
     if (Status listening = transport->Listen(port); !listening) {
-        Log::Error("Could not host on port " + std::to_string(port) + ": " + listening.message());
         return listening;
     }
     mode = Mode::Host;
@@ -59,7 +71,7 @@ Status NetSession::StartClient(const std::string& address, std::uint16_t port)
     if (mode != Mode::Offline) {
         return Status::Error("The session is already running");
     }
-    hostAddress = address + ":" + std::to_string(port);
+    hostAddress = EscapeForLog(address) + ":" + std::to_string(port);
     if (Status connecting = transport->Connect(address, port); !connecting) {
         Log::Error("Could not connect to " + hostAddress + ": " + connecting.message());
         return connecting;
@@ -83,6 +95,7 @@ void NetSession::Reset()
     mode = Mode::Offline;
     localClientId = kHostClientId;
     remote.reset();
+    greeting.clear();
     refusedPeers.clear();
     objects.clear();
     nextObjectId = 1;
@@ -99,8 +112,8 @@ std::vector<ClientId> NetSession::ConnectedClientIds() const
         return {};
     }
     std::vector<ClientId> ids{kHostClientId};
-    if (remote && remote->welcomed) {
-        ids.push_back(remote->id);
+    if (remote) {
+        ids.push_back(*remote);
     }
     return ids;
 }
@@ -140,11 +153,17 @@ Result<NetObjectId> NetSession::SpawnObject(ClientId owner, bool isPlayerObject,
         Log::Error("The spawn state of '" + templateName + "' is too long; it was not spawned");
         return Result<NetObjectId>::Error("spawn state too long");
     }
+    // A client leaves a host that spawns more, so the host spawns no more than a level can hold.
+    if (objects.size() >= settings.maxObjects) {
+        Log::Error("'" + templateName + "' was not spawned: the session already holds " +
+                   std::to_string(settings.maxObjects) + " networked objects");
+        return Result<NetObjectId>::Error("too many networked objects");
+    }
     const NetObjectId objectId = nextObjectId++;
     const NetObjectRecord& object =
         objects[objectId] = {objectId, templateName, owner, isPlayerObject, pose, std::move(spawnState)};
-    if (remote && remote->welcomed) {
-        SendSpawn(remote->id, object);
+    if (remote) {
+        SendSpawn(*remote, object);
     }
     return objectId;
 }
@@ -274,7 +293,17 @@ Status NetSession::CheckOutgoingCall(NetObjectId objectId, std::string_view call
     return status;
 }
 
-bool NetSession::HasWelcomedClient(ClientId id) const { return remote && remote->welcomed && remote->id == id; }
+bool NetSession::HasWelcomedClient(ClientId id) const { return remote == id; }
+
+bool NetSession::IsInWorld(const NetPose& pose) const
+{
+    return settings.world.Contains(pose.position) && IsRotation(pose.rotation);
+}
+
+bool NetSession::IsGreeting(ClientId id) const
+{
+    return std::any_of(greeting.begin(), greeting.end(), [id](const GreetingPeer& peer) { return peer.id == id; });
+}
 
 std::vector<NetEvent> NetSession::Poll(double realDeltaSeconds)
 {
@@ -286,11 +315,9 @@ std::vector<NetEvent> NetSession::Poll(double realDeltaSeconds)
             }
         }
     }
-    if (IsHost() && remote && !remote->welcomed) {
-        remote->waitedSeconds += realDeltaSeconds;
-        if (remote->waitedSeconds >= settings.connectTimeoutSeconds) {
-            Refuse(remote->id, "it did not complete the handshake in time");
-        }
+    clock += realDeltaSeconds;
+    if (IsHost()) {
+        WaitForGreetings(realDeltaSeconds);
     }
     if (mode == Mode::Connecting) {
         connectElapsed += realDeltaSeconds;
@@ -298,7 +325,22 @@ std::vector<NetEvent> NetSession::Poll(double realDeltaSeconds)
             FailConnecting("Timed out connecting to " + hostAddress);
         }
     }
+    dropWarnings.Flush(clock);
     return std::exchange(events, {});
+}
+
+void NetSession::WaitForGreetings(double realDeltaSeconds)
+{
+    std::vector<ClientId> late;
+    for (GreetingPeer& peer : greeting) {
+        peer.waitedSeconds += realDeltaSeconds;
+        if (peer.waitedSeconds >= settings.connectTimeoutSeconds) {
+            late.push_back(peer.id);
+        }
+    }
+    for (const ClientId peer : late) {
+        CutSilentPeer(peer, "it did not complete the handshake in time");
+    }
 }
 
 void NetSession::HandleTransportEvent(TransportEvent& event)
@@ -317,15 +359,18 @@ void NetSession::HandleTransportEvent(TransportEvent& event)
         } else if (mode == Mode::Connecting) {
             FailConnecting("Could not connect to " + hostAddress);
         } else {
-            OnHostLost();
+            OnHostLost(LogLevel::Info, "Disconnected from the host");
         }
+        return;
+    case TransportEvent::Kind::Failed:
+        OnTransportFailed();
         return;
     case TransportEvent::Kind::Received:
         break;
     }
     Result<NetMessage> message = DecodeNetMessage(event.bytes);
     if (!message) {
-        Drop(event.peer, message.error());
+        Drop(event.peer, "it is malformed", message.error());
         return;
     }
     if (ChannelOf(*message) != event.channel) {
@@ -345,7 +390,10 @@ void NetSession::OnPeerConnected(ClientId peer)
         Refuse(peer, "the game already has a remote player");
         return;
     }
-    remote = RemoteClient{peer, false, 0.0};
+    if (greeting.size() >= kMaxGreetingPeers) {
+        CutSilentPeer(greeting.front().id, "a newer peer needs its place before it said hello");
+    }
+    greeting.push_back({peer, 0.0});
 }
 
 void NetSession::Refuse(ClientId peer, const std::string& reason)
@@ -354,21 +402,30 @@ void NetSession::Refuse(ClientId peer, const std::string& reason)
     SendTo(peer, NetChannel::Reliable, RefusedMessage{});
     transport->Disconnect(peer);
     refusedPeers.insert(peer);
-    if (remote && remote->id == peer) {
-        remote.reset();
-    }
+    std::erase_if(greeting, [peer](const GreetingPeer& waiting) { return waiting.id == peer; });
+}
+
+// A peer that never said hello gets nothing more: its place is freed at once.
+void NetSession::CutSilentPeer(ClientId peer, const std::string& reason)
+{
+    Log::Warning("Refused client " + std::to_string(peer) + ": " + reason);
+    transport->DisconnectNow(peer);
+    std::erase_if(greeting, [peer](const GreetingPeer& waiting) { return waiting.id == peer; });
 }
 
 void NetSession::OnPeerDisconnected(ClientId peer)
 {
-    if (refusedPeers.erase(peer) != 0 || !remote || remote->id != peer) {
+    if (refusedPeers.erase(peer) != 0) {
         return;
     }
-    const bool welcomed = remote->welcomed;
+    if (IsGreeting(peer)) {
+        std::erase_if(greeting, [peer](const GreetingPeer& waiting) { return waiting.id == peer; });
+        return;
+    }
+    if (remote != peer) {
+        return;
+    }
     remote.reset();
-    if (!welcomed) {
-        return;
-    }
     for (auto it = objects.begin(); it != objects.end();) {
         if (it->second.ownerClientId != peer) {
             ++it;
@@ -382,15 +439,36 @@ void NetSession::OnPeerDisconnected(ClientId peer)
     events.emplace_back(ClientDisconnectedEvent{peer});
 }
 
-void NetSession::OnHostLost()
+void NetSession::OnHostLost(LogLevel level, const std::string& reason)
 {
     for (const auto& [id, object] : objects) {
         events.emplace_back(ObjectDespawnedEvent{id});
     }
-    Log::Info("Disconnected from the host");
+    Log::Write(level, reason);
     transport->Close();
     Reset();
     events.emplace_back(DisconnectedFromHostEvent{});
+}
+
+// The transport already said why. A host's remote client is gone with it; a client has lost its host.
+void NetSession::OnTransportFailed()
+{
+    if (mode == Mode::Connecting) {
+        FailConnecting("Could not connect to " + hostAddress + ": the network transport failed");
+        return;
+    }
+    if (mode == Mode::Client) {
+        OnHostLost(LogLevel::Error, "Disconnected from the host: the network transport failed");
+        return;
+    }
+    if (remote) {
+        OnPeerDisconnected(*remote);
+    }
+    const std::string reason = "The network transport failed; the game is no longer hosted";
+    Log::Error(reason);
+    transport->Close();
+    Reset();
+    events.emplace_back(HostFailedEvent{reason});
 }
 
 void NetSession::FailConnecting(const std::string& reason)
@@ -403,16 +481,20 @@ void NetSession::FailConnecting(const std::string& reason)
 
 void NetSession::HandleFromClient(ClientId peer, NetMessage& message)
 {
-    if (refusedPeers.contains(peer) || !remote || remote->id != peer) {
+    if (IsGreeting(peer)) {
+        if (const auto* hello = std::get_if<HelloMessage>(&message)) {
+            HandleHello(peer, *hello);
+        } else {
+            Drop(peer, "it came before the handshake");
+        }
+        return;
+    }
+    if (remote != peer) {
         Drop(peer, "it is not the connected client");
         return;
     }
-    if (const auto* hello = std::get_if<HelloMessage>(&message)) {
-        HandleHello(peer, *hello);
-        return;
-    }
-    if (!remote->welcomed) {
-        Drop(peer, "it came before the handshake");
+    if (std::holds_alternative<HelloMessage>(message)) {
+        Drop(peer, "a second handshake");
         return;
     }
     if (auto* call = std::get_if<CallMessage>(&message)) {
@@ -426,16 +508,17 @@ void NetSession::HandleFromClient(ClientId peer, NetMessage& message)
 
 void NetSession::HandleHello(ClientId peer, const HelloMessage& hello)
 {
-    if (remote->welcomed) {
-        Drop(peer, "a second handshake");
-        return;
-    }
     if (hello.protocolVersion != kNetProtocolVersion) {
         Refuse(peer, "protocol version " + std::to_string(hello.protocolVersion) + ", expected " +
                          std::to_string(kNetProtocolVersion));
         return;
     }
-    remote->welcomed = true;
+    std::erase_if(greeting, [peer](const GreetingPeer& waiting) { return waiting.id == peer; });
+    remote = peer;
+    // The first to say hello is the remote player; the others still waiting are told the game is taken.
+    while (!greeting.empty()) {
+        Refuse(greeting.front().id, "the game already has a remote player");
+    }
     SendTo(peer, NetChannel::Reliable, WelcomeMessage{peer});
     for (const auto& [id, object] : objects) {
         SendSpawn(peer, object);
@@ -463,7 +546,7 @@ void NetSession::HandleFromHost(NetMessage& message)
         HandleSpawn(*spawn);
     } else if (const auto* despawn = std::get_if<DespawnMessage>(&message)) {
         if (objects.erase(despawn->objectId) == 0) {
-            Drop(kHostClientId, "despawn of unknown " + ObjectText(despawn->objectId));
+            Drop(kHostClientId, "despawn of an unknown object", "despawn of unknown " + ObjectText(despawn->objectId));
             return;
         }
         receivedPoseSequence.erase(despawn->objectId);
@@ -480,19 +563,31 @@ void NetSession::HandleFromHost(NetMessage& message)
 void NetSession::HandleSpawn(SpawnMessage& spawn)
 {
     if (spawn.objectId == 0 || objects.contains(spawn.objectId)) {
-        Drop(kHostClientId, "spawn of " + ObjectText(spawn.objectId) + " which is taken");
+        Drop(kHostClientId, "spawn of a taken object id", "spawn of " + ObjectText(spawn.objectId) + " which is taken");
         return;
     }
     if (!registry.IsTemplateKnown(spawn.templateName)) {
-        Drop(kHostClientId, "spawn of unknown template '" + spawn.templateName + "'");
+        Drop(kHostClientId, "spawn of an unknown template", "spawn of unknown template " + Quoted(spawn.templateName));
+        return;
+    }
+    if (!IsInWorld(spawn.pose)) {
+        Drop(kHostClientId, "a spawn outside the world",
+             "spawn of " + ObjectText(spawn.objectId) + " is outside the world or has no rotation");
         return;
     }
     if (spawn.isPlayerObject && PlayerObjectOf(spawn.ownerClientId)) {
-        Drop(kHostClientId, "a second player object for client " + std::to_string(spawn.ownerClientId));
+        Drop(kHostClientId, "a second player object",
+             "a second player object for client " + std::to_string(spawn.ownerClientId));
         return;
     }
+    if (objects.size() >= settings.maxObjects) {
+        OnHostLost(LogLevel::Error, "Left the host: it spawned more than the " + std::to_string(settings.maxObjects) +
+                                        " networked objects a level holds");
+        return;
+    }
+    const NetPose pose{spawn.pose.position, Normalized(spawn.pose.rotation)};
     NetObjectRecord object{spawn.objectId, std::move(spawn.templateName), spawn.ownerClientId, spawn.isPlayerObject,
-                           spawn.pose,     std::move(spawn.spawnState)};
+                           pose,           std::move(spawn.spawnState)};
     objects[object.objectId] = object;
     events.emplace_back(ObjectSpawnedEvent{std::move(object)});
 }
@@ -507,19 +602,21 @@ void NetSession::HandleCall(ClientId sender, CallMessage& call)
     const NetCallSignature* signature = registry.FindCall(call.callName);
     const NetCallDirection expected = fromClient ? NetCallDirection::ToServer : NetCallDirection::ToClients;
     if (!targetAllowed) {
-        Drop(sender, "call '" + call.callName + "' has a target this peer may not be sent");
+        Drop(sender, "a call with a forbidden target",
+             "call " + Quoted(call.callName) + " has a target this peer may not be sent");
         return;
     }
     if (!objects.contains(call.objectId)) {
-        Drop(sender, "call '" + call.callName + "' on unknown " + ObjectText(call.objectId));
+        Drop(sender, "a call on an unknown object",
+             "call " + Quoted(call.callName) + " on unknown " + ObjectText(call.objectId));
         return;
     }
     if (signature == nullptr || signature->direction != expected) {
-        Drop(sender, "unknown call '" + call.callName + "'");
+        Drop(sender, "unknown call", "unknown call " + Quoted(call.callName));
         return;
     }
     if (Status valid = CheckArguments(*signature, call.arguments); !valid) {
-        Drop(sender, valid.message());
+        Drop(sender, "a call with wrong arguments", valid.message());
         return;
     }
     events.emplace_back(CallReceivedEvent{call.objectId, std::move(call.callName), std::move(call.arguments), sender});
@@ -529,12 +626,18 @@ void NetSession::HandlePose(ClientId sender, const PoseMessage& pose)
 {
     const auto object = objects.find(pose.objectId);
     if (object == objects.end()) {
-        Drop(sender, "pose of unknown " + ObjectText(pose.objectId));
+        Drop(sender, "a pose of an unknown object", "pose of unknown " + ObjectText(pose.objectId));
         return;
     }
     const bool senderOwns = object->second.ownerClientId == sender;
     if (IsHost() ? !senderOwns : object->second.ownerClientId == localClientId) {
-        Drop(sender, "pose of " + ObjectText(pose.objectId) + " from a peer that does not own it");
+        Drop(sender, "a pose from a peer that does not own the object",
+             "pose of " + ObjectText(pose.objectId) + " from a peer that does not own it");
+        return;
+    }
+    if (!IsInWorld(pose.pose)) {
+        Drop(sender, "a pose outside the world",
+             "pose of " + ObjectText(pose.objectId) + " is outside the world or no rotation");
         return;
     }
     const auto last = receivedPoseSequence.find(pose.objectId);
@@ -542,20 +645,23 @@ void NetSession::HandlePose(ClientId sender, const PoseMessage& pose)
         return;
     }
     receivedPoseSequence[pose.objectId] = pose.sequence;
-    object->second.pose = pose.pose;
-    events.emplace_back(PoseReceivedEvent{pose.objectId, pose.pose});
+    const NetPose taken{pose.pose.position, Normalized(pose.pose.rotation)};
+    object->second.pose = taken;
+    events.emplace_back(PoseReceivedEvent{pose.objectId, taken});
 }
 
-void NetSession::Drop(ClientId sender, const std::string& reason) const
+void NetSession::Drop(ClientId sender, std::string_view reason, const std::string& detail)
 {
     const std::string from = sender == kHostClientId && !IsHost() ? "the host" : "client " + std::to_string(sender);
-    Log::Warning("Dropped a network message from " + from + ": " + reason);
+    dropWarnings.Warn("network messages from " + from, reason,
+                      "Dropped a network message from " + from + ": " + (detail.empty() ? std::string(reason) : detail),
+                      clock);
 }
 
 void NetSession::SendToRemote(NetChannel channel, const NetMessage& message)
 {
-    if (remote && remote->welcomed) {
-        SendTo(remote->id, channel, message);
+    if (remote) {
+        SendTo(*remote, channel, message);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/BinaryWriter.hpp"
 #include "engine/core/Guard.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Text.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/net/NetworkBehaviour.hpp"
@@ -38,6 +39,7 @@ NetworkModule::~NetworkModule()
 
 Status NetworkModule::StartHost(std::uint16_t port)
 {
+    hostFailed.clear();
     LearnTemplates();
     return session.StartHost(port);
 }
@@ -259,6 +261,7 @@ void NetworkModule::HandOver()
     }
     MoveRemoteCopies(deltaSeconds);
     SendOwnPoses(deltaSeconds);
+    dropWarnings.Flush(now);
 }
 
 // Objects destroyed since the last hand-over leave the session: the host despawns them everywhere.
@@ -290,6 +293,8 @@ void NetworkModule::Dispatch(NetEvent& event)
         Notify(connectedListeners, "OnClientConnected", connected->clientId);
     } else if (const auto* disconnected = std::get_if<ClientDisconnectedEvent>(&event)) {
         Notify(disconnectedListeners, "OnClientDisconnected", disconnected->clientId);
+    } else if (const auto* failure = std::get_if<HostFailedEvent>(&event)) {
+        OnHostFailed(*failure);
     } else if (const auto* accepted = std::get_if<ConnectedToHostEvent>(&event)) {
         joinedAs = accepted->localClientId;
         Notify(connectedListeners, "OnClientConnected", joinedAs);
@@ -305,6 +310,17 @@ void NetworkModule::Dispatch(NetEvent& event)
     } else if (const auto* pose = std::get_if<PoseReceivedEvent>(&event)) {
         OnPose(*pose);
     }
+}
+
+void NetworkModule::OnHostFailed(const HostFailedEvent& failure)
+{
+    for (auto& [id, entry] : spawned) {
+        if (NetworkObject* object = entry.object.Get()) {
+            object->spawned = false;
+        }
+    }
+    spawned.clear();
+    hostFailed = failure.reason;
 }
 
 void NetworkModule::OnObjectSpawned(const NetObjectRecord& record)
@@ -350,8 +366,7 @@ void NetworkModule::OnCall(CallReceivedEvent& call)
 {
     NetworkObject* object = FindObject(call.objectId);
     if (object == nullptr || object->IsPendingDestroy()) {
-        Log::Warning("Dropped call '" + call.callName + "' from " + SenderText(call.senderId) + ": object " +
-                     std::to_string(call.objectId) + " is gone");
+        DropCall(call, "the object is gone", "object " + std::to_string(call.objectId) + " is gone");
         return;
     }
     for (NetworkBehaviour* behaviour : object->Behaviours()) {
@@ -360,16 +375,23 @@ void NetworkModule::OnCall(CallReceivedEvent& call)
             continue;
         }
         if (Status valid = CheckArguments(handler->signature, call.arguments); !valid) {
-            Log::Warning("Dropped call '" + call.callName + "' from " + SenderText(call.senderId) + ": " +
-                         valid.message());
+            DropCall(call, "wrong arguments", valid.message());
             return;
         }
         CallGuarded(behaviour->TypeName(), call.callName,
                     [&] { handler->handler(*behaviour, call.senderId, call.arguments); });
         return;
     }
-    Log::Warning("Dropped call '" + call.callName + "' from " + SenderText(call.senderId) + ": nothing on '" +
-                 object->name() + "' answers it");
+    DropCall(call, "nothing answers it", "nothing on '" + object->name() + "' answers it");
+}
+
+// A peer can send such calls at will: each reason is logged whole once a second, the rest counted.
+void NetworkModule::DropCall(const CallReceivedEvent& call, std::string_view reason, const std::string& detail)
+{
+    const std::string from = SenderText(call.senderId);
+    dropWarnings.Warn("network calls from " + from, reason,
+                      "Dropped call '" + EscapeForLog(call.callName) + "' from " + from + ": " + detail,
+                      scenes.time().realtimeSinceStartup());
 }
 
 void NetworkModule::OnPose(const PoseReceivedEvent& pose)

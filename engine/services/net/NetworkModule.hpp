@@ -19,6 +19,7 @@
 #include "engine/services/net/NetMessage.hpp"
 #include "engine/services/net/NetSession.hpp"
 #include "engine/services/net/NetTransport.hpp"
+#include "engine/services/net/RateLimitedWarnings.hpp"
 #include "engine/services/net/RemoteCalls.hpp"
 
 namespace facility {
@@ -64,6 +65,9 @@ public:
     [[nodiscard]] ClientId LocalClientId() const { return session.LocalClientId(); }
     [[nodiscard]] std::vector<ClientId> ConnectedClientIds() const { return session.ConnectedClientIds(); }
     [[nodiscard]] std::uint16_t LocalPort() const { return session.LocalPort(); }
+    // Why hosting stopped after it had started (the transport failed); empty while it runs. Its objects stay as
+    // unspawned objects, as after Shutdown.
+    [[nodiscard]] const std::string& hostFailure() const { return hostFailed; }
 
     // Each runs while `owner` exists, inside the callback guard. On the host: a remote client finished joining,
     // or left. On a client: it was accepted (its own id), or it lost the host or could not reach it (its own id).
@@ -106,9 +110,11 @@ private:
     void ForgetDestroyedObjects();
     [[nodiscard]] bool MustWaitForDestroys(const NetEvent& event) const;
     void Dispatch(NetEvent& event);
+    void OnHostFailed(const HostFailedEvent& failure);
     void OnObjectSpawned(const NetObjectRecord& record);
     void OnObjectDespawned(NetObjectId objectId);
     void OnCall(CallReceivedEvent& call);
+    void DropCall(const CallReceivedEvent& call, std::string_view reason, const std::string& detail);
     void OnPose(const PoseReceivedEvent& pose);
     void Notify(std::vector<Listener>& listeners, std::string_view method, ClientId clientId);
     void MoveRemoteCopies(double deltaSeconds);
@@ -124,6 +130,8 @@ private:
     std::deque<NetEvent> backlog;
     // The id a client was given, kept for its disconnect callback after the session forgot it.
     ClientId joinedAs = kHostClientId;
+    std::string hostFailed;
+    RateLimitedWarnings dropWarnings;
     bool destroyedThisFrame = false;
     double lastRealTime = 0.0;
     double poseClock = 0.0;

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +24,9 @@ std::unique_ptr<EnetTransport> LoopbackEnet()
 }
 
 struct Peer {
-    explicit Peer(NetSessionSettings settings = {}) : session(LoopbackEnet(), settings)
+    explicit Peer(NetSessionSettings settings = {}) : Peer(LoopbackEnet(), settings) {}
+    Peer(std::unique_ptr<EnetTransport> transport, NetSessionSettings settings = {})
+        : session(std::move(transport), settings)
     {
         session.Registry().RegisterTemplate("Player");
         session.Registry().RegisterTemplate("Room");
@@ -103,6 +109,78 @@ TEST(Net_Enet, TwoGamesExchangeSpawnsAndCallsOnLoopback)
     EXPECT_NE(host.session.FindObject(room), nullptr);
 }
 
+// One datagram of zeros from a socket that never connected, as anyone who can reach the port could send.
+void SendRawDatagram(std::uint16_t port, std::size_t size)
+{
+    const int raw = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(raw, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    ASSERT_EQ(inet_pton(AF_INET, "127.0.0.1", &to.sin_addr), 1);
+    const std::vector<char> zeros(size, 0);
+    EXPECT_EQ(sendto(raw, zeros.data(), zeros.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(size));
+    close(raw);
+}
+
+TEST(Net_Enet, DatagramsTooLongToReadAreDroppedAndBothPeersServeOn)
+{
+    auto hostTransport = LoopbackEnet();
+    auto clientTransport = LoopbackEnet();
+    const EnetTransport& hostSide = *hostTransport;
+    const EnetTransport& clientSide = *clientTransport;
+    Peer host(std::move(hostTransport));
+    Peer client(std::move(clientTransport));
+    ScopedLogCapture log;
+    ASSERT_TRUE(host.session.StartHost(0));
+    const NetObjectId room = *host.session.Spawn("Room", {});
+    for (const std::size_t size : {4096U, 4097U, 65000U}) {
+        SendRawDatagram(host.session.LocalPort(), size);
+    }
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return hostSide.DroppedDatagrams() == 2; }))
+        << "the two longer than the receive buffer";
+
+    ASSERT_TRUE(client.session.StartClient("127.0.0.1", host.session.LocalPort()));
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return !client.EventsOf<ObjectSpawnedEvent>().empty(); }));
+    ASSERT_TRUE(client.session.CallServer(room, "ServerRec", {std::int32_t{5}, true, false}));
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return !host.EventsOf<CallReceivedEvent>().empty(); }));
+
+    SendRawDatagram(client.session.LocalPort(), 65000);
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return clientSide.DroppedDatagrams() == 1; }));
+    ASSERT_TRUE(host.session.CallEveryone(room, "ClientRec", {std::int32_t{6}, false, true}));
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return !client.EventsOf<CallReceivedEvent>().empty(); }));
+
+    EXPECT_EQ(hostSide.DroppedDatagrams(), 2U);
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Warning, "Dropped a datagram the network transport could not read"));
+    EXPECT_FALSE(log.sink().Contains("The network transport failed"));
+    EXPECT_TRUE(host.EventsOf<HostFailedEvent>().empty());
+}
+
+TEST(Net_Enet, SilentPeersGiveTheirPlacesToAPlayerWhoSaysHello)
+{
+    Peer host;
+    ASSERT_TRUE(host.session.StartHost(0));
+    std::vector<std::unique_ptr<EnetTransport>> silent;
+    for (int i = 0; i < 3; ++i) {
+        silent.push_back(LoopbackEnet());
+        ASSERT_TRUE(silent.back()->Connect("127.0.0.1", host.session.LocalPort()));
+        ASSERT_TRUE(PumpUntil({&host}, [&] {
+            for (const TransportEvent& event : silent.back()->TakeEvents()) {
+                if (event.kind == TransportEvent::Kind::Connected) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+    }
+    Peer player;
+    ASSERT_TRUE(player.session.StartClient("127.0.0.1", host.session.LocalPort()));
+    ASSERT_TRUE(PumpUntil({&host, &player}, [&] { return !player.EventsOf<ConnectedToHostEvent>().empty(); }));
+    ASSERT_EQ(host.EventsOf<ClientConnectedEvent>().size(), 1U);
+    EXPECT_EQ(host.EventsOf<ClientConnectedEvent>()[0].clientId, player.session.LocalClientId());
+}
+
 TEST(Net_Enet, MalformedPacketFromTheClientIsDropped)
 {
     Peer host;
@@ -135,6 +213,11 @@ TEST(Net_Enet, ConnectingToASilentPortTimesOut)
     ASSERT_TRUE(PumpUntil({&lonely}, [&] { return !lonely.EventsOf<ConnectFailedEvent>().empty(); }));
     EXPECT_FALSE(lonely.session.IsConnecting());
     EXPECT_FALSE(Peer{}.session.StartClient("not an address", 7777));
+    ScopedLogCapture log;
+    EXPECT_FALSE(Peer{}.session.StartClient("1.2.3.4\n[info] forged", 7777));
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error,
+                                    "Could not connect to 1.2.3.4\\n[info] forged:7777: '1.2.3.4\\n[info] "
+                                    "forged' is not an IPv4 address"));
 }
 
 } // namespace

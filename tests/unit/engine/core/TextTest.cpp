@@ -199,5 +199,28 @@ TEST(Core_Text, Utf8BecomesUtf16CodeUnits)
     }
 }
 
+TEST(Core_Text, OutsideTextIsEscapedForTheLog)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {"plain text stays", "Player (Clone) \xC3\xA4\xE2\x82\xAC", "Player (Clone) \xC3\xA4\xE2\x82\xAC"},
+        {"a line break cannot start a forged line", "x\n[info] Client 1 connected", "x\\n[info] Client 1 connected"},
+        {"carriage return and tab", "a\rb\tc", "a\\rb\\tc"},
+        {"terminal escape", "\x1B[2J", "\\x1B[2J"},
+        {"zero and delete", std::string("a\0b\x7F", 4), "a\\x00b\\x7F"},
+        {"backslash is escaped too", "a\\nb", "a\\\\nb"},
+        {"C1 next line", "a\xC2\x85z", "a\\u0085z"},
+        {"line separator", "a\xE2\x80\xA8z", "a\\u2028z"},
+        {"bytes that are not UTF-8", "a\xFF\xE2\x82", "a\\xFF\\xE2\\x82"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EscapeForLog(c.text), c.escaped) << c.name;
+    }
+}
+
 } // namespace
 } // namespace facility

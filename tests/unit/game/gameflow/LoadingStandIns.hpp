@@ -104,6 +104,7 @@ struct StandInNetwork final : GameNetwork {
         disconnected = std::move(onDisconnected);
     }
     [[nodiscard]] bool connectFailed() const override { return failed; }
+    [[nodiscard]] std::string hostFailure() const override { return {}; }
     Status SpawnAsPlayerObject(GameObject& body, ClientId owner) override
     {
         players.emplace_back(body.name(), owner);

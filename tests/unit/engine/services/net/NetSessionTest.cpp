@@ -244,7 +244,8 @@ TEST_F(Net_SessionValidation, HostDropsEveryMalformedOrForbiddenMessage)
         ScopedLogCapture log;
         host.events.clear();
         rogue.Send(kHostClientId, c.channel, c.bytes);
-        host.Poll();
+        // Each reason is logged whole once a second.
+        host.Poll(RateLimitedWarnings::WindowSeconds);
         EXPECT_TRUE(host.events.empty()) << c.name;
         EXPECT_TRUE(HasWarningStartingWith(log, "Dropped a network message from client 1: ")) << c.name;
         EXPECT_NE(host.session.FindObject(room), nullptr) << c.name;
@@ -285,6 +286,7 @@ TEST_F(Net_Session, ClientDropsWhatTheHostMayNotSend)
     send(SpawnMessage{1, "Bomb", 0, false, {}, {}});
     send(SpawnMessage{2, "Room", 0, false, {}, {}});
     send(SpawnMessage{2, "Room", 0, false, {}, {}});
+    send(SpawnMessage{3, "Room", 0, false, {{0, 3.4e38F, 0}, {}}, {}});
     send(CallMessage{2, "ServerRec", NetCallTarget::Everyone, 0, {0, true, true}});
     send(CallMessage{2, "ClientRec", NetCallTarget::OneClient, 7, {0, true, true}});
     send(DespawnMessage{3});
@@ -373,6 +375,165 @@ TEST_F(Net_Session, ConnectionAttemptsEndInFailure)
     ASSERT_EQ(waiting.EventsOf<ConnectFailedEvent>().size(), 1U);
     EXPECT_EQ(waiting.EventsOf<ConnectFailedEvent>()[0].reason, "Timed out connecting to 127.0.0.1:7783");
     EXPECT_FALSE(waiting.session.IsConnecting());
+}
+
+TEST_F(Net_SessionValidation, PosesOutsideTheWorldAreDropped)
+{
+    constexpr float huge = 3.4e38F;
+    struct Case {
+        const char* name;
+        NetPose pose;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"in the facility", {{369.0F, -6.0F, 184.5F}, Euler(0, 90, 0)}, true},
+        {"beside the grid", {{-250.0F, 0.0F, 0.0F}, {}}, true},
+        {"parked out of play", {{-9999.0F, -9999.0F, -9999.0F}, {}}, true},
+        {"at the float limit", {{huge, 0.0F, 0.0F}, {}}, false},
+        {"at the other float limit", {{-huge, -huge, -huge}, {}}, false},
+        {"far outside the level", {{0.0F, 0.0F, 1.0e6F}, {}}, false},
+        {"a rotation of enormous length", {{}, {huge, 0.0F, 0.0F, 0.0F}}, false},
+        {"a zero rotation, taken as none", {{}, {0.0F, 0.0F, 0.0F, 0.0F}}, true},
+    };
+    std::uint32_t sequence = 0;
+    for (const Case& c : cases) {
+        ScopedLogCapture log;
+        host.events.clear();
+        rogue.Send(kHostClientId, NetChannel::Unreliable, EncodeNetMessage(PoseMessage{player, ++sequence, c.pose}));
+        host.Poll(RateLimitedWarnings::WindowSeconds);
+        EXPECT_EQ(host.EventsOf<PoseReceivedEvent>().size(), c.accepted ? 1U : 0U) << c.name;
+        EXPECT_EQ(HasWarningStartingWith(log, "Dropped a network message from client 1: pose of object"), !c.accepted)
+            << c.name;
+    }
+    EXPECT_EQ(host.session.FindObject(player)->pose.position, Vector3(0.0F));
+    EXPECT_EQ(host.session.FindObject(player)->pose.rotation, IdentityRotation());
+}
+
+TEST_F(Net_SessionValidation, NamesFromAPeerCannotForgeLogLines)
+{
+    ScopedLogCapture log;
+    rogue.Send(kHostClientId, NetChannel::Reliable,
+               EncodeNetMessage(CallMessage{room, "x\n[info] Client 1 connected\r\x1B[2J", {}, 0, {}}));
+    host.Poll();
+    EXPECT_TRUE(log.sink().Contains(
+        LogLevel::Warning,
+        "Dropped a network message from client 1: unknown call 'x\\n[info] Client 1 connected\\r\\x1B[2J'"));
+    for (const LogLine& line : log.sink().Lines()) {
+        EXPECT_EQ(line.text.find_first_of("\n\r\x1B"), std::string::npos) << line.text;
+    }
+}
+
+TEST_F(Net_SessionValidation, AFloodOfBadMessagesIsCountedNotLoggedOneByOne)
+{
+    constexpr int floodSize = 60000;
+    ScopedLogCapture log;
+    const std::vector<std::uint8_t> unknownCall = EncodeNetMessage(CallMessage{room, "Explode", {}, 0, {}});
+    for (int i = 0; i < floodSize; ++i) {
+        rogue.Send(kHostClientId, NetChannel::Reliable, unknownCall);
+    }
+    rogue.Send(kHostClientId, NetChannel::Reliable, {0xFF});
+    host.Poll(0.1);
+    EXPECT_EQ(log.sink().Lines().size(), 2U) << "the first of each reason, whole";
+    host.Poll(0.5);
+    EXPECT_EQ(log.sink().Lines().size(), 2U) << "the second is not over";
+    host.Poll(0.5);
+    EXPECT_TRUE(log.sink().Contains(
+        LogLevel::Warning, "Dropped 59999 more network messages from client 1 in the last second: unknown call"));
+    EXPECT_EQ(log.sink().Lines().size(), 3U) << "no count for a reason that came once";
+
+    log.sink().Clear();
+    rogue.Send(kHostClientId, NetChannel::Reliable, unknownCall);
+    host.Poll(0.1);
+    EXPECT_TRUE(
+        log.sink().Contains(LogLevel::Warning, "Dropped a network message from client 1: unknown call 'Explode'"))
+        << "a new second logs the first one whole again";
+}
+
+TEST_F(Net_Session, ARealPlayerWhoSaysHelloTakesThePlaceOfSilentPeers)
+{
+    for (const int silentPeers : {1, 3}) {
+        std::shared_ptr<LoopbackNetwork> net = std::make_shared<LoopbackNetwork>();
+        Peer game{net};
+        ASSERT_TRUE(game.session.StartHost(kPort));
+        std::vector<std::unique_ptr<LoopbackTransport>> silent;
+        for (int i = 0; i < silentPeers; ++i) {
+            silent.push_back(std::make_unique<LoopbackTransport>(net));
+            ASSERT_TRUE(silent.back()->Connect("127.0.0.1", kPort));
+            game.Poll(1.0);
+        }
+        Peer player{net};
+        ASSERT_TRUE(player.session.StartClient("127.0.0.1", kPort));
+        for (int round = 0; round < 4; ++round) {
+            game.Poll();
+            player.Poll();
+        }
+        ASSERT_EQ(player.EventsOf<ConnectedToHostEvent>().size(), 1U) << silentPeers << " silent peers";
+        const ClientId joined = player.session.LocalClientId();
+        EXPECT_EQ(joined, static_cast<ClientId>(silentPeers + 1));
+        ASSERT_EQ(game.EventsOf<ClientConnectedEvent>().size(), 1U);
+        EXPECT_EQ(game.EventsOf<ClientConnectedEvent>()[0].clientId, joined);
+        EXPECT_EQ(game.session.ConnectedClientIds(), (std::vector<ClientId>{0, joined}));
+
+        // A silent peer that says hello now is too late.
+        silent.back()->Send(kHostClientId, NetChannel::Reliable, EncodeNetMessage(HelloMessage{}));
+        game.Poll();
+        EXPECT_EQ(game.EventsOf<ClientConnectedEvent>().size(), 1U);
+        EXPECT_EQ(game.session.ConnectedClientIds(), (std::vector<ClientId>{0, joined}));
+    }
+}
+
+TEST_F(Net_Session, AClientLeavesAHostThatSpawnsMoreThanALevelHolds)
+{
+    LoopbackTransport hostile{network};
+    ASSERT_TRUE(hostile.Listen(kPort + 1));
+    Peer victim{network};
+    ASSERT_TRUE(victim.session.StartClient("127.0.0.1", kPort + 1));
+    victim.Poll();
+    hostile.TakeEvents();
+    hostile.Send(1, NetChannel::Reliable, EncodeNetMessage(WelcomeMessage{1}));
+    for (NetObjectId id = 1; id <= 3000; ++id) {
+        hostile.Send(1, NetChannel::Reliable, EncodeNetMessage(SpawnMessage{id, "Room", 0, false, {}, {}}));
+    }
+    ScopedLogCapture log;
+    victim.Poll();
+    const std::size_t cap = NetSessionSettings{}.maxObjects;
+    EXPECT_EQ(victim.EventsOf<ObjectSpawnedEvent>().size(), cap);
+    EXPECT_EQ(victim.EventsOf<ObjectDespawnedEvent>().size(), cap) << "every copy is taken down again";
+    EXPECT_EQ(victim.EventsOf<DisconnectedFromHostEvent>().size(), 1U);
+    EXPECT_FALSE(victim.session.IsClient());
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "Left the host: it spawned more than the " + std::to_string(cap) +
+                                                         " networked objects a level holds"));
+}
+
+TEST_F(Net_Session, TheHostSpawnsNoMoreThanAClientAccepts)
+{
+    Peer small{network, NetSessionSettings{.maxObjects = 2}};
+    ASSERT_TRUE(small.session.StartHost(kPort + 2));
+    EXPECT_TRUE(small.session.Spawn("Room", {}));
+    EXPECT_TRUE(small.session.SpawnAsPlayerObject(0, "Player", {}));
+    EXPECT_FALSE(small.session.Spawn("Room", {}));
+}
+
+TEST_F(Net_Session, AFailedTransportEndsTheHostingAndTellsTheGame)
+{
+    Join();
+    const NetObjectId player = *host.session.SpawnAsPlayerObject(1, "Player", {});
+    const NetObjectId room = *host.session.Spawn("Room", {});
+    Pump();
+    host.events.clear();
+    ScopedLogCapture log;
+    network->FailListener(kPort);
+    Pump();
+    ASSERT_EQ(host.events.size(), 3U);
+    EXPECT_EQ(std::get<ObjectDespawnedEvent>(host.events[0]).objectId, player);
+    EXPECT_EQ(std::get<ClientDisconnectedEvent>(host.events[1]).clientId, 1U);
+    EXPECT_EQ(std::get<HostFailedEvent>(host.events[2]).reason,
+              "The network transport failed; the game is no longer hosted");
+    EXPECT_FALSE(host.session.IsHost());
+    EXPECT_EQ(host.session.FindObject(room), nullptr);
+    EXPECT_EQ(client.EventsOf<DisconnectedFromHostEvent>().size(), 1U);
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "The network transport failed; the game is no longer hosted"));
+    EXPECT_TRUE(host.session.StartHost(kPort)) << "the game may host again";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/BinaryWriter.hpp"
 #include "engine/core/Log.hpp"
@@ -305,6 +307,8 @@ TEST_F(Net_ModuleRogue, MalformedAndUnknownCallsAreDroppedWithALogLine)
         Send(c.call);
         Frames(2);
         EXPECT_TRUE(log.sink().Contains(LogLevel::Warning, c.logLine)) << c.name;
+        // Each reason is logged whole once a second.
+        host.engine.RunFor(RateLimitedWarnings::WindowSeconds);
         EXPECT_TRUE(door.calls.empty()) << c.name;
     }
     ScopedLogCapture log;
@@ -372,6 +376,44 @@ TEST_F(Net_Module, AClientThatLosesTheHostHearsOfItAfterItsCopiesAreGone)
     EXPECT_EQ(client.playerObjectsAtDisconnect, 0);
     EXPECT_EQ(client.DoorCopy(), nullptr);
     EXPECT_FALSE(host.Found<NetDoor>().back()->IsSpawned()) << "the host's own objects stay, unspawned";
+}
+
+TEST_F(Net_Module, AFailedTransportEndsTheHostingAfterTheRemotePlayerLeft)
+{
+    Join();
+    NetDoor& door = SpawnDoor(true);
+    GameObject& body = host.Make("FPSController");
+    ASSERT_TRUE(body.GetComponent<NetworkObject>()->SpawnAsPlayerObject(1));
+    Frames(2);
+    network->FailListener(kPort);
+    Frames(3);
+    EXPECT_EQ(host.disconnected, (std::vector<ClientId>{1}));
+    EXPECT_EQ(host.playerObjectsAtDisconnect, 0) << "the remote body went first";
+    EXPECT_EQ(host.module.hostFailure(), "The network transport failed; the game is no longer hosted");
+    EXPECT_FALSE(host.module.IsHost());
+    EXPECT_FALSE(door.IsSpawned()) << "the host's objects stay, unspawned";
+    EXPECT_TRUE(door.opened);
+    EXPECT_EQ(client.DoorCopy(), nullptr);
+    ASSERT_TRUE(host.module.StartHost(kPort));
+    EXPECT_TRUE(host.module.hostFailure().empty());
+}
+
+TEST_F(Net_ModuleRogue, AFloodOfCallsNothingAnswersIsCountedNotLoggedOneByOne)
+{
+    JoinByHand();
+    NetDoor& door = SpawnDoor(false);
+    ScopedLogCapture log;
+    for (int i = 0; i < 100; ++i) {
+        Send(CallMessage{door.NetworkObjectId(), "Wave", NetCallTarget::Server, 0, {std::string("hi")}});
+    }
+    Frames(2);
+    const auto lines = log.sink().Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LogLine& line) { return line.text.starts_with("Dropped call 'Wave'"); }),
+              1);
+    host.engine.RunFor(RateLimitedWarnings::WindowSeconds);
+    EXPECT_TRUE(log.sink().Contains(
+        LogLevel::Warning, "Dropped 99 more network calls from client 1 in the last second: nothing answers it"));
 }
 
 } // namespace
