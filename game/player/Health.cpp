@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/AtomicWrite.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/FieldVisitor.hpp"
@@ -219,8 +220,8 @@ Routine Health::ShowDeathScreen()
     PlayerNeighbours::ShowDeathScreen(scenes(), deathMSG);
 }
 
-// The saved game is found by listing the saves folder and comparing whole file names, so a name never becomes
-// part of a path.
+// The saved game and the backup kept beside it are found by listing the saves folder and comparing whole file
+// names, so a name never becomes part of a path.
 void Health::DeleteSaveOnHardest()
 {
     const auto* folders = scenes().services().Find<ContentFolders>();
@@ -228,6 +229,7 @@ void Health::DeleteSaveOnHardest()
         return;
     }
     const std::string file = WithExtension(PlayerNeighbours::SaveName(scenes()), SaveGameExtension);
+    const std::string backup = BackupPath(file).string();
     const std::filesystem::path saves = folders->persistent / SaveGameFolder;
     std::error_code error;
     std::filesystem::create_directories(saves, error);
@@ -236,13 +238,14 @@ void Health::DeleteSaveOnHardest()
         return;
     }
     for (const auto& entry : std::filesystem::directory_iterator(saves, error)) {
-        if (entry.path().filename().string() != file) {
+        const std::string name = entry.path().filename().string();
+        if (name != file && name != backup) {
             continue;
         }
         std::error_code removal;
         std::filesystem::remove(entry.path(), removal);
         if (removal) {
-            Log::Error("Cannot delete the saved game " + file + ": " + removal.message());
+            Log::Error("Cannot delete the saved game " + name + ": " + removal.message());
         }
     }
 }
