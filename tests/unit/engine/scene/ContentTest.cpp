@@ -85,6 +85,14 @@ TEST_F(Scene_Content, EveryProblemNamesFileObjectAndField)
          "T.json: T: Probe.target: no object at path \"T/Missing\""},
         {R"({"components": [{"type": "Probe", "fields": {"spawn": "Ghost"}}]})",
          "T.json: T: Probe.spawn: no template named \"Ghost\""},
+        {R"({"components": [{"type": "Probe", "fields": {"speed": 1e308}}]})",
+         "T.json: T: Probe.speed: expects a number, with numbers a float can hold"},
+        {R"({"components": [{"type": "Probe", "fields": {"speed": -1e39}}]})",
+         "T.json: T: Probe.speed: expects a number, with numbers a float can hold"},
+        {R"({"position": [0, 1e39, 0]})", "T.json: T: \"position\" must be [x, y, z], with numbers a float can hold"},
+        {R"({"position": [0, 1e400, 0]})", "T.json: is not valid JSON"},
+        {R"({"children": [{"name": "A", "children": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]})",
+         "T.json: is not valid JSON: invalid JSON at line 1, column"},
     };
     for (const auto& c : cases) {
         HeadlessEngine fresh;
