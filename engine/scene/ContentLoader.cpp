@@ -477,6 +477,45 @@ void TreeBuilder::SetFields(const Pending& entry)
     writer.ReportUnused();
 }
 
+// What an entry of a content folder is when it is not a file the loader can read, or nothing when it is one or
+// when it is no content at all: a link to nothing anywhere, or anything named "*.json" that is not a file.
+std::optional<std::string> SkippedEntry(const std::filesystem::directory_entry& entry)
+{
+    std::error_code error;
+    if (entry.is_symlink(error) && !std::filesystem::exists(entry.path(), error)) {
+        return "is a link to nothing, so it was skipped";
+    }
+    if (entry.path().extension() != ".json" || entry.is_regular_file(error)) {
+        return std::nullopt;
+    }
+    return entry.is_directory(error) ? "is a folder, not a file, so it was skipped"
+                                     : "is not a plain file, so it was skipped";
+}
+
+// Every "*.json" file below `folder`, in name order; every entry skipped is a problem, in name order too.
+std::vector<std::filesystem::path> ContentFiles(const std::filesystem::path& folder, Problems& problems)
+{
+    std::vector<std::filesystem::path> files;
+    Problems skipped;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(folder, error);
+    for (const std::filesystem::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+        if (const std::optional<std::string> why = SkippedEntry(*it)) {
+            skipped.push_back({it->path().string(), "", "", *why});
+        } else if (it->path().extension() == ".json") {
+            files.push_back(it->path());
+        }
+    }
+    if (error) {
+        skipped.push_back({folder.string(), "", "", "cannot be listed: " + error.message()});
+    }
+    std::sort(skipped.begin(), skipped.end(),
+              [](const ContentProblem& a, const ContentProblem& b) { return a.file < b.file; });
+    problems.insert(problems.end(), skipped.begin(), skipped.end());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 } // namespace
 
 std::string ContentProblem::Describe() const
@@ -501,15 +540,12 @@ std::vector<ContentProblem> ContentLoader::LoadFolder(const std::filesystem::pat
         const std::filesystem::path folder = dataFolder / sub;
         std::error_code error;
         if (!std::filesystem::is_directory(folder, error)) {
+            if (const auto skipped = SkippedEntry(std::filesystem::directory_entry(folder, error))) {
+                problems.push_back({folder.string(), "", "", *skipped});
+            }
             return;
         }
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
+        std::vector<std::filesystem::path> files = ContentFiles(folder, problems);
         std::set<std::string> names;
         for (const auto& file : files) {
             if (!names.insert(file.stem().string()).second) {

@@ -108,6 +108,21 @@ TEST_F(Scene_Content, EveryProblemNamesFileObjectAndField)
     EXPECT_EQ(Described(scene), std::vector<std::string>{"S.json: A: unknown component type \"Nope\""});
 }
 
+TEST_F(Scene_Content, WhatTheFolderLoadSkipsIsAProblem)
+{
+    TempFolder data;
+    data.Write("templates/Door.json", R"({})");
+    std::filesystem::create_directories(data / "templates" / "Frames.json");
+    std::filesystem::create_symlink(data / "templates" / "Moved.json", data / "templates" / "Gone.json");
+    std::filesystem::create_symlink(data / "nowhere", data / "scenes");
+    EXPECT_EQ(Described(loader.LoadFolder(data.path())),
+              (std::vector<std::string>{
+                  (data / "templates" / "Frames.json").string() + ": is a folder, not a file, so it was skipped",
+                  (data / "templates" / "Gone.json").string() + ": is a link to nothing, so it was skipped",
+                  (data / "scenes").string() + ": is a link to nothing, so it was skipped"}));
+    EXPECT_EQ(loader.templateCount(), 1);
+}
+
 TEST_F(Scene_Content, FieldsAreReadAndWrittenByName)
 {
     Probe& probe = build.Object("P").Add<Probe>();
