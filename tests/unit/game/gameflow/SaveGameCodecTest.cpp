@@ -59,6 +59,23 @@ TEST(SaveGame_Codec, RoundTripsAFullSaveAndATemplate)
     }
 }
 
+// The reader's memory budget refuses streams that describe far more than their bytes; a long real save, with
+// the short texts that make its records small, is well inside it.
+TEST(SaveGame_Codec, ALongSaveReadsWithinTheReadersMemoryBudget)
+{
+    LevelSaveable record = ReferenceSample();
+    SaveableLevelObject item = record.ots_list->at(0);
+    item.id = "nav";
+    record.ots_list->assign(5000, item);
+    for (std::size_t i = 0; i < record.ots_list->size(); ++i) {
+        (*record.ots_list)[i].RoomID = std::to_string(i % 101);
+    }
+    const std::vector<std::uint8_t> bytes = WriteLevelSaveable(record).value();
+    const Result<LevelSaveable> back = ReadLevelSaveable(bytes);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(*back, record);
+}
+
 TEST(SaveGame_Codec, EveryTruncationOfAFullSaveIsAnError)
 {
     const std::vector<std::uint8_t> bytes = WriteLevelSaveable(ReferenceSample()).value();
