@@ -18,9 +18,9 @@ namespace {
 
 // Member names and types of a class, carried by its first record and shared by later ClassWithId records.
 struct ClassInfo {
-    std::string name;
+    SharedText name;
     bool systemClass = false;
-    std::vector<std::string> memberNames;
+    std::vector<SharedText> memberNames;
     std::vector<MemberType> memberTypes;
 };
 
@@ -44,7 +44,7 @@ struct ClassRecord {
 struct ArrayRecord {
     ArrayKind kind = ArrayKind::Primitive;
     PrimitiveType primitive = PrimitiveType::Int32;
-    std::string elementClass;
+    SharedText elementClass;
     std::span<const std::uint8_t> primitives; // the raw elements of a primitive array
     std::vector<std::int32_t> refs;           // string and record arrays; 0 is a null slot
 };
@@ -113,7 +113,7 @@ private:
     bool ReadMemberValues(const ClassInfo& info, std::vector<Slot>& values);
     bool ReadPrimitive(PrimitiveType type, std::uint32_t& out);
     bool ReadText(std::string_view& out);
-    bool ReadName(std::string& out);
+    bool ReadName(SharedText& out);
     bool ReadStringObject(std::int32_t& id);
     bool ReadPrimitiveArray();
     bool ReadStringArray();
@@ -129,9 +129,9 @@ private:
     bool ChargeTree(std::size_t bytes);
 
     bool Resolve(ClassRecord& record, int depth, Object& out);
-    bool ResolveMember(const std::string& name, const MemberType& type, Slot& slot, int depth, Value& out);
+    bool ResolveMember(const SharedText& name, const MemberType& type, Slot& slot, int depth, Value& out);
     bool ResolveArray(ArrayRecord& record, int depth, Array& out);
-    bool ResolveRecordElement(std::int32_t id, const std::string& elementClass, int depth, Value& out);
+    bool ResolveRecordElement(std::int32_t id, const SharedText& elementClass, int depth, Value& out);
     bool ResolveString(std::int32_t id, Value& out);
     Parsed* Claim(std::int32_t id);
     bool ResolveFail(std::string message);
@@ -292,11 +292,11 @@ bool Parser::ReadClass(bool systemClass)
     info.systemClass = systemClass;
     std::size_t count = 0;
     if (!ReadId(id, "object id") || !ReadName(info.name) || !ReadLength(count, 2, "member count") ||
-        !Charge(sizeof(ClassInfo) + count * (sizeof(std::string) + sizeof(MemberType)))) {
+        !Charge(sizeof(ClassInfo) + count * (sizeof(SharedText) + sizeof(MemberType)))) {
         return false;
     }
     info.memberNames.resize(count);
-    for (std::string& name : info.memberNames) {
+    for (SharedText& name : info.memberNames) {
         if (!ReadName(name)) {
             return false;
         }
@@ -440,10 +440,11 @@ bool Parser::ReadText(std::string_view& out)
     return IsValidUtf8(out) || Fail("string is not valid UTF-8");
 }
 
-bool Parser::ReadName(std::string& out)
+// A class or member name, charged once: every record built from it shares it.
+bool Parser::ReadName(SharedText& out)
 {
     std::string_view text;
-    if (!ReadText(text) || !Charge(text.size())) {
+    if (!ReadText(text) || !Charge(sizeof(std::string) + 2 * sizeof(void*) + text.size())) {
         return false;
     }
     out = text;
@@ -647,11 +648,7 @@ bool Parser::Resolve(ClassRecord& record, int depth, Object& out)
         return ResolveFail("records nest deeper than " + std::to_string(limits.maxDepth));
     }
     const ClassInfo& info = classInfos[record.info];
-    std::size_t cost = info.name.size() + info.memberNames.size() * sizeof(Member);
-    for (std::size_t i = 0; i < info.memberNames.size(); ++i) {
-        cost += info.memberNames[i].size() + info.memberTypes[i].className.size();
-    }
-    if (!ChargeTree(cost)) {
+    if (!ChargeTree(info.memberNames.size() * sizeof(Member))) {
         return false;
     }
     out.className = info.name;
@@ -668,7 +665,7 @@ bool Parser::Resolve(ClassRecord& record, int depth, Object& out)
     return true;
 }
 
-bool Parser::ResolveMember(const std::string& name, const MemberType& type, Slot& slot, int depth, Value& out)
+bool Parser::ResolveMember(const SharedText& name, const MemberType& type, Slot& slot, int depth, Value& out)
 {
     if (type.binary == BinaryType::Primitive) {
         out = PrimitiveValue(type.primitive, slot.bits);
@@ -736,7 +733,7 @@ bool Parser::ResolveArray(ArrayRecord& record, int depth, Array& out)
     const std::size_t each = PrimitiveSize(record.primitive);
     const std::size_t count =
         record.kind == ArrayKind::Primitive ? record.primitives.size() / each : record.refs.size();
-    if (!ChargeTree(record.elementClass.size() + count * sizeof(Value))) {
+    if (!ChargeTree(count * sizeof(Value))) {
         return false;
     }
     out.kind = record.kind;
@@ -766,7 +763,7 @@ bool Parser::ResolveArray(ArrayRecord& record, int depth, Array& out)
     return true;
 }
 
-bool Parser::ResolveRecordElement(std::int32_t id, const std::string& elementClass, int depth, Value& out)
+bool Parser::ResolveRecordElement(std::int32_t id, const SharedText& elementClass, int depth, Value& out)
 {
     Parsed* target = Claim(id);
     if (target == nullptr) {

@@ -46,7 +46,7 @@ private:
     BinaryWriter out;
 };
 
-MemberType Typed(BinaryType binary, PrimitiveType primitive = PrimitiveType::Int32, std::string className = {})
+MemberType Typed(BinaryType binary, PrimitiveType primitive = PrimitiveType::Int32, SharedText className = {})
 {
     MemberType type;
     type.binary = binary;
