@@ -159,10 +159,11 @@ bool ScriptRunner::Wait(const ScriptStep& step)
         waitStartedAt = now;
     }
     bool met = false;
+    std::optional<Value> value;
     if (step.action == Action::WaitLog) {
         met = logLines->TakeThrough(step.name);
     } else {
-        const auto value = named.Read(step.name);
+        value = named.Read(step.name);
         met = value.has_value() && (!step.expected || !Mismatch(*value, *step.expected, step.tolerance));
     }
     if (met) {
@@ -172,7 +173,13 @@ bool ScriptRunner::Wait(const ScriptStep& step)
     if (now - *waitStartedAt >= step.timeout) {
         const std::string what =
             step.action == Action::WaitLog ? "the log line \"" + step.name + "\"" : "the value " + step.name;
-        Fail(what + " did not appear within " + NamedValues::Describe(static_cast<double>(step.timeout)) + " s");
+        const std::string within = " within " + NamedValues::Describe(static_cast<double>(step.timeout)) + " s";
+        if (value) {
+            Fail(what + " did not become " + NamedValues::Describe(*step.expected) + within + "; it was " +
+                 NamedValues::Describe(*value) + " last");
+        } else {
+            Fail(what + " did not appear" + within);
+        }
     }
     return false;
 }

@@ -1,29 +1,31 @@
 #include "engine/app/AudioOutput.hpp"
 
+#include "engine/app/BackendRegistry.hpp"
 #include "engine/backends/openal/OpenAlAudioService.hpp"
 #include "engine/backends/sndfile/SndfileDecoder.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/services/audio/NullAudioService.hpp"
 
 namespace facility {
 
 AudioOutput OpenAudioOutput(const AudioOutputSettings& settings)
 {
+    BackendRegistry<AudioService> services("audio");
+    services.Register("openal", [&]() -> Result<std::unique_ptr<AudioService>> {
+        OpenAlSettings openAl;
+        openAl.deviceName = settings.deviceName;
+        auto device = OpenAlAudioService::Create(openAl);
+        if (!device.ok()) {
+            return device.status();
+        }
+        return std::unique_ptr<AudioService>(std::move(device).value());
+    });
+    services.Register("null", []() -> Result<std::unique_ptr<AudioService>> {
+        return std::unique_ptr<AudioService>(std::make_unique<NullAudioService>());
+    });
+
     AudioOutput output;
     output.decoder = std::make_unique<SndfileDecoder>();
-    if (settings.headless) {
-        output.service = std::make_unique<NullAudioService>();
-        return output;
-    }
-    OpenAlSettings openAl;
-    openAl.deviceName = settings.deviceName;
-    auto device = OpenAlAudioService::Create(openAl);
-    if (device) {
-        output.service = std::move(*device);
-        return output;
-    }
-    Log::Warning("Audio: " + device.error() + "; playing without sound");
-    output.service = std::make_unique<NullAudioService>();
+    output.service = services.Create(settings.headless ? "null" : "");
     return output;
 }
 

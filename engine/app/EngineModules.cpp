@@ -1,6 +1,7 @@
 #include "engine/app/EngineModules.hpp"
 
 #include "engine/app/AudioOutput.hpp"
+#include "engine/app/BackendRegistry.hpp"
 #include "engine/app/Engine.hpp"
 #include "engine/backends/bullet/BulletPhysics.hpp"
 #include "engine/backends/curl/CurlHttpBackend.hpp"
@@ -32,13 +33,16 @@ EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& setting
     SceneManager& scenes = engine.scenes();
     display = CreateDisplayBackends(WindowSettings{}, settings.headless, settings.dataFolder.string());
     inputModule = std::make_unique<InputModule>(scenes, *display.platform, *display.input);
-    std::unique_ptr<NetTransport> transport;
-    if (settings.networkTransport) {
-        transport = std::make_unique<EnetTransport>();
-    } else {
-        transport = std::make_unique<LoopbackTransport>(std::make_shared<LoopbackNetwork>());
-    }
-    networkModule = std::make_unique<NetworkModule>(scenes, std::move(transport));
+    BackendRegistry<NetTransport> transports("network");
+    transports.Register("enet", []() -> Result<std::unique_ptr<NetTransport>> {
+        return std::unique_ptr<NetTransport>(std::make_unique<EnetTransport>());
+    });
+    // The in-process pair: a game whose peers all run in this process needs no sockets.
+    transports.Register("loopback", []() -> Result<std::unique_ptr<NetTransport>> {
+        return std::unique_ptr<NetTransport>(std::make_unique<LoopbackTransport>(std::make_shared<LoopbackNetwork>()));
+    });
+    networkModule = std::make_unique<NetworkModule>(
+        scenes, transports.Create(settings.networkTransport ? std::string_view{} : "loopback"));
     httpModule = std::make_unique<HttpModule>(engine.services(), std::make_shared<CurlHttpBackend>());
     gameServicesModule =
         std::make_unique<GameServicesModule>(engine.services(), std::make_shared<NullGameServicesBackend>());

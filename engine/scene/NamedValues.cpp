@@ -1,16 +1,23 @@
 #include "engine/scene/NamedValues.hpp"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <iterator>
 
 namespace facility {
 
 namespace {
 
+// The shortest text that reads back as the same number, so a message never hides the digits that differ. A
+// value that came from a float is written as that float, without the digits its widening added.
 std::string Number(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6g", value);
-    return text;
+    char text[64];
+    const auto narrowed = static_cast<float>(value);
+    const bool fromFloat = std::isfinite(value) && static_cast<double>(narrowed) == value;
+    const auto written = fromFloat ? std::to_chars(std::begin(text), std::end(text), narrowed)
+                                   : std::to_chars(std::begin(text), std::end(text), value);
+    return std::string(text, written.ptr);
 }
 
 } // namespace
@@ -27,18 +34,31 @@ std::optional<NamedValues::Value> NamedValues::Read(std::string_view name) const
     if (const auto exact = readers.find(name); exact != readers.end()) {
         return exact->second();
     }
-    const FamilyReader* best = nullptr;
-    std::size_t bestLength = 0;
-    for (const auto& [prefix, reader] : families) {
-        if (name.size() > prefix.size() && name.starts_with(prefix) && prefix.size() > bestLength) {
-            best = &reader;
-            bestLength = prefix.size();
-        }
-    }
-    if (best == nullptr) {
+    std::size_t prefixLength = 0;
+    const FamilyReader* family = FamilyOf(name, prefixLength);
+    if (family == nullptr) {
         return std::nullopt;
     }
-    return (*best)(name.substr(bestLength));
+    return (*family)(name.substr(prefixLength));
+}
+
+bool NamedValues::Has(std::string_view name) const
+{
+    std::size_t prefixLength = 0;
+    return readers.contains(name) || FamilyOf(name, prefixLength) != nullptr;
+}
+
+const NamedValues::FamilyReader* NamedValues::FamilyOf(std::string_view name, std::size_t& prefixLength) const
+{
+    const FamilyReader* best = nullptr;
+    prefixLength = 0;
+    for (const auto& [prefix, reader] : families) {
+        if (name.size() > prefix.size() && name.starts_with(prefix) && prefix.size() > prefixLength) {
+            best = &reader;
+            prefixLength = prefix.size();
+        }
+    }
+    return best;
 }
 
 std::string NamedValues::Describe(const Value& value)

@@ -1,23 +1,24 @@
 #include "game/facility/FacilityComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
-#include "game/entities/NTFWayPoint.hpp"
+#include "game/facility/DoorSpawner.hpp"
 #include "game/facility/ForestGenerator.hpp"
 #include "game/facility/MTGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/Rooms.hpp"
 #include "game/facility/ZoneChanged.hpp"
-#include "game/machinery/AmbienceRoom.hpp"
 
 namespace facility {
 
 Status RegisterFacilityComponents(ComponentRegistry& registry)
 {
-    for (const ComponentType* type :
-         {&Rooms::StaticType(), &MapGenerator::StaticType(), &AmbienceRoom::StaticType(), &NTFWayPoint::StaticType(),
-          &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
-          &ZoneChanged::StaticType()}) {
+    const ComponentType* types[] = {
+        &Rooms::StaticType(),       &MapGenerator::StaticType(),    &DoorSpawner::StaticType(),
+        &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
+        &ZoneChanged::StaticType(),
+    };
+    for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }

@@ -4,12 +4,15 @@
 
 namespace facility {
 
-// The saved-game service of the game scene (`SaveLoad`) as the game start and the hub use it.
+// The saved-game service of the game scene (`SaveLoad`) as the game start, the hub and the door
+// placement use it.
 class SavedGames {
 public:
     virtual ~SavedGames() = default;
 
     [[nodiscard]] virtual bool canSave() const = 0;
+    // During a restore, the saved freedom of the VYR-173 entity to move, held until the doors stand.
+    [[nodiscard]] virtual bool canMove173() const = 0;
     // True only when the save was written.
     virtual bool Save() = 0;
     virtual void SetSaveName(const std::string& saveName) = 0;

@@ -122,8 +122,10 @@ void FirstPersonController::Update()
     } else {
         m_CurrentSpeed = std::max(speedd, m_CurrentSpeed - SpeedChangePerSecond * dt);
     }
-    m_MouseLook.UpdateCursorLock(input);
+    m_MouseLook.UpdateCursorLock(input, scenes());
 }
+
+void FirstPersonController::OnDisable() { m_MouseLook.ReleaseCursor(scenes()); }
 
 void FirstPersonController::ReadInput(const Input* input)
 {

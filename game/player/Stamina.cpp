@@ -25,8 +25,6 @@ constexpr double PlayerLookUpSeconds = 3.0;
 constexpr double SupermanSeconds = 60.0;
 constexpr float SupermanBlur = 0.5F;
 constexpr float SupermanDeathDamage = 999999.0F;
-// Drain waits are divided by the speed factor; a factor of 0 would wait for ever.
-constexpr float SmallestStaminaEffect = 1e-6F;
 
 bool WearsGasMask(int wornItem)
 {
@@ -123,7 +121,9 @@ Routine Stamina::FindPlayer()
 Routine Stamina::Drain()
 {
     for (;;) {
-        co_await WaitSeconds(DrainTickSeconds / std::max(StaminaEffect, SmallestStaminaEffect));
+        // The tick is divided by the speed factor; a factor of 0 (or less) makes it the smallest wait, the next
+        // frame, where dividing would make it endless.
+        co_await WaitSeconds(StaminaEffect > 0.0F ? DrainTickSeconds / StaminaEffect : 0.0);
         DrainTick();
     }
 }

@@ -17,7 +17,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/NamedValues.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
-#include "tests/support/LibraryPin.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
@@ -124,6 +123,16 @@ TEST_F(Scenario_ScriptedRun, AWaitThatRunsOutEndsTheRunWithItsReason)
     }
 }
 
+TEST_F(Scenario_ScriptedRun, AValueThatNeverMatchesSaysWhatItWasLast)
+{
+    auto app = GameApp::Create(NewGame("seed-never-matches.json"));
+    ASSERT_TRUE(app.ok()) << app.error();
+    EXPECT_EQ((*app)->Run(), 1);
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "script failed: " + Fixture("seed-never-matches.json") +
+                                                         " step 2 (waitValue): the value hub.GeneratorSeed did not "
+                                                         "become 12345678 within 0.5 s; it was 346 last"));
+}
+
 TEST_F(Scenario_ScriptedRun, AMalformedScriptIsRefusedBeforeTheGameStarts)
 {
     const auto app = GameApp::Create(NewGame("malformed.json"));
@@ -146,6 +155,8 @@ TEST_F(Scenario_ScriptedRun, AStartThisBuildCannotMakeSaysSoInOneLine)
              line.load = "../elsewhere";
          },
          "--load: ", ""},
+        {"the opening sequence, which would strand the player in an empty intro area",
+         [](CommandLine& line) { line.intro = true; }, "--intro: the opening sequence is not in this build yet", ""},
         {"a restore without the saved-game service",
          [](CommandLine& line) {
              line.newGame = false;
@@ -260,9 +271,6 @@ protected:
         if (!app.ok()) {
             ADD_FAILURE() << app.error();
             return {};
-        }
-        if (!headless) {
-            test::PinLoadedLibraries();
         }
         Outcome outcome;
         outcome.status = (*app)->Run();

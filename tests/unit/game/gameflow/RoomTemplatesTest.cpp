@@ -199,6 +199,7 @@ struct Saves final : Behaviour, SavedGames {
     bool works = true;
     int saves = 0;
     [[nodiscard]] bool canSave() const override { return allowed; }
+    [[nodiscard]] bool canMove173() const override { return true; }
     bool Save() override
     {
         ++saves;

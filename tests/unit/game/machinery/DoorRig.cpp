@@ -1,5 +1,6 @@
 #include "tests/unit/game/machinery/DoorRig.hpp"
 
+#include "game/facility/MapGenerator.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 
 namespace facility::test {
@@ -13,7 +14,7 @@ DoorRig::DoorRig()
     hub->keyfailed = keyfailed;
     hub->pressed = pressed;
     mapRoot = &scenes.CreateObject("Map");
-    scenes.CreateObject("Generator", &mapRoot->transform()).AddComponent<StandInMapGenerator>();
+    scenes.CreateObject("Generator", &mapRoot->transform()).AddComponent<MapGenerator>();
 }
 
 DoorRig::~DoorRig() = default;
