@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the saved-game reader. Whatever it accepts must write back in canonical form, and
 // that form must read back and write again to the same bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -16,17 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tree) {
         return 0;
     }
+    // The canonical form can be far shorter than a stream padded with records nothing refers to, so it is read
+    // back with the memory the first stream was allowed.
+    const nrbf::Limits defaults;
+    const nrbf::Limits roomy{.minimumMemory = std::max(defaults.minimumMemory, size * defaults.memoryPerByte)};
     const Result<std::vector<std::uint8_t>> rewritten = nrbf::Write(*tree, GameLibraryName);
     if (rewritten) {
-        const Result<nrbf::Object> again = nrbf::Read(*rewritten);
+        const Result<nrbf::Object> again = nrbf::Read(*rewritten, roomy);
         if (!again || nrbf::Write(*again, GameLibraryName).value() != *rewritten) {
             std::abort();
         }
     }
     const Result<LevelSaveable> record = FromRecord(*tree);
     if (record) {
-        const Result<LevelSaveable> back = ReadLevelSaveable(WriteLevelSaveable(*record).value());
-        if (!back) {
+        const Result<nrbf::Object> back = nrbf::Read(WriteLevelSaveable(*record).value(), roomy);
+        if (!back || !FromRecord(*back)) {
             std::abort();
         }
     }

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "engine/core/TemporaryFile.hpp"
+
 namespace facility {
 
 namespace {
@@ -9,29 +11,6 @@ namespace {
 Status Failed(const std::filesystem::path& path, const Status& cause)
 {
     return Status::Error("could not save " + path.string() + ": " + cause.message());
-}
-
-// Writes the temporary file and syncs it; on failure nothing is left behind.
-Status WriteTemporary(const std::filesystem::path& path, std::string_view bytes, FileSteps& steps,
-                      std::filesystem::path& temporary)
-{
-    int fd = -1;
-    if (Status created = steps.CreateTemporary(path.parent_path(), path.filename().string(), fd, temporary); !created) {
-        return created;
-    }
-    Status status = steps.Write(fd, bytes);
-    if (status) {
-        status = steps.Sync(fd);
-    }
-    // Close even after a failed write, so the descriptor never leaks; a failed close is a failed write.
-    const Status closed = steps.Close(fd);
-    if (status && !closed) {
-        status = closed;
-    }
-    if (!status) {
-        steps.Remove(temporary);
-    }
-    return status;
 }
 
 Status Replace(const std::filesystem::path& path, std::string_view bytes, FileSteps& steps, bool keepBackup)
@@ -44,24 +23,15 @@ Status Replace(const std::filesystem::path& path, std::string_view bytes, FileSt
     if (!std::filesystem::is_directory(folder, error)) {
         return Failed(path, Status::Error("the folder " + folder.string() + " does not exist"));
     }
-    std::filesystem::path temporary;
-    if (Status written = WriteTemporary(folder / path.filename(), bytes, steps, temporary); !written) {
-        return Failed(path, written);
+    TemporaryFile file(folder / path.filename(), steps);
+    Status status = file.Open();
+    if (status) {
+        status = file.Write(bytes);
     }
-    if (keepBackup && std::filesystem::exists(path, error)) {
-        if (Status kept = steps.KeepBackup(path, BackupPath(path)); !kept) {
-            steps.Remove(temporary);
-            return Failed(path, kept);
-        }
+    if (status) {
+        status = file.Commit(keepBackup ? BackupPath(path) : std::filesystem::path());
     }
-    if (Status renamed = steps.Rename(temporary, path); !renamed) {
-        steps.Remove(temporary);
-        return Failed(path, renamed);
-    }
-    if (Status synced = steps.SyncFolder(folder); !synced) {
-        return Failed(path, synced);
-    }
-    return Status::Ok();
+    return status ? status : Failed(path, status);
 }
 
 } // namespace

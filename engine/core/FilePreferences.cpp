@@ -10,6 +10,20 @@ namespace facility {
 
 namespace {
 
+// "<name>.corrupt", or "<name>.corrupt.2", ".3" ... when earlier copies are kept already: each is evidence of
+// what went wrong.
+std::filesystem::path CorruptCopyPath(const std::filesystem::path& file)
+{
+    std::filesystem::path aside = file;
+    aside += ".corrupt";
+    std::error_code error;
+    for (int copy = 2; std::filesystem::exists(aside, error); ++copy) {
+        aside = file;
+        aside += ".corrupt." + std::to_string(copy);
+    }
+    return aside;
+}
+
 PreferenceEntries Load(const std::filesystem::path& file, FileSteps& steps)
 {
     std::error_code error;
@@ -26,8 +40,7 @@ PreferenceEntries Load(const std::filesystem::path& file, FileSteps& steps)
     if (entries) {
         return std::move(*entries);
     }
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
+    const std::filesystem::path aside = CorruptCopyPath(file);
     const Status moved = steps.Rename(file, aside);
     Log::Warning("Stored preferences in " + file.string() + " are unreadable (" + entries.error() + "); " +
                  (moved ? "kept as " + aside.string() : "could not move them aside: " + moved.message()) +

@@ -8,7 +8,8 @@
 namespace facility {
 
 // Stored preferences kept in one file (see PreferencesFormat.hpp), replaced atomically on every write. A
-// file that cannot be read is moved aside to "<name>.corrupt" with a warning, and the store starts empty.
+// file that cannot be read is moved aside to "<name>.corrupt" (".corrupt.2", ".3" ... when earlier copies are
+// kept) with a warning, and the store starts empty.
 class FilePreferences : public Preferences {
 public:
     static constexpr const char* FileName = "preferences.json";

@@ -83,23 +83,40 @@ Status FileSteps::Close(int fd)
     return Status::Ok();
 }
 
-Status FileSteps::KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup)
+Status FileSteps::Link(const std::filesystem::path& existing, const std::filesystem::path& link)
 {
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
-        return SystemError("could not remove the old backup", backup, errno);
-    }
-    if (::link(target.c_str(), backup.c_str()) == 0) {
+    if (::link(existing.c_str(), link.c_str()) == 0) {
         return Status::Ok();
     }
     if (!HardLinksUnsupported(errno)) {
-        return SystemError("could not keep a backup of", target, errno);
+        return SystemError("could not link " + existing.string() + " to", link, errno);
     }
     std::error_code error;
-    std::filesystem::copy_file(target, backup, std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::copy_file(existing, link, error);
     if (error) {
-        return Status::Error("could not copy " + target.string() + " to its backup: " + error.message());
+        return Status::Error("could not copy " + existing.string() + " to " + link.string() + ": " + error.message());
     }
-    return SyncPath(backup, O_RDONLY);
+    return SyncPath(link, O_RDONLY);
+}
+
+Status FileSteps::KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup)
+{
+    // A fresh temporary name, freed again for the link.
+    int fd = -1;
+    std::filesystem::path staging;
+    if (Status created = CreateTemporary(backup.parent_path(), backup.filename().string(), fd, staging); !created) {
+        return created;
+    }
+    (void)Close(fd);
+    Remove(staging);
+    if (Status linked = Link(target, staging); !linked) {
+        Remove(staging);
+        return linked;
+    }
+    const Status renamed = Rename(staging, backup);
+    // Where the old backup already was a name of the target, the rename leaves both names; the staging one goes.
+    Remove(staging);
+    return renamed;
 }
 
 Status FileSteps::Rename(const std::filesystem::path& from, const std::filesystem::path& to)

@@ -20,7 +20,12 @@ public:
     virtual Status Write(int fd, std::string_view bytes);
     virtual Status Sync(int fd);
     virtual Status Close(int fd);
-    // Makes `backup` a second name for the current contents of `target`, replacing any older backup.
+    // Makes `link`, which must not exist, a second name for `existing` (a synced copy where the file system has
+    // no hard links).
+    virtual Status Link(const std::filesystem::path& existing, const std::filesystem::path& link);
+    // Makes `backup` a second name for the current contents of `target`, replacing any older backup in one
+    // step: the new backup is linked under a temporary name and renamed over the old one, so a backup exists at
+    // every instant.
     virtual Status KeepBackup(const std::filesystem::path& target, const std::filesystem::path& backup);
     virtual Status Rename(const std::filesystem::path& from, const std::filesystem::path& to);
     virtual Status SyncFolder(const std::filesystem::path& folder);

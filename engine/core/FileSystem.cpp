@@ -159,12 +159,23 @@ Status CheckFileName(std::string_view name)
     if (name.empty()) {
         return Status::Error("the name is empty");
     }
-    if (name == "." || name == "..") {
-        return Status::Error("the name \"" + std::string(name) + "\" is not allowed");
+    if (name.size() > MaxFileNameBytes) {
+        return Status::Error("the name is longer than " + std::to_string(MaxFileNameBytes) + " bytes");
+    }
+    // A leading dot would hide the file (and covers "." and ".."); blanks at either end are invisible in a list.
+    if (name.front() == '.') {
+        return Status::Error("the name must not start with \".\"");
+    }
+    if (name.front() == ' ' || name.back() == ' ') {
+        return Status::Error("the name must not start or end with a blank");
     }
     for (const char c : name) {
         if (c == '/' || c == '\\') {
             return Status::Error("the name must not contain \"/\" or \"\\\"");
+        }
+        // Characters that other devices' file systems refuse, so a save can travel between them.
+        if (std::string_view(":*?\"<>|").find(c) != std::string_view::npos) {
+            return Status::Error("the name must not contain any of : * ? \" < > |");
         }
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {

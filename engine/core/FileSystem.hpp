@@ -42,8 +42,12 @@ Result<std::string> ReadFileText(const std::filesystem::path& path, std::size_t 
 Result<std::vector<std::string>> ReadFileLines(const std::filesystem::path& path, std::size_t maxBytes);
 std::vector<std::string> SplitLines(std::string_view text);
 
+// The longest name CheckFileName accepts, in bytes.
+inline constexpr std::size_t MaxFileNameBytes = 128;
+
 // Checks a name that came from a player or from outside (a save, template or pack name) before it becomes
-// part of a path: not empty, no "/" or "\", not "." or "..", no control characters.
+// part of a path: 1 to MaxFileNameBytes bytes; no "/" or "\", no control characters and none of : * ? " < > |
+// (refused by other devices' file systems); no leading "." (hidden, and "." or "..") and no blank at either end.
 Status CheckFileName(std::string_view name);
 
 } // namespace facility

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <limits>
-#include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
+#include "engine/core/Json.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/Behaviour.hpp"
@@ -20,7 +18,6 @@ namespace facility {
 
 namespace {
 
-using Json = nlohmann::json;
 using Problems = std::vector<ContentProblem>;
 
 const std::set<std::string, std::less<>> objectKeys = {"name",     "tag",   "layer",      "active",  "position",
@@ -44,67 +41,87 @@ std::optional<std::string> ReadText(const std::filesystem::path& file, Problems&
     return text;
 }
 
+// Templates nest objects through "children" lists, and fields hold lists of vectors: a JSON depth that leaves
+// room for maximumDepth objects.
+constexpr JsonLimits contentLimits{ContentLoader::maximumFileBytes, 2 * ContentLoader::maximumDepth + 8};
+
 std::optional<Json> Parse(std::string_view text, const std::string& file, Problems& problems)
 {
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& error) {
-        problems.push_back({file, "", "", std::string("is not valid JSON: ") + error.what()});
+    Result<Json> parsed = Json::Parse(text, contentLimits);
+    if (!parsed) {
+        problems.push_back({file, "", "", "is not valid JSON: " + parsed.error()});
         return std::nullopt;
     }
+    return std::move(parsed).value();
+}
+
+// A number the game's floats cannot hold (1e39, 1e308 and beyond) anywhere in the value.
+bool HasNumberOutOfRange(const Json& value)
+{
+    if (value.IsNumber()) {
+        return !value.ToFloat();
+    }
+    for (const Json& item : value.Items()) {
+        if (HasNumberOutOfRange(item)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Expected(const std::string& word, const Json& value)
+{
+    return HasNumberOutOfRange(value) ? word + ", with numbers a float can hold" : word;
 }
 
 bool ReadFloats(const Json& value, float* out, std::size_t count)
 {
-    if (!value.is_array() || value.size() != count) {
+    if (!value.IsArray() || value.size() != count) {
         return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) {
+        const std::optional<float> number = value.At(i).ToFloat();
+        if (!number) {
             return false;
         }
-        out[i] = value[i].get<float>();
+        out[i] = *number;
     }
     return true;
 }
 
 bool Read(const Json& value, bool& out)
 {
-    if (!value.is_boolean()) {
+    if (!value.IsBool()) {
         return false;
     }
-    out = value.get<bool>();
+    out = value.AsBool();
     return true;
 }
 bool Read(const Json& value, int& out)
 {
-    if (!value.is_number_integer()) {
+    const std::optional<int> whole = value.kind() == Json::Kind::Integer ? value.ToInt() : std::nullopt;
+    if (!whole) {
         return false;
     }
-    const auto whole =
-        value.is_number_unsigned()
-            ? static_cast<long long>(std::min<unsigned long long>(value.get<unsigned long long>(), 1ULL << 40))
-            : value.get<long long>();
-    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()) {
-        return false;
-    }
-    out = static_cast<int>(whole);
+    out = *whole;
     return true;
 }
+// A number beyond what a float holds would become infinity, which no game value can use.
 bool Read(const Json& value, float& out)
 {
-    if (!value.is_number()) {
+    const std::optional<float> number = value.ToFloat();
+    if (!number) {
         return false;
     }
-    out = value.get<float>();
+    out = *number;
     return true;
 }
 bool Read(const Json& value, std::string& out)
 {
-    if (!value.is_string()) {
+    if (!value.IsString()) {
         return false;
     }
-    out = value.get<std::string>();
+    out = value.AsString();
     return true;
 }
 bool Read(const Json& value, Vector2& out) { return ReadFloats(value, &out.x, 2); }
@@ -122,7 +139,7 @@ bool Read(const Json& value, Quaternion& out)
 }
 bool Read(const Json& value, TemplateRef& out)
 {
-    if (value.is_null()) {
+    if (value.IsNull()) {
         out.name.clear();
         return true;
     }
@@ -131,12 +148,12 @@ bool Read(const Json& value, TemplateRef& out)
 template <typename T>
 bool Read(const Json& value, std::vector<T>& out)
 {
-    if (!value.is_array()) {
+    if (!value.IsArray()) {
         return false;
     }
     std::vector<T> items(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (!Read(value[i], items[i])) {
+        if (!Read(value.At(i), items[i])) {
             return false;
         }
     }
@@ -176,7 +193,11 @@ public:
         : registry(components), file(std::move(fileLabel)), problems(found), templateNameSeen(std::move(seen))
     {}
 
-    void BuildRoot(const Json& description, const MakeRoot& makeRoot) { Build(description, nullptr, "", makeRoot, 0); }
+    // `fileName` names a root object that has no "name" of its own.
+    void BuildRoot(const Json& description, const MakeRoot& makeRoot, const std::string& fileName = {})
+    {
+        Build(description, nullptr, "", makeRoot, 0, fileName);
+    }
 
     void SetFields()
     {
@@ -188,7 +209,7 @@ public:
 private:
     struct Pending {
         Component* component;
-        const Json* fields;
+        Json fields;
         std::string path;
     };
     class Writer;
@@ -199,13 +220,14 @@ private:
     }
 
     void Build(const Json& description, Transform* parent, const std::string& parentPath, const MakeRoot& makeRoot,
-               int depth)
+               int depth, const std::string& fileName = {})
     {
-        if (!description.is_object() || !description.contains("name") || !description["name"].is_string()) {
+        const bool named = description.Get("name").IsString() || (!fileName.empty() && !description.Has("name"));
+        if (!description.IsObject() || !named) {
             Problem(parentPath, "", "an object needs at least a \"name\"");
             return;
         }
-        const std::string name = description["name"].get<std::string>();
+        const std::string name = description.GetString("name", fileName);
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         if (depth >= ContentLoader::maximumDepth) {
             Problem(path, "", "objects are nested too deeply");
@@ -215,29 +237,29 @@ private:
         if (parent == nullptr) {
             roots.push_back(&object);
         }
-        for (const auto& [key, value] : description.items()) {
+        for (const auto& [key, value] : description.Members()) {
             if (objectKeys.count(key) == 0) {
                 Problem(path, "", "unknown key \"" + key + "\"");
             }
         }
         ReadObjectSettings(description, object, path);
-        if (description.contains("components")) {
-            const Json& components = description["components"];
-            if (!components.is_array()) {
+        if (description.Has("components")) {
+            const Json components = description.Get("components");
+            if (!components.IsArray()) {
                 Problem(path, "", "\"components\" must be a list");
             } else {
-                for (const Json& component : components) {
+                for (const Json& component : components.Items()) {
                     AddComponent(component, object, path);
                 }
             }
         }
-        if (description.contains("children")) {
-            const Json& children = description["children"];
-            if (!children.is_array()) {
+        if (description.Has("children")) {
+            const Json children = description.Get("children");
+            if (!children.IsArray()) {
                 Problem(path, "", "\"children\" must be a list");
                 return;
             }
-            for (const Json& child : children) {
+            for (const Json& child : children.Items()) {
                 Build(child, &object.transform(), path, makeRoot, depth + 1);
             }
         }
@@ -246,11 +268,12 @@ private:
     void ReadObjectSettings(const Json& description, GameObject& object, const std::string& path)
     {
         const auto setting = [&](const char* key, auto& out, const char* expected) {
-            if (description.contains(key) && !Read(description[key], out)) {
-                Problem(path, "", std::string("\"") + key + "\" must be " + expected);
+            const Json value = description.Get(key);
+            if (description.Has(key) && !Read(value, out)) {
+                Problem(path, "", std::string("\"") + key + "\" must be " + Expected(expected, value));
                 return false;
             }
-            return description.contains(key);
+            return description.Has(key);
         };
         std::string tag;
         if (setting("tag", tag, "a string")) {
@@ -282,12 +305,12 @@ private:
 
     void AddComponent(const Json& description, GameObject& object, const std::string& path)
     {
-        if (!description.is_object() || !description.contains("type") || !description["type"].is_string()) {
+        if (!description.IsObject() || !description.Get("type").IsString()) {
             Problem(path, "", "a component needs a \"type\"");
             return;
         }
-        const std::string typeName = description["type"].get<std::string>();
-        for (const auto& [key, value] : description.items()) {
+        const std::string typeName = description.GetString("type");
+        for (const auto& [key, value] : description.Members()) {
             if (componentKeys.count(key) == 0) {
                 Problem(path, typeName, "unknown key \"" + key + "\"");
             }
@@ -302,20 +325,21 @@ private:
             return;
         }
         bool enabled = true;
-        if (description.contains("enabled")) {
+        if (description.Has("enabled")) {
             auto* behaviour = dynamic_cast<Behaviour*>(component);
-            if (!Read(description["enabled"], enabled) || behaviour == nullptr) {
+            if (!Read(description.Get("enabled"), enabled) || behaviour == nullptr) {
                 Problem(path, typeName, "\"enabled\" must be true or false, on a behaviour");
             } else {
                 behaviour->SetEnabled(enabled);
             }
         }
-        if (description.contains("fields")) {
-            if (!description["fields"].is_object()) {
+        if (description.Has("fields")) {
+            const Json fields = description.Get("fields");
+            if (!fields.IsObject()) {
                 Problem(path, typeName, "\"fields\" must be an object");
                 return;
             }
-            pending.push_back({component, &description["fields"], path});
+            pending.push_back({component, fields, path});
         }
     }
 
@@ -354,7 +378,7 @@ public:
 
     void ReportUnused()
     {
-        for (const auto& [key, value] : entry.fields->items()) {
+        for (const auto& [key, value] : entry.fields.Members()) {
             if (used.count(key) == 0) {
                 builder.Problem(entry.path, Qualified(key), "unknown field");
             }
@@ -364,15 +388,14 @@ public:
 protected:
     void Visit(std::string_view name, const FieldRef& field) override
     {
-        const auto found = entry.fields->find(std::string(name));
-        if (found == entry.fields->end()) {
+        if (!entry.fields.Has(name)) {
             return;
         }
         used.emplace(name);
-        const Json& value = *found;
+        const Json value = entry.fields.Get(name);
         const bool ok = std::visit([&](auto* target) { return Set(target, value, name); }, field);
         if (!ok) {
-            builder.Problem(entry.path, Qualified(name), std::string("expects ") + TypeWord(field));
+            builder.Problem(entry.path, Qualified(name), "expects " + Expected(TypeWord(field), value));
         }
     }
 
@@ -394,29 +417,28 @@ private:
     }
     bool Set(ReferenceField* target, const Json& value, std::string_view name)
     {
-        if (value.is_null()) {
+        if (value.IsNull()) {
             return target->Set(nullptr);
         }
-        if (!value.is_string()) {
+        if (!value.IsString()) {
             return false;
         }
-        SetReference(value.get<std::string>(), name,
-                     [target](GameObject& object) { return target->SetFromObject(object); });
+        SetReference(value.AsString(), name, [target](GameObject& object) { return target->SetFromObject(object); });
         return true;
     }
     bool Set(ReferenceListField* target, const Json& value, std::string_view name)
     {
-        if (!value.is_array()) {
+        if (!value.IsArray()) {
             return false;
         }
         target->Clear();
-        for (const Json& item : value) {
-            if (item.is_null()) {
+        for (const Json& item : value.Items()) {
+            if (item.IsNull()) {
                 target->Append(nullptr);
-            } else if (!item.is_string()) {
+            } else if (!item.IsString()) {
                 return false;
             } else {
-                SetReference(item.get<std::string>(), name,
+                SetReference(item.AsString(), name,
                              [target](GameObject& object) { return target->AppendFromObject(object); });
             }
         }
@@ -455,6 +477,45 @@ void TreeBuilder::SetFields(const Pending& entry)
     writer.ReportUnused();
 }
 
+// What an entry of a content folder is when it is not a file the loader can read, or nothing when it is one or
+// when it is no content at all: a link to nothing anywhere, or anything named "*.json" that is not a file.
+std::optional<std::string> SkippedEntry(const std::filesystem::directory_entry& entry)
+{
+    std::error_code error;
+    if (entry.is_symlink(error) && !std::filesystem::exists(entry.path(), error)) {
+        return "is a link to nothing, so it was skipped";
+    }
+    if (entry.path().extension() != ".json" || entry.is_regular_file(error)) {
+        return std::nullopt;
+    }
+    return entry.is_directory(error) ? "is a folder, not a file, so it was skipped"
+                                     : "is not a plain file, so it was skipped";
+}
+
+// Every "*.json" file below `folder`, in name order; every entry skipped is a problem, in name order too.
+std::vector<std::filesystem::path> ContentFiles(const std::filesystem::path& folder, Problems& problems)
+{
+    std::vector<std::filesystem::path> files;
+    Problems skipped;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(folder, error);
+    for (const std::filesystem::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+        if (const std::optional<std::string> why = SkippedEntry(*it)) {
+            skipped.push_back({it->path().string(), "", "", *why});
+        } else if (it->path().extension() == ".json") {
+            files.push_back(it->path());
+        }
+    }
+    if (error) {
+        skipped.push_back({folder.string(), "", "", "cannot be listed: " + error.message()});
+    }
+    std::sort(skipped.begin(), skipped.end(),
+              [](const ContentProblem& a, const ContentProblem& b) { return a.file < b.file; });
+    problems.insert(problems.end(), skipped.begin(), skipped.end());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 } // namespace
 
 std::string ContentProblem::Describe() const
@@ -479,15 +540,12 @@ std::vector<ContentProblem> ContentLoader::LoadFolder(const std::filesystem::pat
         const std::filesystem::path folder = dataFolder / sub;
         std::error_code error;
         if (!std::filesystem::is_directory(folder, error)) {
+            if (const auto skipped = SkippedEntry(std::filesystem::directory_entry(folder, error))) {
+                problems.push_back({folder.string(), "", "", *skipped});
+            }
             return;
         }
-        std::vector<std::filesystem::path> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-            if (entry.is_regular_file() && entry.path().extension() == ".json") {
-                files.push_back(entry.path());
-            }
-        }
-        std::sort(files.begin(), files.end());
+        std::vector<std::filesystem::path> files = ContentFiles(folder, problems);
         std::set<std::string> names;
         for (const auto& file : files) {
             if (!names.insert(file.stem().string()).second) {
@@ -528,19 +586,15 @@ std::vector<ContentProblem> ContentLoader::LoadTemplateText(const std::string& n
     if (!json) {
         return problems;
     }
-    if (json->is_object() && json->contains("name") && (*json)["name"] != name) {
+    if (json->Has("name") && (!json->Get("name").IsString() || json->GetString("name") != name)) {
         problems.push_back({file, "", "", "the root object must be named \"" + name + "\" like its file"});
         return problems;
-    }
-    Json described = *json;
-    if (described.is_object() && !described.contains("name")) {
-        described["name"] = name;
     }
     TreeBuilder builder(registry, file, problems, [this](const std::string& used, ContentProblem where) {
         templateNames.push_back({used, std::move(where)});
     });
-    builder.BuildRoot(described,
-                      [this](const std::string& rootName) -> GameObject& { return scenes.CreateTemplate(rootName); });
+    builder.BuildRoot(
+        *json, [this](const std::string& rootName) -> GameObject& { return scenes.CreateTemplate(rootName); }, name);
     builder.SetFields();
     ++templatesLoaded;
     return problems;
@@ -550,19 +604,19 @@ std::vector<ContentProblem> ContentLoader::LoadSceneText(const std::string& name
                                                          const std::string& file)
 {
     Problems problems;
-    auto json = Parse(text, file, problems);
+    const auto json = Parse(text, file, problems);
     if (!json) {
         return problems;
     }
-    if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array() || json->size() != 1) {
+    if (!json->IsObject() || !json->Get("objects").IsArray() || json->size() != 1) {
         problems.push_back({file, "", "", "a scene is {\"objects\": [...]}"});
         return problems;
     }
-    const auto description = std::make_shared<const Json>(std::move(*json));
+    const Json description = json->Get("objects");
     const auto build = [description, file](const ComponentRegistry& components, Problems& found,
                                            const TreeBuilder::NameSeen& seen, const TreeBuilder::MakeRoot& makeRoot) {
         TreeBuilder builder(components, file, found, seen);
-        for (const Json& root : (*description)["objects"]) {
+        for (const Json& root : description.Items()) {
             builder.BuildRoot(root, makeRoot);
         }
         builder.SetFields();

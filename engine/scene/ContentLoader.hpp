@@ -33,7 +33,9 @@ public:
     ContentLoader(SceneManager& scenes, const ComponentRegistry& components);
 
     // Every "*.json" below "templates" and "scenes" in `dataFolder`, in name order, then CheckTemplateNames.
-    // Names are file names without ".json".
+    // Names are file names without ".json". What is skipped is a problem too: a link to nothing, and anything
+    // named "*.json" that is not a file. JSON is read under the core wrapper's caps, and a number that a float
+    // cannot hold (1e39 and beyond) is refused rather than read as infinity.
     std::vector<ContentProblem> LoadFolder(const std::filesystem::path& dataFolder);
     std::vector<ContentProblem> LoadTemplate(const std::filesystem::path& file);
     std::vector<ContentProblem> LoadScene(const std::filesystem::path& file);

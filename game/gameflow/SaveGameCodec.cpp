@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/nrbf/List.hpp"
 #include "engine/core/nrbf/Reader.hpp"
 #include "engine/core/nrbf/Writer.hpp"
@@ -260,10 +261,14 @@ private:
         }
         out.emplace();
         out->reserve(elements->size());
-        for (const nrbf::Value& element : *elements) {
+        for (std::size_t index = 0; index < elements->size(); ++index) {
+            const nrbf::Value& element = (*elements)[index];
+            // Another writer's list may hold a null entry; the runtime reads it as one, and the game has nothing
+            // to restore from it.
             if (element.IsNull()) {
-                Fail("list '" + std::string(name) + "' holds a null entry");
-                return;
+                Log::Warning("The saved game's list '" + std::string(name) + "' holds a null entry at " +
+                             std::to_string(index) + "; it is skipped");
+                continue;
             }
             Result<T> converted = convert(element);
             if (!converted) {

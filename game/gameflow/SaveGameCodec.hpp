@@ -21,7 +21,7 @@ inline constexpr std::int32_t CurrentSaveVersion = 8;
 // The record tree of a saved game or template, every member in saved order.
 nrbf::Object ToRecord(const LevelSaveable& record);
 // The saved game held by a record tree: members are found by name and their types checked; extra members are
-// ignored and a missing one makes the tree broken, as does a null entry inside a list.
+// ignored and a missing one makes the tree broken. A null entry inside a list is skipped with a log line.
 Result<LevelSaveable> FromRecord(const nrbf::Object& root);
 
 Result<std::vector<std::uint8_t>> WriteLevelSaveable(const LevelSaveable& record);

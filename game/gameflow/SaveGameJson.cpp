@@ -3,14 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Json.hpp"
 
 namespace facility {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 template <typename T>
 concept SavedRecord = requires
@@ -21,10 +22,10 @@ concept SavedRecord = requires
 Json FloatToJson(float value)
 {
     if (std::isnan(value)) {
-        return "NaN";
+        return Json::FromString("NaN");
     }
     if (std::isinf(value)) {
-        return value > 0 ? "Infinity" : "-Infinity";
+        return Json::FromString(value > 0 ? "Infinity" : "-Infinity");
     }
     // The shortest text that reads back as this float, carried as the double of that text so the JSON writer
     // prints the same digits.
@@ -32,52 +33,53 @@ Json FloatToJson(float value)
     const auto written = std::to_chars(std::begin(text), std::end(text), value);
     double wide = 0;
     std::from_chars(std::begin(text), written.ptr, wide);
-    return wide;
+    return Json::FromFloat(wide);
 }
 
 class JsonBuilder {
 public:
-    explicit JsonBuilder(Json& target) : json(target) {}
+    explicit JsonBuilder(std::vector<std::pair<std::string, Json>>& target) : members(target) {}
 
     template <typename T>
     void operator()(std::string_view name, const T& field)
     {
-        json[std::string(name)] = ToJson(field);
+        members.emplace_back(std::string(name), ToJson(field));
     }
 
-private:
-    static Json ToJson(std::int32_t value) { return value; }
+    static Json ToJson(std::int32_t value) { return Json::FromInt(value); }
     static Json ToJson(float value) { return FloatToJson(value); }
-    static Json ToJson(bool value) { return value; }
-    static Json ToJson(const std::string& text) { return text; }
+    static Json ToJson(bool value) { return Json::FromBool(value); }
+    static Json ToJson(const std::string& text) { return Json::FromString(text); }
     template <SavedRecord R>
     static Json ToJson(const R& record)
     {
-        Json object = Json::object();
-        VisitFields(record, JsonBuilder(object));
-        return object;
+        std::vector<std::pair<std::string, Json>> fields;
+        VisitFields(record, JsonBuilder(fields));
+        return Json::FromObject(fields);
     }
     template <typename T>
     static Json ToJson(const std::optional<T>& value)
     {
-        return value ? ToJson(*value) : Json(nullptr);
+        return value ? ToJson(*value) : Json();
     }
     template <typename T>
     static Json ToJson(const std::vector<T>& values)
     {
-        Json array = Json::array();
+        std::vector<Json> items;
+        items.reserve(values.size());
         for (const auto& value : values) {
-            array.push_back(ToJson(static_cast<const T&>(value)));
+            items.push_back(ToJson(static_cast<const T&>(value)));
         }
-        return array;
+        return Json::FromArray(items);
     }
 
-    Json& json;
+private:
+    std::vector<std::pair<std::string, Json>>& members;
 };
 
 class JsonReader {
 public:
-    JsonReader(const Json& source, std::string where) : json(source), path(std::move(where)) {}
+    JsonReader(Json source, std::string where) : json(std::move(source)), path(std::move(where)) {}
 
     [[nodiscard]] const std::string& error() const { return reason; }
 
@@ -87,18 +89,17 @@ public:
         if (!reason.empty()) {
             return;
         }
-        const auto found = json.find(std::string(name));
-        if (found == json.end()) {
+        if (!json.Has(name)) {
             Fail(path + " has no key '" + std::string(name) + "'");
             return;
         }
         seen.insert(std::string(name));
-        Read(*found, path + "." + std::string(name), field);
+        Read(json.Get(name), path + "." + std::string(name), field);
     }
 
     void RejectUnknownKeys()
     {
-        for (const auto& [key, value] : json.items()) {
+        for (const auto& [key, value] : json.Members()) {
             if (!seen.contains(key)) {
                 Fail(path + " has an unknown key '" + key + "'");
                 return;
@@ -117,18 +118,18 @@ private:
 
     bool Read(const Json& value, const std::string& where, std::int32_t& out)
     {
-        if (!value.is_number_integer() || value < std::numeric_limits<std::int32_t>::min() ||
-            value > std::numeric_limits<std::int32_t>::max()) {
+        const std::optional<int> whole = value.kind() == Json::Kind::Integer ? value.ToInt() : std::nullopt;
+        if (!whole) {
             return Fail(where + " is not a 32-bit integer");
         }
-        out = value.get<std::int32_t>();
+        out = *whole;
         return true;
     }
 
     bool Read(const Json& value, const std::string& where, float& out)
     {
-        if (value.is_string()) {
-            const auto& text = value.get_ref<const std::string&>();
+        if (value.IsString()) {
+            const std::string text = value.AsString();
             if (text == "NaN") {
                 out = std::numeric_limits<float>::quiet_NaN();
             } else if (text == "Infinity" || text == "-Infinity") {
@@ -138,41 +139,37 @@ private:
             }
             return true;
         }
-        if (value.is_number_integer()) {
-            out = static_cast<float>(value.get<std::int64_t>());
-            return true;
-        }
-        if (!value.is_number()) {
+        if (!value.IsNumber()) {
             return Fail(where + " is not a number");
         }
         // Read the printed digits straight into a float: going through the double could round twice.
-        const std::string digits = value.dump();
+        const std::string digits = value.Dump();
         const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), out);
         return parsed.ec == std::errc() || Fail(where + " is out of range for a float");
     }
 
     bool Read(const Json& value, const std::string& where, bool& out)
     {
-        if (!value.is_boolean()) {
+        if (!value.IsBool()) {
             return Fail(where + " is not true or false");
         }
-        out = value.get<bool>();
+        out = value.AsBool();
         return true;
     }
 
     bool Read(const Json& value, const std::string& where, std::string& out)
     {
-        if (!value.is_string()) {
+        if (!value.IsString()) {
             return Fail(where + " is not a string");
         }
-        out = value.get<std::string>();
+        out = value.AsString();
         return true;
     }
 
     template <SavedRecord R>
     bool Read(const Json& value, const std::string& where, R& out)
     {
-        if (!value.is_object()) {
+        if (!value.IsObject()) {
             return Fail(where + " is not an object");
         }
         JsonReader nested(value, where);
@@ -184,7 +181,7 @@ private:
     template <typename T>
     bool Read(const Json& value, const std::string& where, std::optional<T>& out)
     {
-        if (value.is_null()) {
+        if (value.IsNull()) {
             out.reset();
             return true;
         }
@@ -195,13 +192,13 @@ private:
     template <typename T>
     bool Read(const Json& value, const std::string& where, std::vector<T>& out)
     {
-        if (!value.is_array()) {
+        if (!value.IsArray()) {
             return Fail(where + " is not an array");
         }
         out.resize(value.size());
         for (std::size_t i = 0; i < value.size(); ++i) {
             T element{};
-            if (!Read(value[i], where + "[" + std::to_string(i) + "]", element)) {
+            if (!Read(value.At(i), where + "[" + std::to_string(i) + "]", element)) {
                 return false;
             }
             out[i] = std::move(element);
@@ -209,7 +206,7 @@ private:
         return true;
     }
 
-    const Json& json;
+    Json json;
     std::string path;
     std::set<std::string> seen;
     std::string reason;
@@ -217,24 +214,19 @@ private:
 
 } // namespace
 
-std::string SaveGameToJson(const LevelSaveable& record)
-{
-    Json json = Json::object();
-    VisitFields(record, JsonBuilder(json));
-    return json.dump(2);
-}
+std::string SaveGameToJson(const LevelSaveable& record) { return JsonBuilder::ToJson(record).Dump(2); }
 
 Result<LevelSaveable> SaveGameFromJson(std::string_view text)
 {
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        return Result<LevelSaveable>::Error("the text is not valid JSON");
+    const Result<Json> json = Json::Parse(text);
+    if (!json) {
+        return Result<LevelSaveable>::Error("the text is not valid JSON: " + json.error());
     }
-    if (!json.is_object()) {
+    if (!json->IsObject()) {
         return Result<LevelSaveable>::Error("a saved game is a JSON object");
     }
     LevelSaveable record;
-    JsonReader reader(json, "the saved game");
+    JsonReader reader(*json, "the saved game");
     VisitFields(record, reader);
     reader.RejectUnknownKeys();
     if (!reader.error().empty()) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/AtomicWrite.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/FieldVisitor.hpp"
@@ -262,8 +263,8 @@ Routine Health::ShowDeathScreen()
     }
 }
 
-// The saved game is found by listing the saves folder and comparing whole file names, so a name never becomes
-// part of a path.
+// The saved game and the backup kept beside it are found by listing the saves folder and comparing whole file
+// names, so a name never becomes part of a path.
 void Health::DeleteSaveOnHardest()
 {
     const auto* folders = scenes().services().Find<ContentFolders>();
@@ -272,6 +273,7 @@ void Health::DeleteSaveOnHardest()
     }
     const SavedGames* service = scenes().FindObjectOfType<SavedGames>();
     const std::string file = WithExtension(service != nullptr ? service->saveName() : std::string(), SaveGameExtension);
+    const std::string backup = BackupPath(file).string();
     const std::filesystem::path saves = folders->persistent / SaveGameFolder;
     std::error_code error;
     std::filesystem::create_directories(saves, error);
@@ -280,13 +282,14 @@ void Health::DeleteSaveOnHardest()
         return;
     }
     for (const auto& entry : std::filesystem::directory_iterator(saves, error)) {
-        if (entry.path().filename().string() != file) {
+        const std::string name = entry.path().filename().string();
+        if (name != file && name != backup) {
             continue;
         }
         std::error_code removal;
         std::filesystem::remove(entry.path(), removal);
         if (removal) {
-            Log::Error("Cannot delete the saved game " + file + ": " + removal.message());
+            Log::Error("Cannot delete the saved game " + name + ": " + removal.message());
         }
     }
 }

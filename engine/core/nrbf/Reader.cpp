@@ -1,6 +1,9 @@
 #include "engine/core/nrbf/Reader.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -15,20 +18,22 @@ namespace {
 
 // Member names and types of a class, carried by its first record and shared by later ClassWithId records.
 struct ClassInfo {
-    std::string name;
+    SharedText name;
     bool systemClass = false;
-    std::vector<std::string> memberNames;
+    std::vector<SharedText> memberNames;
     std::vector<MemberType> memberTypes;
 };
 
-// A member value as parsed: a primitive or null in `value`, or the id of the object it refers to.
+// A member value as parsed: a primitive's raw bits (its type is the member's), or the id of the object it
+// refers to; 0 is null for a member that is not a primitive.
 struct Slot {
-    Value value;
+    std::uint32_t bits = 0;
     std::int32_t ref = 0;
 };
 
+// Strings and primitive arrays stay in the stream's bytes until the tree is built.
 struct StringRecord {
-    std::string text;
+    std::string_view text;
 };
 
 struct ClassRecord {
@@ -39,9 +44,9 @@ struct ClassRecord {
 struct ArrayRecord {
     ArrayKind kind = ArrayKind::Primitive;
     PrimitiveType primitive = PrimitiveType::Int32;
-    std::string elementClass;
-    std::vector<Value> primitives;
-    std::vector<std::int32_t> refs; // string and record arrays; 0 is a null slot
+    SharedText elementClass;
+    std::span<const std::uint8_t> primitives; // the raw elements of a primitive array
+    std::vector<std::int32_t> refs;           // string and record arrays; 0 is a null slot
 };
 
 struct Parsed {
@@ -64,9 +69,37 @@ bool IsKnownPrimitive(std::uint8_t code)
 
 std::size_t PrimitiveSize(PrimitiveType type) { return type == PrimitiveType::Boolean ? 1 : 4; }
 
+Value PrimitiveValue(PrimitiveType type, std::uint32_t bits)
+{
+    switch (type) {
+    case PrimitiveType::Boolean:
+        return {bits != 0}; // any non-zero byte reads as true
+    case PrimitiveType::Int32:
+        return {static_cast<std::int32_t>(bits)};
+    case PrimitiveType::Single:
+        return {std::bit_cast<float>(bits)};
+    }
+    return {};
+}
+
+std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        value |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
+    }
+    return value;
+}
+
+// What one parsed record costs beyond its own contents: its entry in the id map.
+constexpr std::size_t RecordCost = sizeof(Parsed) + 4 * sizeof(void*);
+
 class Parser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, const Limits& streamLimits) : reader(bytes), limits(streamLimits) {}
+    Parser(std::span<const std::uint8_t> bytes, const Limits& streamLimits)
+        : stream(bytes), reader(bytes), limits(streamLimits),
+          memoryBudget(std::max(streamLimits.minimumMemory, bytes.size() * streamLimits.memoryPerByte))
+    {}
 
     Result<Object> Run();
 
@@ -78,7 +111,9 @@ private:
     bool ReadClassWithId();
     bool ReadMemberTypes(ClassInfo& info);
     bool ReadMemberValues(const ClassInfo& info, std::vector<Slot>& values);
-    bool ReadPrimitive(PrimitiveType type, Value& out);
+    bool ReadPrimitive(PrimitiveType type, std::uint32_t& out);
+    bool ReadText(std::string_view& out);
+    bool ReadName(SharedText& out);
     bool ReadStringObject(std::int32_t& id);
     bool ReadPrimitiveArray();
     bool ReadStringArray();
@@ -89,17 +124,23 @@ private:
     bool ReadLibraryId();
     bool AddObject(std::int32_t id, Parsed record);
     bool Fail(const std::string& message);
+    // Counts memory the reader is about to take, failing once the stream's budget is spent.
+    bool Charge(std::size_t bytes);
+    bool ChargeTree(std::size_t bytes);
 
     bool Resolve(ClassRecord& record, int depth, Object& out);
-    bool ResolveMember(const std::string& name, const MemberType& type, Slot& slot, int depth, Value& out);
+    bool ResolveMember(const SharedText& name, const MemberType& type, Slot& slot, int depth, Value& out);
     bool ResolveArray(ArrayRecord& record, int depth, Array& out);
-    bool ResolveRecordElement(std::int32_t id, const std::string& elementClass, int depth, Value& out);
+    bool ResolveRecordElement(std::int32_t id, const SharedText& elementClass, int depth, Value& out);
     bool ResolveString(std::int32_t id, Value& out);
     Parsed* Claim(std::int32_t id);
     bool ResolveFail(std::string message);
 
+    std::span<const std::uint8_t> stream;
     BinaryReader reader;
     const Limits& limits;
+    std::size_t memoryBudget;
+    std::size_t memoryUsed = 0;
     std::unordered_map<std::int32_t, Parsed> objects;
     std::unordered_set<std::int32_t> libraries;
     std::vector<ClassInfo> classInfos;
@@ -113,6 +154,30 @@ private:
 bool Parser::Fail(const std::string& message)
 {
     return reader.Fail(message + " at byte " + std::to_string(reader.position()));
+}
+
+std::string MemoryRefusal(std::size_t budget, std::size_t streamBytes)
+{
+    return "a stream of " + std::to_string(streamBytes) + " bytes would need more than " + std::to_string(budget) +
+           " bytes of memory";
+}
+
+bool Parser::Charge(std::size_t bytes)
+{
+    if (bytes > memoryBudget - memoryUsed) {
+        return Fail(MemoryRefusal(memoryBudget, stream.size()));
+    }
+    memoryUsed += bytes;
+    return true;
+}
+
+bool Parser::ChargeTree(std::size_t bytes)
+{
+    if (bytes > memoryBudget - memoryUsed) {
+        return ResolveFail(MemoryRefusal(memoryBudget, stream.size()));
+    }
+    memoryUsed += bytes;
+    return true;
 }
 
 Result<Object> Parser::Run()
@@ -203,8 +268,8 @@ bool Parser::ReadHeader()
 bool Parser::ReadLibrary()
 {
     std::int32_t id = 0;
-    std::string name;
-    if (!ReadId(id, "library id") || !reader.ReadString(name)) {
+    std::string_view name;
+    if (!ReadId(id, "library id") || !ReadText(name) || !Charge(RecordCost)) {
         return false;
     }
     // Library names and versions are never compared: any writer's name for the game's library will do.
@@ -226,12 +291,13 @@ bool Parser::ReadClass(bool systemClass)
     ClassInfo info;
     info.systemClass = systemClass;
     std::size_t count = 0;
-    if (!ReadId(id, "object id") || !reader.ReadString(info.name) || !ReadLength(count, 2, "member count")) {
+    if (!ReadId(id, "object id") || !ReadName(info.name) || !ReadLength(count, 2, "member count") ||
+        !Charge(sizeof(ClassInfo) + count * (sizeof(SharedText) + sizeof(MemberType)))) {
         return false;
     }
     info.memberNames.resize(count);
-    for (std::string& name : info.memberNames) {
-        if (!reader.ReadString(name)) {
+    for (SharedText& name : info.memberNames) {
+        if (!ReadName(name)) {
             return false;
         }
     }
@@ -300,11 +366,11 @@ bool Parser::ReadMemberTypes(ClassInfo& info)
             }
             type.primitive = static_cast<PrimitiveType>(code);
         } else if (type.binary == BinaryType::SystemClass) {
-            if (!reader.ReadString(type.className)) {
+            if (!ReadName(type.className)) {
                 return false;
             }
         } else if (type.binary == BinaryType::Class) {
-            if (!reader.ReadString(type.className) || !ReadLibraryId()) {
+            if (!ReadName(type.className) || !ReadLibraryId()) {
                 return false;
             }
         }
@@ -314,12 +380,15 @@ bool Parser::ReadMemberTypes(ClassInfo& info)
 
 bool Parser::ReadMemberValues(const ClassInfo& info, std::vector<Slot>& values)
 {
+    if (!Charge(RecordCost + info.memberTypes.size() * sizeof(Slot))) {
+        return false;
+    }
     values.resize(info.memberTypes.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const MemberType& type = info.memberTypes[i];
         Slot& slot = values[i];
         if (type.binary == BinaryType::Primitive) {
-            if (!ReadPrimitive(type.primitive, slot.value)) {
+            if (!ReadPrimitive(type.primitive, slot.bits)) {
                 return false;
             }
             continue;
@@ -349,44 +418,46 @@ bool Parser::ReadMemberValues(const ClassInfo& info, std::vector<Slot>& values)
     return true;
 }
 
-bool Parser::ReadPrimitive(PrimitiveType type, Value& out)
+bool Parser::ReadPrimitive(PrimitiveType type, std::uint32_t& out)
 {
-    switch (type) {
-    case PrimitiveType::Boolean: {
-        std::uint8_t byte = 0;
-        if (!reader.ReadByte(byte)) {
-            return false;
-        }
-        out.data = byte != 0; // any non-zero byte reads as true
-        return true;
+    std::span<const std::uint8_t> raw;
+    if (!reader.ReadBytes(PrimitiveSize(type), raw)) {
+        return false;
     }
-    case PrimitiveType::Int32: {
-        std::int32_t number = 0;
-        if (!reader.ReadInt32(number)) {
-            return false;
-        }
-        out.data = number;
-        return true;
+    out = LittleEndian(raw);
+    return true;
+}
+
+// A string as a view of the stream's bytes: a LEB128 byte length, then UTF-8.
+bool Parser::ReadText(std::string_view& out)
+{
+    std::uint32_t length = 0;
+    std::span<const std::uint8_t> raw;
+    if (!reader.ReadLeb128(length) || !reader.ReadBytes(length, raw)) {
+        return false;
     }
-    case PrimitiveType::Single: {
-        float number = 0;
-        if (!reader.ReadFloat(number)) {
-            return false;
-        }
-        out.data = number;
-        return true;
+    out = std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size());
+    return IsValidUtf8(out) || Fail("string is not valid UTF-8");
+}
+
+// A class or member name, charged once: every record built from it shares it.
+bool Parser::ReadName(SharedText& out)
+{
+    std::string_view text;
+    if (!ReadText(text) || !Charge(sizeof(std::string) + 2 * sizeof(void*) + text.size())) {
+        return false;
     }
-    }
-    return Fail("unknown primitive type");
+    out = text;
+    return true;
 }
 
 bool Parser::ReadStringObject(std::int32_t& id)
 {
-    std::string text;
-    if (!ReadId(id, "string id") || !reader.ReadString(text)) {
+    std::string_view text;
+    if (!ReadId(id, "string id") || !ReadText(text) || !Charge(RecordCost)) {
         return false;
     }
-    return AddObject(id, Parsed{StringRecord{std::move(text)}});
+    return AddObject(id, Parsed{StringRecord{text}});
 }
 
 bool Parser::ReadPrimitiveArray()
@@ -410,11 +481,8 @@ bool Parser::ReadPrimitiveArray()
         return Fail("arrays hold more than " + std::to_string(limits.maxArraySlots) + " slots");
     }
     arraySlots += static_cast<std::size_t>(length);
-    array.primitives.resize(static_cast<std::size_t>(length));
-    for (Value& element : array.primitives) {
-        if (!ReadPrimitive(array.primitive, element)) {
-            return false;
-        }
+    if (!Charge(RecordCost) || !reader.ReadBytes(static_cast<std::size_t>(length) * each, array.primitives)) {
+        return false;
     }
     return AddObject(id, Parsed{std::move(array)});
 }
@@ -452,7 +520,7 @@ bool Parser::ReadBinaryArray()
     }
     ArrayRecord array;
     array.kind = ArrayKind::Class;
-    if (!reader.ReadString(array.elementClass) || !ReadLibraryId()) {
+    if (!ReadName(array.elementClass) || !ReadLibraryId()) {
         return false;
     }
     return ReadArrayElements(id, std::move(array), length);
@@ -464,6 +532,10 @@ bool Parser::ReadArrayElements(std::int32_t id, ArrayRecord array, std::size_t l
         return Fail("arrays hold more than " + std::to_string(limits.maxArraySlots) + " slots");
     }
     arraySlots += length;
+    // A run of nulls describes many slots in a few bytes, so the length is charged before anything is read.
+    if (!Charge(RecordCost + length * sizeof(std::int32_t))) {
+        return false;
+    }
     array.refs.reserve(length);
     while (array.refs.size() < length) {
         const std::size_t left = length - array.refs.size();
@@ -576,6 +648,9 @@ bool Parser::Resolve(ClassRecord& record, int depth, Object& out)
         return ResolveFail("records nest deeper than " + std::to_string(limits.maxDepth));
     }
     const ClassInfo& info = classInfos[record.info];
+    if (!ChargeTree(info.memberNames.size() * sizeof(Member))) {
+        return false;
+    }
     out.className = info.name;
     out.systemClass = info.systemClass;
     out.members.resize(info.memberNames.size());
@@ -590,10 +665,13 @@ bool Parser::Resolve(ClassRecord& record, int depth, Object& out)
     return true;
 }
 
-bool Parser::ResolveMember(const std::string& name, const MemberType& type, Slot& slot, int depth, Value& out)
+bool Parser::ResolveMember(const SharedText& name, const MemberType& type, Slot& slot, int depth, Value& out)
 {
+    if (type.binary == BinaryType::Primitive) {
+        out = PrimitiveValue(type.primitive, slot.bits);
+        return true;
+    }
     if (slot.ref == 0) {
-        out = std::move(slot.value);
         return true;
     }
     if (type.binary == BinaryType::String) {
@@ -652,11 +730,21 @@ bool Parser::ResolveArray(ArrayRecord& record, int depth, Array& out)
     if (depth > limits.maxDepth) {
         return ResolveFail("records nest deeper than " + std::to_string(limits.maxDepth));
     }
+    const std::size_t each = PrimitiveSize(record.primitive);
+    const std::size_t count =
+        record.kind == ArrayKind::Primitive ? record.primitives.size() / each : record.refs.size();
+    if (!ChargeTree(count * sizeof(Value))) {
+        return false;
+    }
     out.kind = record.kind;
     out.primitive = record.primitive;
     out.elementClass = record.elementClass;
     if (record.kind == ArrayKind::Primitive) {
-        out.elements = std::move(record.primitives);
+        out.elements.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            out.elements.push_back(
+                PrimitiveValue(record.primitive, LittleEndian(record.primitives.subspan(i * each, each))));
+        }
         return true;
     }
     out.elements.resize(record.refs.size());
@@ -675,7 +763,7 @@ bool Parser::ResolveArray(ArrayRecord& record, int depth, Array& out)
     return true;
 }
 
-bool Parser::ResolveRecordElement(std::int32_t id, const std::string& elementClass, int depth, Value& out)
+bool Parser::ResolveRecordElement(std::int32_t id, const SharedText& elementClass, int depth, Value& out)
 {
     Parsed* target = Claim(id);
     if (target == nullptr) {
@@ -706,8 +794,11 @@ bool Parser::ResolveString(std::int32_t id, Value& out)
     if (text->text.size() > limits.maxTextBytes - textBytes) {
         return ResolveFail("strings hold more than " + std::to_string(limits.maxTextBytes) + " bytes");
     }
+    if (!ChargeTree(text->text.size())) {
+        return false;
+    }
     textBytes += text->text.size();
-    out.data = text->text;
+    out.data = std::string(text->text);
     return true;
 }
 

@@ -19,6 +19,13 @@ struct Limits {
     // Text of all strings as placed in the tree; a string referenced from many members counts at each.
     std::size_t maxTextBytes = std::size_t{16} << 20;
     int maxDepth = 32;
+    // Memory the reader may take while it parses and builds the tree, counted before it is taken: this many
+    // bytes per byte of the stream, and never less than the floor. A few bytes of the stream can describe far
+    // more (copies of a class of one-byte members, a long run of nulls), so the budget refuses what the bytes
+    // cannot honestly hold. Saved games take from 9 (long texts) to about 30 (short texts, half-empty lists)
+    // bytes per byte, every member of the tree being a whole record of a name, a type and a value.
+    std::size_t memoryPerByte = 40;
+    std::size_t minimumMemory = std::size_t{1} << 20;
 };
 
 // Reads one stream whose root is a class record. Every record is parsed first, then references are resolved

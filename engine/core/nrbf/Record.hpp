@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/nrbf/SharedText.hpp"
+
 namespace facility::nrbf {
 
 // The closed record model of the binary object format our saved games use. It holds only what the five
@@ -27,7 +29,7 @@ enum class BinaryType : std::uint8_t {
 struct MemberType {
     BinaryType binary = BinaryType::Primitive;
     PrimitiveType primitive = PrimitiveType::Int32; // Primitive and PrimitiveArray members
-    std::string className;                          // SystemClass and Class members
+    SharedText className;                           // SystemClass and Class members
 
     friend bool operator==(const MemberType&, const MemberType&) = default;
 };
@@ -37,7 +39,7 @@ struct Value;
 
 // A class record: one of the game library's classes, or a core-library class (the generic list).
 struct Object {
-    std::string className;
+    SharedText className;
     bool systemClass = false;
     std::vector<Member> members;
 
@@ -51,7 +53,7 @@ enum class ArrayKind : std::uint8_t { Primitive, String, Class };
 struct Array {
     ArrayKind kind = ArrayKind::Primitive;
     PrimitiveType primitive = PrimitiveType::Int32; // kind Primitive
-    std::string elementClass;                       // kind Class
+    SharedText elementClass;                        // kind Class
     std::vector<Value> elements;
 
     friend bool operator==(const Array&, const Array&) = default;
@@ -65,7 +67,7 @@ struct Value {
 };
 
 struct Member {
-    std::string name;
+    SharedText name;
     MemberType type;
     Value value;
 

@@ -89,7 +89,7 @@ void StreamWriter::EnsureLibrary()
 
 bool StreamWriter::WriteObject(std::int32_t id, const Object& object)
 {
-    const auto earlier = classesWritten.find(object.className);
+    const auto earlier = classesWritten.find(object.className.str());
     if (earlier == classesWritten.end()) {
         if (!WriteMetadata(id, object)) {
             return false;
@@ -123,7 +123,7 @@ bool StreamWriter::WriteMetadata(std::int32_t id, const Object& object)
     if (needsLibrary) {
         EnsureLibrary();
     }
-    classesWritten.emplace(object.className, std::pair{id, &object});
+    classesWritten.emplace(object.className.str(), std::pair{id, &object});
     WriteKind(object.systemClass ? RecordKind::SystemClassWithMembersAndTypes : RecordKind::ClassWithMembersAndTypes);
     out.WriteInt32(id);
     out.WriteString(object.className);

@@ -1,10 +1,7 @@
 #include "engine/services/http/HttpClient.hpp"
 
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "engine/core/Log.hpp"
+#include "engine/core/TemporaryFile.hpp"
 #include "engine/core/Text.hpp"
 
 namespace facility {
@@ -50,11 +47,11 @@ public:
     std::string reason;
 };
 
-// Streams a body into the part file, up to the request's cap, and reports progress whenever the
-// percentage (or, with no known size, the count of 64 KiB blocks) changes.
+// Streams a body into the download's temporary file, up to the request's cap, and reports progress whenever
+// the percentage (or, with no known size, the count of 64 KiB blocks) changes.
 class HttpClient::FileSink : public HttpSink {
 public:
-    FileSink(const std::atomic<bool>& cancelFlag, std::size_t cap, std::FILE* partFile,
+    FileSink(const std::atomic<bool>& cancelFlag, std::size_t cap, TemporaryFile& partFile,
              std::function<void(std::uint64_t, std::uint64_t)> reportProgress)
         : cancel(cancelFlag), maxBytes(cap), file(partFile), report(std::move(reportProgress))
     {}
@@ -67,8 +64,8 @@ public:
         if (chunk.size() > maxBytes - written) {
             return Stop(TooLarge(maxBytes));
         }
-        if (std::fwrite(chunk.data(), 1, chunk.size(), file) != chunk.size()) {
-            return Stop("could not write the file");
+        if (const Status stored = file.Write({reinterpret_cast<const char*>(chunk.data()), chunk.size()}); !stored) {
+            return Stop("could not write the file: " + stored.message());
         }
         written += chunk.size();
         return true;
@@ -95,14 +92,15 @@ public:
 
     const std::atomic<bool>& cancel;
     std::size_t maxBytes;
-    std::FILE* file;
+    TemporaryFile& file;
     std::function<void(std::uint64_t, std::uint64_t)> report;
     std::size_t written = 0;
     std::uint64_t lastStep = ~std::uint64_t{0};
     std::string reason;
 };
 
-HttpClient::HttpClient(std::shared_ptr<HttpBackend> httpBackend) : backend(std::move(httpBackend))
+HttpClient::HttpClient(std::shared_ptr<HttpBackend> httpBackend, FileSteps& fileSteps)
+    : backend(std::move(httpBackend)), steps(fileSteps)
 {
     worker = std::thread([this] { Run(); });
 }
@@ -227,37 +225,27 @@ void HttpClient::PerformGet(Job& job)
 
 void HttpClient::PerformDownload(Job& job)
 {
-    const std::filesystem::path part = job.target.string() + ".part";
-    std::FILE* file = std::fopen(part.c_str(), "wb");
-    if (file == nullptr) {
-        const std::string error = "could not write '" + part.string() + "'";
-        Log::Warning("Download of " + EscapeForLog(job.request.url) + " failed: " + error);
-        Post([done = std::move(job.onDownloadDone), error] { done(Status::Error(error)); });
-        return;
+    TemporaryFile file(job.target, steps);
+    std::string error;
+    if (const Status opened = file.Open(); !opened) {
+        error = "could not write '" + job.target.string() + "': " + opened.message();
+    } else {
+        FileSink sink(cancelRunning, job.request.maxBytes, file,
+                      [this, progress = job.onProgress](std::uint64_t received, std::uint64_t total) {
+                          if (progress) {
+                              Post([progress, received, total] { progress(received, total); });
+                          }
+                      });
+        const HttpOutcome outcome = backend->Fetch(job.request, sink);
+        error = !sink.reason.empty() ? sink.reason : outcome.error;
     }
-    FileSink sink(cancelRunning, job.request.maxBytes, file,
-                  [this, progress = job.onProgress](std::uint64_t received, std::uint64_t total) {
-                      if (progress) {
-                          Post([progress, received, total] { progress(received, total); });
-                      }
-                  });
-    const HttpOutcome outcome = backend->Fetch(job.request, sink);
-    std::string error = !sink.reason.empty() ? sink.reason : outcome.error;
-    // The bytes must be on the disk before the name says the file is complete.
-    if (error.empty() && (std::fflush(file) != 0 || ::fsync(::fileno(file)) != 0)) {
-        error = "could not write the file";
-    }
-    std::fclose(file);
-    std::error_code renameError;
+    // The bytes are on the disk before the name says the file is complete; an incomplete one is removed.
     if (error.empty()) {
-        std::filesystem::rename(part, job.target, renameError);
-        if (renameError) {
-            error = "could not rename the file: " + renameError.message();
+        if (const Status committed = file.Commit(); !committed) {
+            error = "could not write the file: " + committed.message();
         }
     }
     if (!error.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
         Log::Warning("Download of " + EscapeForLog(job.request.url) + " failed: " + error);
     }
     Post([done = std::move(job.onDownloadDone), error] { done(error.empty() ? Status::Ok() : Status::Error(error)); });

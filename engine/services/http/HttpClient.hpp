@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/FileSteps.hpp"
 #include "engine/core/Result.hpp"
 #include "engine/services/http/HttpBackend.hpp"
 
@@ -34,12 +35,13 @@ using DownloadDoneCallback = std::function<void(const Status&)>;
 
 // Web requests on one worker thread, one at a time in the order asked. Results and download progress are
 // handed to the main thread by Drain, called once a frame: every request ends in exactly one completion
-// callback there (cancelled ones included). A download is written to "<target>.part", flushed, and renamed
-// over the target only when all of it arrived; otherwise the part file is removed and the target is untouched.
-// Callbacks still waiting when the client is destroyed are dropped.
+// callback there (cancelled ones included). A download is written to a temporary file beside the target
+// (TemporaryFile, through `steps`), synced, and renamed over the target only when all of it arrived; otherwise
+// the temporary file is removed and the target is untouched. Callbacks still waiting when the client is
+// destroyed are dropped.
 class HttpClient {
 public:
-    explicit HttpClient(std::shared_ptr<HttpBackend> backend);
+    explicit HttpClient(std::shared_ptr<HttpBackend> backend, FileSteps& steps = FileSteps::System());
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -73,6 +75,7 @@ private:
     void Post(std::function<void()> callback);
 
     std::shared_ptr<HttpBackend> backend;
+    FileSteps& steps;
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<Job> queue;

@@ -42,9 +42,10 @@ public:
     {
         return failAt == Step::KeepBackup ? Injected() : FileSteps::KeepBackup(target, backup);
     }
+    // The rename that puts the new contents in place; the backup's own rename goes on.
     Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override
     {
-        return failAt == Step::Rename ? Injected() : FileSteps::Rename(from, to);
+        return failAt == Step::Rename && to.extension() != ".bak" ? Injected() : FileSteps::Rename(from, to);
     }
     Status SyncFolder(const std::filesystem::path& folder) override
     {
@@ -55,6 +56,54 @@ private:
     static Status Injected() { return Status::Error("injected failure"); }
 
     Step failAt;
+};
+
+// The real steps until the process "dies" at step number `deathAt`: from then on every step fails and nothing
+// more changes on the disk (descriptors are still closed, so the test leaks none).
+class DyingSteps : public FileSteps {
+public:
+    explicit DyingSteps(int dyingAt) : deathAt(dyingAt) {}
+
+    [[nodiscard]] bool died() const { return steps > deathAt; }
+
+    Status CreateTemporary(const std::filesystem::path& folder, std::string_view stem, int& fd,
+                           std::filesystem::path& created) override
+    {
+        return Alive() ? FileSteps::CreateTemporary(folder, stem, fd, created) : Dead();
+    }
+    Status Write(int fd, std::string_view bytes) override { return Alive() ? FileSteps::Write(fd, bytes) : Dead(); }
+    Status Sync(int fd) override { return Alive() ? FileSteps::Sync(fd) : Dead(); }
+    Status Close(int fd) override
+    {
+        const bool alive = Alive();
+        const Status closed = FileSteps::Close(fd);
+        return alive ? closed : Dead();
+    }
+    Status Link(const std::filesystem::path& existing, const std::filesystem::path& link) override
+    {
+        return Alive() ? FileSteps::Link(existing, link) : Dead();
+    }
+    Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override
+    {
+        return Alive() ? FileSteps::Rename(from, to) : Dead();
+    }
+    Status SyncFolder(const std::filesystem::path& folder) override
+    {
+        return Alive() ? FileSteps::SyncFolder(folder) : Dead();
+    }
+    void Remove(const std::filesystem::path& path) override
+    {
+        if (Alive()) {
+            FileSteps::Remove(path);
+        }
+    }
+
+private:
+    bool Alive() { return steps++ < deathAt; }
+    static Status Dead() { return Status::Error("the process is gone"); }
+
+    int deathAt;
+    int steps = 0;
 };
 
 std::string Contents(const std::filesystem::path& path)
@@ -158,6 +207,34 @@ TEST(Core_AtomicWrite, BackupHoldsThePreviousContents)
     EXPECT_EQ(Contents(path), "third");
     EXPECT_EQ(Contents(BackupPath(path)), "second");
     EXPECT_EQ(Names(folder), (std::vector<std::string>{"slot.sav", "slot.sav.bak"}));
+}
+
+// A save interrupted at any step leaves the old or the new save, a backup of the one before, and temporary
+// files that the next write to the folder sweeps away.
+TEST(Core_AtomicWrite, AWriteStoppedAtAnyStepLeavesTheSaveAndABackup)
+{
+    for (int deathAt = 0;; ++deathAt) {
+        SCOPED_TRACE("stopped at step " + std::to_string(deathAt));
+        const test::TempFolder folder;
+        const auto path = folder / "slot.sav";
+        ASSERT_TRUE(WriteFileAtomicWithBackup(path, "first"));
+        ASSERT_TRUE(WriteFileAtomicWithBackup(path, "second"));
+        DyingSteps steps(deathAt);
+
+        const Status status = WriteFileAtomicWithBackup(path, "third", steps);
+
+        const std::string save = Contents(path);
+        const std::string backup = Contents(BackupPath(path));
+        EXPECT_TRUE(save == "second" || save == "third") << save;
+        EXPECT_TRUE(backup == "first" || backup == "second") << backup;
+        if (!steps.died()) {
+            EXPECT_TRUE(status) << status.message();
+            break;
+        }
+        EXPECT_FALSE(status);
+        ASSERT_TRUE(WriteFileAtomic(folder / "other.sav", "other"));
+        EXPECT_EQ(Names(folder), (std::vector<std::string>{"other.sav", "slot.sav", "slot.sav.bak"}));
+    }
 }
 
 } // namespace

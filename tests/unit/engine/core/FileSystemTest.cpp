@@ -106,6 +106,8 @@ TEST(Core_FileSystem, LinesSplitOnNewlinesAndDropCarriageReturns)
 
 TEST(Core_FileSystem, NamesFromOutsideCannotLeaveTheirFolder)
 {
+    const std::string longest(MaxFileNameBytes, 'n');
+    const std::string tooLong(MaxFileNameBytes + 1, 'n');
     struct Case {
         const char* name;
         std::string_view text;
@@ -125,6 +127,18 @@ TEST(Core_FileSystem, NamesFromOutsideCannotLeaveTheirFolder)
         {"newline", "a\nb", false},
         {"nul", std::string_view("a\0b", 3), false},
         {"delete", "a\x7F", false},
+        {"hidden", ".hidden", false},
+        {"colon", "a:b", false},
+        {"star", "a*b", false},
+        {"question mark", "a?b", false},
+        {"double quote", "a\"b", false},
+        {"less than", "a<b", false},
+        {"greater than", "a>b", false},
+        {"bar", "a|b", false},
+        {"128 bytes", std::string_view(longest), true},
+        {"129 bytes", std::string_view(tooLong), false},
+        {"leading blank", " save", false},
+        {"trailing blank", "save ", false},
     };
     for (const auto& c : cases) {
         const Status status = CheckFileName(c.text);

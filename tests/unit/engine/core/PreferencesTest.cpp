@@ -169,6 +169,19 @@ TEST(Core_Preferences, AnUnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
     EXPECT_EQ(FilePreferences(path).GetInt("a"), 1);
 }
 
+TEST(Core_Preferences, EveryUnreadableFileKeepsItsOwnCopy)
+{
+    const test::TempFolder folder;
+    const auto path = folder / FilePreferences::FileName;
+    for (const char* broken : {"first", "second", "third"}) {
+        std::ofstream(path) << broken;
+        EXPECT_TRUE(FilePreferences(path).entries().empty());
+    }
+    EXPECT_EQ(Contents(folder / "preferences.json.corrupt"), "first");
+    EXPECT_EQ(Contents(folder / "preferences.json.corrupt.2"), "second");
+    EXPECT_EQ(Contents(folder / "preferences.json.corrupt.3"), "third");
+}
+
 TEST(Core_Preferences, TheFileFormatIsStrict)
 {
     struct Case {

@@ -85,6 +85,14 @@ TEST_F(Scene_Content, EveryProblemNamesFileObjectAndField)
          "T.json: T: Probe.target: no object at path \"T/Missing\""},
         {R"({"components": [{"type": "Probe", "fields": {"spawn": "Ghost"}}]})",
          "T.json: T: Probe.spawn: no template named \"Ghost\""},
+        {R"({"components": [{"type": "Probe", "fields": {"speed": 1e308}}]})",
+         "T.json: T: Probe.speed: expects a number, with numbers a float can hold"},
+        {R"({"components": [{"type": "Probe", "fields": {"speed": -1e39}}]})",
+         "T.json: T: Probe.speed: expects a number, with numbers a float can hold"},
+        {R"({"position": [0, 1e39, 0]})", "T.json: T: \"position\" must be [x, y, z], with numbers a float can hold"},
+        {R"({"position": [0, 1e400, 0]})", "T.json: is not valid JSON"},
+        {R"({"children": [{"name": "A", "children": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]})",
+         "T.json: is not valid JSON: invalid JSON at line 1, column"},
     };
     for (const auto& c : cases) {
         HeadlessEngine fresh;
@@ -98,6 +106,21 @@ TEST_F(Scene_Content, EveryProblemNamesFileObjectAndField)
     const auto scene =
         loader.LoadSceneText("S", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "S.json");
     EXPECT_EQ(Described(scene), std::vector<std::string>{"S.json: A: unknown component type \"Nope\""});
+}
+
+TEST_F(Scene_Content, WhatTheFolderLoadSkipsIsAProblem)
+{
+    TempFolder data;
+    data.Write("templates/Door.json", R"({})");
+    std::filesystem::create_directories(data / "templates" / "Frames.json");
+    std::filesystem::create_symlink(data / "templates" / "Moved.json", data / "templates" / "Gone.json");
+    std::filesystem::create_symlink(data / "nowhere", data / "scenes");
+    EXPECT_EQ(Described(loader.LoadFolder(data.path())),
+              (std::vector<std::string>{
+                  (data / "templates" / "Frames.json").string() + ": is a folder, not a file, so it was skipped",
+                  (data / "templates" / "Gone.json").string() + ": is a link to nothing, so it was skipped",
+                  (data / "scenes").string() + ": is a link to nothing, so it was skipped"}));
+    EXPECT_EQ(loader.templateCount(), 1);
 }
 
 TEST_F(Scene_Content, FieldsAreReadAndWrittenByName)

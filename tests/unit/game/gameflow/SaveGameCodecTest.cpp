@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/nrbf/Reader.hpp"
 #include "engine/core/nrbf/Writer.hpp"
 #include "game/gameflow/SaveGameJson.hpp"
@@ -58,6 +59,23 @@ TEST(SaveGame_Codec, RoundTripsAFullSaveAndATemplate)
     }
 }
 
+// The reader's memory budget refuses streams that describe far more than their bytes; a long real save, with
+// the short texts that make its records small, is well inside it.
+TEST(SaveGame_Codec, ALongSaveReadsWithinTheReadersMemoryBudget)
+{
+    LevelSaveable record = ReferenceSample();
+    SaveableLevelObject item = record.ots_list->at(0);
+    item.id = "nav";
+    record.ots_list->assign(5000, item);
+    for (std::size_t i = 0; i < record.ots_list->size(); ++i) {
+        (*record.ots_list)[i].RoomID = std::to_string(i % 101);
+    }
+    const std::vector<std::uint8_t> bytes = WriteLevelSaveable(record).value();
+    const Result<LevelSaveable> back = ReadLevelSaveable(bytes);
+    ASSERT_TRUE(back.ok()) << back.error();
+    EXPECT_EQ(*back, record);
+}
+
 TEST(SaveGame_Codec, EveryTruncationOfAFullSaveIsAnError)
 {
     const std::vector<std::uint8_t> bytes = WriteLevelSaveable(ReferenceSample()).value();
@@ -102,6 +120,43 @@ TEST(SaveGame_Codec, FindsMembersByNameIgnoresExtrasAndRefusesMissingOnes)
     EXPECT_NE(read.error().find("vyr008_closed"), std::string::npos) << read.error();
 }
 
+// The runtime's own writer stores a list's null entry as a null slot and reads it back as null; the game skips it.
+TEST(SaveGame_Codec, SkipsANullEntryOfAListWithALogLine)
+{
+    struct Case {
+        const char* name;
+        std::size_t member;
+        std::size_t (*count)(const LevelSaveable& record);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a null level object", 5, [](const LevelSaveable& record) { return record.ots_list->size(); },
+         "The saved game's list 'ots_list' holds a null entry at 1; it is skipped"},
+        {"a null achievement", 3, [](const LevelSaveable& record) { return record.achievements->size(); },
+         "The saved game's list 'achievements' holds a null entry at 1; it is skipped"},
+    };
+    const LevelSaveable sample = ReferenceSample();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        nrbf::Object root = ToRecord(sample);
+        auto& list = std::get<nrbf::Object>(root.members[test.member].value.data);
+        std::get<nrbf::Array>(list.members[0].value.data).elements[1] = {};
+        ScopedLogCapture log;
+        const Result<LevelSaveable> read = ReadLevelSaveable(nrbf::Write(root, GameLibraryName).value());
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(test.count(*read), test.count(sample) - 1);
+        EXPECT_TRUE(log.sink().Contains(LogLevel::Warning, test.line));
+    }
+    const LevelSaveable skipped = [&] {
+        nrbf::Object root = ToRecord(sample);
+        auto& list = std::get<nrbf::Object>(root.members[5].value.data);
+        std::get<nrbf::Array>(list.members[0].value.data).elements[1] = {};
+        return ReadLevelSaveable(nrbf::Write(root, GameLibraryName).value()).value();
+    }();
+    EXPECT_EQ(skipped.ots_list->at(0), sample.ots_list->at(0));
+    EXPECT_EQ(skipped.ots_list->at(1), sample.ots_list->at(2)) << "the entries after the null one move up";
+}
+
 TEST(SaveGame_Codec, RefusesRecordsOfTheWrongShape)
 {
     struct Case {
@@ -117,12 +172,6 @@ TEST(SaveGame_Codec, RefusesRecordsOfTheWrongShape)
              root.members[0].value.data = 8.0F;
          },
          "wrong type"},
-        {"a null record in a list",
-         [](nrbf::Object& root) {
-             auto& list = std::get<nrbf::Object>(root.members[5].value.data);
-             std::get<nrbf::Array>(list.members[0].value.data).elements[1] = {};
-         },
-         "null entry"},
         {"a count beyond the backing array",
          [](nrbf::Object& root) {
              auto& list = std::get<nrbf::Object>(root.members[5].value.data);

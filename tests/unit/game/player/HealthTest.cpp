@@ -259,14 +259,17 @@ TEST(Vitals_HardestDeath, DeletesOnlyTheCurrentSave)
         std::vector<std::string> left;
     };
     const std::vector<Case> cases = {
-        {.hard = true, .saveName = "run1", .left = {"run1", "run10.sav"}},
-        {.hard = true, .saveName = "run1.sav", .left = {"run1", "run10.sav"}},
-        {.hard = true, .saveName = "../run1", .left = {"run1", "run1.sav", "run10.sav"}},
-        {.hard = false, .saveName = "run1", .left = {"run1", "run1.sav", "run10.sav"}},
+        {.hard = true, .saveName = "run1", .left = {"run1", "run10.sav", "run10.sav.bak"}},
+        {.hard = true, .saveName = "run1.sav", .left = {"run1", "run10.sav", "run10.sav.bak"}},
+        {.hard = true,
+         .saveName = "../run1",
+         .left = {"run1", "run1.sav", "run1.sav.bak", "run10.sav", "run10.sav.bak"}},
+        {.hard = false, .saveName = "run1", .left = {"run1", "run1.sav", "run1.sav.bak", "run10.sav", "run10.sav.bak"}},
     };
     for (const Case& run : cases) {
         test::TempFolder persistent;
-        for (const char* file : {"saves/run1.sav", "saves/run10.sav", "saves/run1"}) {
+        for (const char* file :
+             {"saves/run1.sav", "saves/run1.sav.bak", "saves/run10.sav", "saves/run10.sav.bak", "saves/run1"}) {
             persistent.Write(file, "saved");
         }
         ContentFolders folders{.builtIn = {}, .persistent = persistent.path()};

@@ -46,7 +46,7 @@ private:
     BinaryWriter out;
 };
 
-MemberType Typed(BinaryType binary, PrimitiveType primitive = PrimitiveType::Int32, std::string className = {})
+MemberType Typed(BinaryType binary, PrimitiveType primitive = PrimitiveType::Int32, SharedText className = {})
 {
     MemberType type;
     type.binary = binary;
@@ -310,6 +310,66 @@ TEST(Core_Nrbf, RefusesEveryMalformedStreamWithItsReason)
         const Result<Object> read = Read(stream.Bytes(), test.limits);
         ASSERT_FALSE(read.ok());
         EXPECT_NE(read.error().find(test.error), std::string::npos) << read.error();
+    }
+}
+
+// A few bytes can describe far more memory than they occupy: each copy of a class of one-byte members costs a
+// byte per member in the stream and a whole member in the tree, and a run of nulls covers many slots in five
+// bytes. The reader refuses such a stream before it takes the memory.
+TEST(Core_Nrbf, MemoryIsBoundedByTheStreamsSize)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Stream&)> build;
+    };
+    const Case cases[] = {
+        {"copies of a class of a thousand flags",
+         [](Stream& s) {
+             constexpr int flags = 1000;
+             constexpr int copies = 300;
+             s.Header().Library().Byte(0x05).Int(1).Text("R").Int(1).Text("all").Byte(0x04).Text("Flags[]").Int(2);
+             s.Int(2).Byte(0x09).Int(2);
+             s.Byte(0x07).Int(2).Byte(0).Int(1).Int(copies).Byte(0x04).Text("Flags").Int(2);
+             for (int copy = 0; copy < copies; ++copy) {
+                 s.Byte(0x09).Int(10 + copy);
+             }
+             s.Byte(0x05).Int(10).Text("Flags").Int(flags);
+             for (int flag = 0; flag < flags; ++flag) {
+                 s.Text("");
+             }
+             for (int flag = 0; flag < flags; ++flag) {
+                 s.Byte(0x00);
+             }
+             for (int flag = 0; flag < flags; ++flag) {
+                 s.Byte(0x01);
+             }
+             s.Int(2);
+             for (int flag = 0; flag < flags; ++flag) {
+                 s.Byte(1);
+             }
+             for (int copy = 1; copy < copies; ++copy) {
+                 s.Byte(0x01).Int(10 + copy).Int(10);
+                 for (int flag = 0; flag < flags; ++flag) {
+                     s.Byte(1);
+                 }
+             }
+             s.Byte(0x0B);
+         }},
+        {"a million null slots in a few bytes",
+         [](Stream& s) {
+             s.Header().Library().Root(0x06).Byte(0x09).Int(3).Byte(0x11).Int(3).Int(1000000);
+             s.Byte(0x0E).Int(1000000).Byte(0x0B);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Stream stream;
+        test.build(stream);
+        const std::vector<std::uint8_t> bytes = stream.Bytes();
+        ASSERT_TRUE(Read(bytes, Limits{.minimumMemory = std::size_t{1} << 30}).ok()) << "the stream is well formed";
+        const Result<Object> read = Read(bytes);
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().find("bytes would need more than"), std::string::npos) << read.error();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/FileSystem.hpp"
 #include "engine/services/http/FakeHttpBackend.hpp"
 #include "engine/services/http/FolderHttpBackend.hpp"
 
@@ -32,6 +33,8 @@ std::string ReadFile(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+std::vector<std::string> Names(const std::filesystem::path& folder) { return ListFolder(folder).value(); }
 
 class Http_Client : public ::testing::Test {
 protected:
@@ -86,7 +89,7 @@ TEST_F(Http_Client, DownloadReportsProgressAndArrivesWhole)
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), pack.size());
     EXPECT_EQ(ReadFile(folder / "Lab.zip"), pack);
-    EXPECT_FALSE(std::filesystem::exists(folder / "Lab.zip.part"));
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"Lab.zip", "served"}));
 }
 
 TEST_F(Http_Client, FailedDownloadLeavesNothingBehindAndKeepsTheOldFile)
@@ -120,7 +123,50 @@ TEST_F(Http_Client, FailedDownloadLeavesNothingBehindAndKeepsTheOldFile)
         ASSERT_EQ(done.size(), 1U) << c.name;
         EXPECT_EQ(done[0].message(), c.error) << c.name;
         EXPECT_EQ(ReadFile(target), "old") << c.name;
-        EXPECT_FALSE(std::filesystem::exists(folder / "Mod.json.part")) << c.name;
+        EXPECT_EQ(Names(folder), (std::vector<std::string>{"Mod.json", "served"})) << c.name;
+    }
+}
+
+// The real file steps, except that one of them fails.
+class FailingSteps : public FileSteps {
+public:
+    enum class Step { Write, Sync, Rename };
+    explicit FailingSteps(Step failing) : failAt(failing) {}
+
+    Status Write(int fd, std::string_view bytes) override
+    {
+        return failAt == Step::Write ? Injected() : FileSteps::Write(fd, bytes);
+    }
+    Status Sync(int fd) override { return failAt == Step::Sync ? Injected() : FileSteps::Sync(fd); }
+    Status Rename(const std::filesystem::path& from, const std::filesystem::path& to) override
+    {
+        return failAt == Step::Rename ? Injected() : FileSteps::Rename(from, to);
+    }
+
+private:
+    static Status Injected() { return Status::Error("injected failure"); }
+
+    Step failAt;
+};
+
+TEST_F(Http_Client, ADownloadWhoseFileCannotBeWrittenKeepsTheOldFile)
+{
+    auto web = std::make_shared<FakeHttpBackend>();
+    web->Script("http://mods.example/Mod.json", {200, R"({"name": "new"})"});
+    for (const auto failing : {FailingSteps::Step::Write, FailingSteps::Step::Sync, FailingSteps::Step::Rename}) {
+        SCOPED_TRACE(static_cast<int>(failing));
+        const std::filesystem::path target = folder / "Mod.json";
+        std::ofstream(target) << "old";
+        FailingSteps steps(failing);
+        HttpClient client(web, steps);
+        std::vector<Status> done;
+        client.Download({"http://mods.example/Mod.json"}, target, {},
+                        [&done](const Status& status) { done.push_back(status); });
+        ASSERT_TRUE(DrainUntilIdle(client));
+        ASSERT_EQ(done.size(), 1U);
+        EXPECT_NE(done[0].message().find("injected failure"), std::string::npos) << done[0].message();
+        EXPECT_EQ(ReadFile(target), "old");
+        EXPECT_EQ(Names(folder), (std::vector<std::string>{"Mod.json", "served"}));
     }
 }
 

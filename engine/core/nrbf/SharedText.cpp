@@ -1,0 +1,15 @@
+#include "engine/core/nrbf/SharedText.hpp"
+
+namespace facility::nrbf {
+
+SharedText::SharedText(std::string_view value)
+    : text(value.empty() ? nullptr : std::make_shared<const std::string>(value))
+{}
+
+const std::string& SharedText::str() const
+{
+    static const std::string none;
+    return text ? *text : none;
+}
+
+} // namespace facility::nrbf
