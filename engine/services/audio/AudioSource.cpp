@@ -1,5 +1,7 @@
 #include "engine/services/audio/AudioSource.hpp"
 
+#include <utility>
+
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/audio/AudioService.hpp"
@@ -42,11 +44,13 @@ void AudioSource::Awake()
 
 void AudioSource::OnEnable()
 {
-    if (activatedOnce) {
+    const bool resume = std::exchange(loopWhenBack, false) && loop && clip;
+    if (activatedOnce && !resume) {
         return;
     }
+    const bool first = !activatedOnce;
     activatedOnce = true;
-    if (playOnAwake && clip) {
+    if ((first && playOnAwake && clip) || resume) {
         Play();
     }
 }
@@ -55,6 +59,7 @@ void AudioSource::OnDisable()
 {
     AudioService* service = Service();
     if (service != nullptr && (service->IsPlaying(id) || service->IsPaused(id))) {
+        loopWhenBack = loop && service->IsPlaying(id);
         service->Stop(id);
     }
 }

@@ -17,7 +17,9 @@ class AudioSource final : public Behaviour {
     FACILITY_COMPONENT(AudioSource)
 
     Handle<AudioClip> clip;
-    // Starts the clip on the object's first activation only; enabling the source later never starts it.
+    // Starts the clip on the object's first activation only; enabling the source later never starts it, except
+    // that a looping clip that was playing when the source was switched off starts again when it is back on (a
+    // room's ambience is heard again when the room comes back into view).
     bool playOnAwake = true;
     bool loop = false;
     float volume = 1.0F;
@@ -65,6 +67,7 @@ private:
     AudioSourceId id;
     AudioSourceSettings applied;
     bool activatedOnce = false;
+    bool loopWhenBack = false;
 };
 
 } // namespace facility

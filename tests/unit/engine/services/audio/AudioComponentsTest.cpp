@@ -68,6 +68,25 @@ TEST_F(Audio_Components, PlayOnAwakeActsOnTheFirstActivationOnly)
     EXPECT_FALSE(quiet.isPlaying());
 }
 
+TEST_F(Audio_Components, ALoopThatWasPlayingStartsAgainWhenItsObjectIsBack)
+{
+    AudioSource& ambience = SourceOn("Ambience", false);
+    ambience.loop = true;
+    ambience.gameObject().SetActive(true);
+    ASSERT_TRUE(ambience.isPlaying());
+
+    ambience.gameObject().SetActive(false);
+    EXPECT_FALSE(ambience.isPlaying());
+    ambience.gameObject().SetActive(true);
+    EXPECT_TRUE(ambience.isPlaying()) << "a culled room's ambience is heard again when the room is back";
+    EXPECT_EQ(Plays(), 2);
+
+    ambience.Stop();
+    ambience.gameObject().SetActive(false);
+    ambience.gameObject().SetActive(true);
+    EXPECT_FALSE(ambience.isPlaying()) << "a loop stopped on purpose stays stopped";
+}
+
 TEST_F(Audio_Components, CopiesOfATemplatePlayOnTheirOwnFirstActivation)
 {
     GameObject& siren = engine.scenes().CreateTemplate("Siren");
