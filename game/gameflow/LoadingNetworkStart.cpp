@@ -27,20 +27,6 @@ bool PauseScreenShowing(const SceneManager& scenes)
     return false;
 }
 
-// True once the join has failed, the time to join is up or the loading screen is gone. Made outside the routine:
-// clang 14 cannot write the debug information of this capturing lambda inside it under both sanitizers.
-std::function<bool()> JoinSettled(Component& owner, double giveUp)
-{
-    return [self = Handle<Component>(owner), giveUp] {
-        if (!self) {
-            return true;
-        }
-        SceneManager& world = self->scenes();
-        const GameNetwork* now = world.services().Find<GameNetwork>();
-        return now == nullptr || now->connectFailed() || world.time().unscaledTime() >= giveUp;
-    };
-}
-
 } // namespace
 
 void Host(Component& owner, std::function<void(ClientId)> connected, std::function<void(ClientId)> disconnected)
@@ -65,7 +51,16 @@ Routine Join(Component& owner, std::string address, int port, std::function<void
         failed();
         co_return;
     }
-    co_await WaitUntil(JoinSettled(owner, scenes.time().unscaledTime() + ConnectSeconds));
+    const double giveUp = scenes.time().unscaledTime() + ConnectSeconds;
+    const Handle<Component> self(owner);
+    co_await WaitUntil([self, giveUp] {
+        if (!self) {
+            return true;
+        }
+        SceneManager& world = self->scenes();
+        const GameNetwork* now = world.services().Find<GameNetwork>();
+        return now == nullptr || now->connectFailed() || world.time().unscaledTime() >= giveUp;
+    });
     const GameNetwork* now = scenes.services().Find<GameNetwork>();
     if (now == nullptr || now->connectFailed()) {
         failed();
