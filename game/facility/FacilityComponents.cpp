@@ -7,7 +7,9 @@
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/facility/ZoneAmbient.hpp"
 #include "game/facility/ZoneChanged.hpp"
+#include "game/facility/ZoneRoom.hpp"
 #include "game/machinery/AmbienceRoom.hpp"
 
 namespace facility {
@@ -17,7 +19,7 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
     for (const ComponentType* type :
          {&Rooms::StaticType(), &MapGenerator::StaticType(), &AmbienceRoom::StaticType(), &NTFWayPoint::StaticType(),
           &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
-          &ZoneChanged::StaticType()}) {
+          &ZoneChanged::StaticType(), &ZoneAmbient::StaticType(), &ZoneRoom::StaticType()}) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }
