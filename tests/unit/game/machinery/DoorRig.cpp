@@ -1,6 +1,7 @@
 #include "tests/unit/game/machinery/DoorRig.hpp"
 
 #include "game/gameflow/RoomTemplates.hpp"
+#include "tests/unit/game/gameflow/HubTexts.hpp"
 
 namespace facility::test {
 
@@ -12,6 +13,7 @@ DoorRig::DoorRig()
     hub->keyentered = keyentered;
     hub->keyfailed = keyfailed;
     hub->pressed = pressed;
+    GiveHubTexts(scenes, *hub);
     mapRoot = &scenes.CreateObject("Map");
     scenes.CreateObject("Generator", &mapRoot->transform()).AddComponent<StandInMapGenerator>();
 }
