@@ -4,9 +4,11 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/services/physics/Collider.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "game/interfaces/MusicRequests.hpp"
 #include "game/player/Health.hpp"
 #include "game/player/PlayerNeighbours.hpp"
 
@@ -36,7 +38,9 @@ void ZoneChanged::OnTriggerEnter(Collider& other)
     if (!other.CompareTag(PlayerTag) || hub == nullptr || hub->PlayerZone + 1 == zone) {
         return;
     }
-    PlayerNeighbours::PlayAmbience(scenes(), "zone" + std::to_string(zone));
+    if (MusicRequests* music = scenes().FindObjectOfType<MusicRequests>()) {
+        music->WhatPlay("zone" + std::to_string(zone));
+    }
     PlayOnPlayer(EntrySound());
     hub->PlayerZone = zone;
 }

@@ -4,12 +4,14 @@
 
 namespace facility {
 
-// The saved-game service of the game scene (`SaveLoad`) as the game start and the hub use it.
+// The saved-game service of the game scene (`SaveLoad`) as the game start, the hub and the room entry volumes
+// use it.
 class SavedGames {
 public:
     virtual ~SavedGames() = default;
 
     [[nodiscard]] virtual bool canSave() const = 0;
+    virtual void SetCanSave(bool allowed) = 0;
     // True only when the save was written.
     virtual bool Save() = 0;
     virtual void SetSaveName(const std::string& saveName) = 0;

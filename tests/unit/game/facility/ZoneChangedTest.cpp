@@ -8,7 +8,6 @@
 
 #include "engine/backends/bullet/BulletPhysics.hpp"
 #include "engine/backends/recast/RecastNavigation.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/core/Pcg32.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -21,6 +20,7 @@
 #include "engine/services/physics/PhysicsModule.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "game/machinery/Ambience.hpp"
 #include "game/player/Health.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/SceneBuilder.hpp"
@@ -39,6 +39,7 @@ struct Checkpoint {
     std::vector<std::unique_ptr<AudioClip>> clips;
     RoomTemplates* hub = nullptr;
     ZoneChanged* border = nullptr;
+    Ambience* music = nullptr;
     GameObject* body = nullptr;
 
     Checkpoint()
@@ -46,6 +47,7 @@ struct Checkpoint {
         headless.engine().AddHooks(physics);
         headless.engine().AddHooks(sound);
         hub = &build.Object("Hub").Add<RoomTemplates>();
+        music = &build.Object("Music").Add<Ambience>();
         auto& content = build.Object("LoadFiles").Add<LoadFiles>();
         content.SetEnabled(false);
         LoadFiles::instance = content;
@@ -121,12 +123,11 @@ TEST(Zone_Border, EnteringSwitchesMusicSoundAndZoneUnlessThePlayerIsThereAlready
         Checkpoint checkpoint;
         checkpoint.border->zone = c.zone;
         checkpoint.hub->PlayerZone = c.playerZone;
-        ScopedLogCapture log;
         checkpoint.Enter();
         EXPECT_EQ(checkpoint.OneShots(), c.sounds);
         EXPECT_EQ(checkpoint.hub->PlayerZone, c.zoneAfter);
         const bool changed = c.zoneAfter == c.zone;
-        EXPECT_EQ(log.sink().Contains("Ambience.WhatPlay: zone" + std::to_string(c.zone)), changed);
+        EXPECT_EQ(checkpoint.music->requestedTrack, changed ? "zone" + std::to_string(c.zone) : "");
     }
 }
 

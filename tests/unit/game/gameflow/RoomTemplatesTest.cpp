@@ -201,6 +201,7 @@ struct Saves final : Behaviour, SavedGames {
     bool works = true;
     int saves = 0;
     [[nodiscard]] bool canSave() const override { return allowed; }
+    void SetCanSave(bool value) override { allowed = value; }
     bool Save() override
     {
         ++saves;
