@@ -2,7 +2,7 @@
 // from the command line; the player then goes from the start room through the rooms on the way to the first
 // checkpoint and across it. At every stop only the player's room and its grid neighbours stand active, the
 // room's entry volume gives the player's zone and music, and crossing the checkpoint's border volume records the
-// border's zone, asks for its music and for the heavy zone's first-entry announcement.
+// border's zone, asks for its music and for the heavy zone's first-entry announcement, which then plays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,6 +48,8 @@ constexpr int ContactFrames = 3;
 constexpr int RefreshFrames = 60;
 // The player's body sets up the culling a second after it starts, at most a second before play begins.
 constexpr int SetUpFrames = 55;
+// The heavy zone's announcement comes at most 20 s after the player left its border.
+constexpr int AnnouncementFrames = 1000;
 
 struct Cell {
     int x = 0;
@@ -287,6 +289,9 @@ TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlay
         EXPECT_EQ(music->requestedTrack, stop.track);
         EXPECT_EQ(border->IsInvoking("pl"), stop.announcementAsked);
     }
+    // In a heavy-containment room, as that room's volume says, the announcement asked for plays within 20 s.
+    EXPECT_FALSE(hub.toZone2);
+    EXPECT_TRUE(RunUntil([&] { return hub.toZone2; }, AnnouncementFrames)) << "the heavy zone is announced";
 }
 
 } // namespace
