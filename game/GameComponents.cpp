@@ -1,23 +1,21 @@
 #include "game/GameComponents.hpp"
 
 #include "game/content/ContentComponents.hpp"
-#include "game/entities/EntityServiceComponents.hpp"
-#include "game/events/EventServiceComponents.hpp"
+#include "game/entities/EntityComponents.hpp"
+#include "game/events/EventComponents.hpp"
 #include "game/facility/FacilityComponents.hpp"
 #include "game/gameflow/GameflowComponents.hpp"
-#include "game/gameflow/GameflowSpineComponents.hpp"
 #include "game/machinery/MachineryComponents.hpp"
-#include "game/machinery/MachineryServiceComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
 
 namespace facility {
 
 Status RegisterGameComponents(ComponentRegistry& registry)
 {
+    // One list per subsystem folder, each naming only the types that folder holds.
     for (const auto& add :
-         {RegisterContentComponents, RegisterGameflowComponents, RegisterGameflowSpineComponents,
-          RegisterPlayerComponents, RegisterFacilityComponents, RegisterMachineryComponents,
-          RegisterMachineryServiceComponents, RegisterEntityServiceComponents, RegisterEventServiceComponents}) {
+         {RegisterContentComponents, RegisterGameflowComponents, RegisterFacilityComponents,
+          RegisterMachineryComponents, RegisterPlayerComponents, RegisterEntityComponents, RegisterEventComponents}) {
         if (Status added = add(registry); !added) {
             return added;
         }

@@ -40,16 +40,6 @@ Result<int> ParsePort(std::string_view text, std::string_view option)
     return *port;
 }
 
-Status TakeText(CommandLineArgs& args, std::string& out)
-{
-    auto value = args.Value();
-    if (!value.ok()) {
-        return value.status();
-    }
-    out = std::move(value).value();
-    return Status::Ok();
-}
-
 Status TakeDifficulty(CommandLineArgs& args, CommandLine::Difficulty& out)
 {
     const auto value = args.Value();
@@ -119,11 +109,11 @@ Result<bool> TakeGameOption(CommandLineArgs& args, CommandLine& line)
     } else if (option == "--no-tap") {
         line.noTap = true;
     } else if (option == "--seed") {
-        taken = TakeText(args, line.seed);
+        taken = args.ValueInto(line.seed);
     } else if (option == "--load") {
-        taken = TakeText(args, line.load);
+        taken = args.ValueInto(line.load);
     } else if (option == "--map") {
-        taken = TakeText(args, line.map);
+        taken = args.ValueInto(line.map);
     } else if (option == "--difficulty") {
         taken = TakeDifficulty(args, line.difficulty);
     } else if (option == "--host") {

@@ -73,6 +73,11 @@ Status CommandLineStart::Check(const SceneManager& scenes) const
         return Status::Error(std::string(StartOption()) + ": the game scene \"" + std::string(GameScene) +
                              "\" is not in this build's content yet");
     }
+    // The wake-up hands the player to the opening sequence, whose rooms and scenes this build does not hold: the
+    // player would stand in an empty intro area for ever.
+    if (line.intro) {
+        return Status::Error("--intro: the opening sequence is not in this build yet; start without it");
+    }
     for (const auto& [option, name] : {std::pair{"--load", &line.load}, std::pair{"--map", &line.map}}) {
         if (!name->empty()) {
             if (const Status plain = CheckFileName(*name); !plain) {

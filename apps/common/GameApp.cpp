@@ -24,11 +24,7 @@
 
 namespace facility {
 
-namespace {
-
-constexpr std::string_view ScreenshotFolder = "screenshots";
-
-} // namespace
+namespace {} // namespace
 
 std::filesystem::path GameApp::DefaultContentFolder() { return FACILITY_CONTENT_DIR; }
 
@@ -88,8 +84,9 @@ Status GameApp::Start()
     AddGameValues(*values, core->scenes());
     if (steps) {
         // Before the modules start, so a wait sees their log lines too.
-        script = std::make_unique<ScriptRunner>(std::move(*steps), *core, *values, *persistent / ScreenshotFolder);
-        if (const Status made = CreateFolders(*persistent / ScreenshotFolder); !made.ok()) {
+        script = std::make_unique<ScriptRunner>(std::move(*steps), *core, *values,
+                                                *persistent / ContentFolders::ScreenshotFolder);
+        if (const Status made = CreateFolders(*persistent / ContentFolders::ScreenshotFolder); !made.ok()) {
             return made;
         }
     }

@@ -1,9 +1,12 @@
 #include "apps/common/GameValues.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
+#include "engine/scene/FieldAccess.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/NamedValues.hpp"
@@ -13,6 +16,7 @@
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/interfaces/PlayerBody.hpp"
 #include "game/interfaces/TapDoor.hpp"
+#include "game/player/Health.hpp"
 
 namespace facility {
 
@@ -79,26 +83,6 @@ GameObject* LocalPlayer(const SceneManager& scenes)
     return nullptr;
 }
 
-Component* ComponentNamed(const GameObject& object, std::string_view typeName)
-{
-    for (const auto& component : object.components()) {
-        if (component->TypeName() == typeName) {
-            return component.get();
-        }
-    }
-    return nullptr;
-}
-
-Component* FirstComponentNamed(const SceneManager& scenes, std::string_view typeName)
-{
-    for (Component* component : scenes.FindObjectsOfType<Component>(true)) {
-        if (component->TypeName() == typeName) {
-            return component;
-        }
-    }
-    return nullptr;
-}
-
 struct NearestDoor {
     TapDoor* door = nullptr;
     float distance = std::numeric_limits<float>::infinity();
@@ -149,11 +133,11 @@ void AddPlayerValues(NamedValues& values, SceneManager& scenes)
     });
     values.Add("player.bloodLoss", [&scenes]() -> std::optional<Value> {
         const GameObject* player = LocalPlayer(scenes);
-        Component* health = player != nullptr ? ComponentNamed(*player, "Health") : nullptr;
+        const Health* health = player != nullptr ? player->GetComponent<Health>() : nullptr;
         if (health == nullptr) {
             return std::nullopt;
         }
-        return FieldReader::Read(*health, "Bloodloss");
+        return static_cast<double>(health->Bloodloss);
     });
 }
 
@@ -221,7 +205,7 @@ void AddObjectValues(NamedValues& values, SceneManager& scenes)
         if (dot == std::string_view::npos) {
             return std::nullopt;
         }
-        Component* component = FirstComponentNamed(scenes, typeAndField.substr(0, dot));
+        Component* component = scenes.FindComponentByTypeName(typeAndField.substr(0, dot), true);
         if (component == nullptr) {
             return std::nullopt;
         }
@@ -229,7 +213,49 @@ void AddObjectValues(NamedValues& values, SceneManager& scenes)
     });
 }
 
+// The fields that the script names on a registered type; the reason when it names none.
+Status CheckField(const ComponentRegistry& registry, std::string_view type, std::string_view field)
+{
+    const ComponentType* found = registry.Find(type);
+    const std::unique_ptr<Component> probe = found != nullptr ? found->Create() : nullptr;
+    if (probe == nullptr) {
+        return Status::Error("no component type \"" + std::string(type) + "\"");
+    }
+    const std::vector<std::string> fields = FieldNames(*probe);
+    if (std::find(fields.begin(), fields.end(), field) == fields.end()) {
+        return Status::Error(std::string(type) + " has no field \"" + std::string(field) + "\"");
+    }
+    return Status::Ok();
+}
+
 } // namespace
+
+Status CheckGameValueName(std::string_view name, SceneManager& scenes, const ComponentRegistry& registry)
+{
+    NamedValues values;
+    AddGameValues(values, scenes);
+    if (!values.Has(name)) {
+        return Status::Error("no value \"" + std::string(name) + "\"");
+    }
+    if (name == "hub.shownText" || name == "loading.statusLine") {
+        return Status::Ok();
+    }
+    if (name.starts_with("hub.")) {
+        return CheckField(registry, RoomTemplates::StaticType().name(), name.substr(4));
+    }
+    if (name.starts_with("loading.")) {
+        return CheckField(registry, VYRLoading::StaticType().name(), name.substr(8));
+    }
+    if (name.starts_with("component.")) {
+        const std::string_view typeAndField = name.substr(10);
+        const auto dot = typeAndField.find('.');
+        if (dot == std::string_view::npos) {
+            return Status::Error("\"" + std::string(name) + "\" names no field");
+        }
+        return CheckField(registry, typeAndField.substr(0, dot), typeAndField.substr(dot + 1));
+    }
+    return Status::Ok();
+}
 
 void AddGameValues(NamedValues& values, SceneManager& scenes)
 {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <string_view>
+
+#include "engine/core/Result.hpp"
+
 namespace facility {
 
+class ComponentRegistry;
 class NamedValues;
 class SceneManager;
 
@@ -18,5 +23,9 @@ class SceneManager;
 //   "component.<Type>.<field>" a field of the first component of that type, active or not
 // A value reads as nothing while what holds it does not exist.
 void AddGameValues(NamedValues& values, SceneManager& scenes);
+
+// Whether a script may name the value: one of the names above, where the field that "hub.", "loading." and
+// "component." name is declared by its component type in the registry. The reason when not.
+Status CheckGameValueName(std::string_view name, SceneManager& scenes, const ComponentRegistry& registry);
 
 } // namespace facility

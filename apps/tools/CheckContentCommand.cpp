@@ -1,31 +1,55 @@
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "apps/common/GameValues.hpp"
 #include "apps/tools/ToolCommand.hpp"
 #include "engine/app/Engine.hpp"
 #include "engine/app/EngineModules.hpp"
+#include "engine/app/RunScript.hpp"
 #include "engine/core/Clock.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/ContentLoader.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/LookedUpNames.hpp"
+#include "game/content/NamedMembers.hpp"
 #include "game/facility/RoomContract.hpp"
+#include "game/facility/SoundPlacements.hpp"
 #include "game/machinery/DoorContent.hpp"
 
 namespace facility::tool {
 
 namespace {
 
-// Loads every template and scene of the data folder, checks the names the game looks up in it, and lists every
-// problem with its file, object path and field. Exits 1 when there is any.
+// The values that the script's waits and assertions name.
+void CheckScript(const std::filesystem::path& file, SceneManager& scenes, const ComponentRegistry& registry,
+                 std::vector<ContentProblem>& problems)
+{
+    Result<RunScript> script = RunScript::Load(file);
+    if (!script) {
+        problems.push_back({file.string(), "", "", script.error()});
+        return;
+    }
+    for (std::size_t i = 0; i < script->steps.size(); ++i) {
+        const ScriptStep& step = script->steps[i];
+        if (step.action != ScriptStep::Action::WaitValue && step.action != ScriptStep::Action::Assert) {
+            continue;
+        }
+        if (Status named = CheckGameValueName(step.name, scenes, registry); !named) {
+            problems.push_back({file.string(), "step " + std::to_string(i + 1), "value", named.message()});
+        }
+    }
+}
+
+// Loads every template and scene of the data folder, checks the names the game and the given scripts look up in
+// it, and lists every problem with its file, object path and field. Exits 1 when there is any.
 int CheckContent(std::span<const std::string_view> args)
 {
-    if (args.size() > 1) {
-        std::fputs("usage: facility-tool check-content [DATA_FOLDER]\n", stderr);
-        return 2;
-    }
     const std::string folder = args.empty() ? std::string("data") : std::string(args[0]);
     Engine engine(std::make_unique<ManualClock>());
     // Component types join the registry here as the engine and the game define them.
@@ -46,6 +70,15 @@ int CheckContent(std::span<const std::string_view> args)
     for (auto& problem : CheckDoorContent(folder, engine.scenes())) {
         problems.push_back(std::move(problem));
     }
+    for (auto& problem : CheckNamedMembers(folder, engine.scenes(), engine.components())) {
+        problems.push_back(std::move(problem));
+    }
+    for (const std::string_view script : args.subspan(std::min<std::size_t>(args.size(), 1))) {
+        CheckScript(script, engine.scenes(), engine.components(), problems);
+    }
+    for (auto& problem : CheckSoundPlacements(engine.scenes())) {
+        problems.push_back(std::move(problem));
+    }
     for (const auto& problem : problems) {
         std::fprintf(stderr, "%s\n", problem.Describe().c_str());
     }
@@ -55,8 +88,8 @@ int CheckContent(std::span<const std::string_view> args)
 }
 
 const ToolCommand command("check-content",
-                          "check-content [DATA_FOLDER]\n      load every template and scene of the "
-                          "data folder (default: data) and report every problem",
+                          "check-content [DATA_FOLDER [SCRIPT...]]\n      load every template and scene of the "
+                          "data folder (default: data), check the values the scripts name, and report every problem",
                           CheckContent);
 
 } // namespace

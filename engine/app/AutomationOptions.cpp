@@ -1,7 +1,5 @@
 #include "engine/app/AutomationOptions.hpp"
 
-#include <cmath>
-
 #include "engine/core/Text.hpp"
 
 namespace facility {
@@ -19,59 +17,41 @@ constexpr std::string_view usageText = R"(Automation:
                          or an expired wait ends the run with status 1 (see docs/scripted-runs.md)
 )";
 
-Status TakeText(CommandLineArgs& args, std::string& out)
-{
-    auto value = args.Value();
-    if (!value.ok()) {
-        return value.status();
-    }
-    out = std::move(value).value();
-    return Status::Ok();
-}
-
-Status TakeFrames(CommandLineArgs& args, std::optional<long>& out)
+// The option's value as a number that `read` accepts, else the error that says what the option needs.
+template <typename T, typename Read>
+Status TakeNumber(CommandLineArgs& args, std::optional<T>& out, std::string_view needs, Read read)
 {
     const std::string option(args.option());
     const auto value = args.Value();
     if (!value.ok()) {
         return value.status();
     }
-    const auto frames = ParseInt(*value);
-    if (!frames.ok() || *frames < 1) {
-        return Status::Error(option + " needs a whole number of at least 1, not '" + *value + "'");
+    const std::optional<T> number = read(*value);
+    if (!number) {
+        return Status::Error(option + " needs " + std::string(needs) + ", not '" + *value + "'");
     }
-    out = *frames;
+    out = *number;
     return Status::Ok();
 }
 
-Status TakeSeconds(CommandLineArgs& args, std::optional<float>& out)
+std::optional<long> WholeFrames(std::string_view text)
 {
-    const std::string option(args.option());
-    const auto value = args.Value();
-    if (!value.ok()) {
-        return value.status();
-    }
-    const auto seconds = ParseFloat(*value);
-    if (!seconds.ok() || !(*seconds > 0.0F) || !std::isfinite(*seconds)) {
-        return Status::Error(option + " needs a positive number of seconds, not '" + *value + "'");
-    }
-    out = *seconds;
-    return Status::Ok();
+    const auto frames = ParseInt(text);
+    return frames.ok() && *frames >= 1 ? std::optional<long>(*frames) : std::nullopt;
 }
 
-Status TakeFrameLength(CommandLineArgs& args, std::optional<float>& out)
+std::optional<float> PositiveSeconds(std::string_view text)
 {
-    const std::string option(args.option());
-    const auto value = args.Value();
-    if (!value.ok()) {
-        return value.status();
-    }
-    const auto seconds = ParseFloat(*value);
-    if (!seconds.ok() || !(*seconds >= AutomationOptions::MinFixedDt) || !(*seconds <= AutomationOptions::MaxFixedDt)) {
-        return Status::Error(option + " needs a frame length from 0.001 to 1 seconds, not '" + *value + "'");
-    }
-    out = *seconds;
-    return Status::Ok();
+    const auto seconds = ParseFloat(text);
+    return seconds.ok() && *seconds > 0.0F ? std::optional<float>(*seconds) : std::nullopt;
+}
+
+std::optional<float> FrameLength(std::string_view text)
+{
+    const auto seconds = ParseFloat(text);
+    const bool inRange =
+        seconds.ok() && *seconds >= AutomationOptions::MinFixedDt && *seconds <= AutomationOptions::MaxFixedDt;
+    return inRange ? std::optional<float>(*seconds) : std::nullopt;
 }
 
 } // namespace
@@ -85,17 +65,17 @@ Result<bool> AutomationOptions::Take(CommandLineArgs& args)
     if (option == "--headless") {
         headless = true;
     } else if (option == "--frames") {
-        taken = TakeFrames(args, frames);
+        taken = TakeNumber(args, frames, "a whole number of at least 1", WholeFrames);
     } else if (option == "--seconds") {
-        taken = TakeSeconds(args, seconds);
+        taken = TakeNumber(args, seconds, "a positive number of seconds", PositiveSeconds);
     } else if (option == "--fixed-dt") {
-        taken = TakeFrameLength(args, fixedDt);
+        taken = TakeNumber(args, fixedDt, "a frame length from 0.001 to 1 seconds", FrameLength);
     } else if (option == "--data-dir") {
-        taken = TakeText(args, dataDir);
+        taken = args.ValueInto(dataDir);
     } else if (option == "--screenshot") {
-        taken = TakeText(args, screenshot);
+        taken = args.ValueInto(screenshot);
     } else if (option == "--script") {
-        taken = TakeText(args, script);
+        taken = args.ValueInto(script);
     } else {
         return false;
     }

@@ -24,4 +24,14 @@ Result<std::string> CommandLineArgs::Value()
     return std::string(value);
 }
 
+Status CommandLineArgs::ValueInto(std::string& out)
+{
+    auto value = Value();
+    if (!value.ok()) {
+        return value.status();
+    }
+    out = std::move(value).value();
+    return Status::Ok();
+}
+
 } // namespace facility

@@ -20,6 +20,8 @@ public:
     // The option's value, the argument after it; an absent or empty value is refused, so "not given" is never
     // mistaken for a value given as "".
     Result<std::string> Value();
+    // The value, into `out`.
+    Status ValueInto(std::string& out);
 
 private:
     std::span<const std::string_view> args;

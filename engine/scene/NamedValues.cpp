@@ -34,18 +34,31 @@ std::optional<NamedValues::Value> NamedValues::Read(std::string_view name) const
     if (const auto exact = readers.find(name); exact != readers.end()) {
         return exact->second();
     }
-    const FamilyReader* best = nullptr;
-    std::size_t bestLength = 0;
-    for (const auto& [prefix, reader] : families) {
-        if (name.size() > prefix.size() && name.starts_with(prefix) && prefix.size() > bestLength) {
-            best = &reader;
-            bestLength = prefix.size();
-        }
-    }
-    if (best == nullptr) {
+    std::size_t prefixLength = 0;
+    const FamilyReader* family = FamilyOf(name, prefixLength);
+    if (family == nullptr) {
         return std::nullopt;
     }
-    return (*best)(name.substr(bestLength));
+    return (*family)(name.substr(prefixLength));
+}
+
+bool NamedValues::Has(std::string_view name) const
+{
+    std::size_t prefixLength = 0;
+    return readers.contains(name) || FamilyOf(name, prefixLength) != nullptr;
+}
+
+const NamedValues::FamilyReader* NamedValues::FamilyOf(std::string_view name, std::size_t& prefixLength) const
+{
+    const FamilyReader* best = nullptr;
+    prefixLength = 0;
+    for (const auto& [prefix, reader] : families) {
+        if (name.size() > prefix.size() && name.starts_with(prefix) && prefix.size() > prefixLength) {
+            best = &reader;
+            prefixLength = prefix.size();
+        }
+    }
+    return best;
 }
 
 std::string NamedValues::Describe(const Value& value)

@@ -29,11 +29,16 @@ public:
 
     // An exact name first, then the family with the longest matching prefix.
     [[nodiscard]] std::optional<Value> Read(std::string_view name) const;
+    // A reader of that exact name, or a family whose prefix it has, whether or not the value can be read now.
+    [[nodiscard]] bool Has(std::string_view name) const;
 
     // true, 12.5, "text" or (1, 2, 3), as messages show a value.
     [[nodiscard]] static std::string Describe(const Value& value);
 
 private:
+    // The family with the longest prefix of the name, and that prefix's length.
+    const FamilyReader* FamilyOf(std::string_view name, std::size_t& prefixLength) const;
+
     std::map<std::string, Reader, std::less<>> readers;
     std::map<std::string, FamilyReader, std::less<>> families;
 };

@@ -525,6 +525,13 @@ const std::vector<GameObject*>& SceneManager::ObjectsInHierarchyOrder() const
     return hierarchyOrder;
 }
 
+Component* SceneManager::FindComponentByTypeName(std::string_view typeName, bool includeInactive) const
+{
+    const auto named = [typeName](const Component& component) { return component.TypeName() == typeName; };
+    const std::vector<Component*> found = FindComponents(named, includeInactive, false);
+    return found.empty() ? nullptr : found.front();
+}
+
 std::vector<Component*> SceneManager::FindComponents(const std::function<bool(const Component&)>& isType,
                                                      bool includeInactive, bool includeTemplates) const
 {

@@ -97,6 +97,9 @@ public:
         }
         return found;
     }
+    // The first scene component whose registered type name is `typeName`, in the same order; null when none.
+    // Only for the names that data files and scripts give: game code asks by its C++ type.
+    [[nodiscard]] Component* FindComponentByTypeName(std::string_view typeName, bool includeInactive) const;
     // Active objects only; an unknown tag gives none.
     [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
     [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;

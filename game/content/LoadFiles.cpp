@@ -191,7 +191,17 @@ Routine LoadFiles::StartPack()
     co_await WaitSeconds(packStartDelay);
     SelectedMod.modName = selectedMod;
     DomainPath = modRepository + selectedMod + "/Assets/";
-    // The pack's files are checked, fetched and read from here on by the pack loader.
+    FallBackToBuiltIn();
+}
+
+// No pack can be read yet: the registry keeps the built-in content it filled when it woke and goes on to the menu,
+// so a stored pack never holds the game on the loading screen.
+void LoadFiles::FallBackToBuiltIn()
+{
+    Log::Warning("The content pack \"" + selectedMod + "\" cannot be loaded; the built-in content is used");
+    original = true;
+    SelectedMod.modName = OriginalContentName;
+    originalVoid();
 }
 
 void LoadFiles::FillBuiltInSounds()

@@ -91,6 +91,7 @@ protected:
 
 private:
     Routine StartPack();
+    void FallBackToBuiltIn();
     void FillBuiltInSounds();
     [[nodiscard]] Preferences& preferences() const;
     [[nodiscard]] const ContentFolders& folders() const;

@@ -1,7 +1,5 @@
 #include "game/content/LoadSound.hpp"
 
-#include <string_view>
-
 #include "engine/core/Log.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -9,38 +7,11 @@
 #include "engine/services/audio/AudioSource.hpp"
 #include "game/content/GameModSounds.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/machinery/DoorScript.hpp"
 
 namespace facility {
 
 namespace {
-
-// The door belongs to the machinery of the game; it is reached by its type and field names, as the data files
-// name them.
-constexpr std::string_view DoorType = "DoorScript";
-constexpr std::string_view DoorSirenField = "siren";
-
-// Points one declared reference field of a component at a target, or clears it for none.
-class ReferenceSetter final : public FieldVisitor {
-public:
-    ReferenceSetter(std::string_view field, HandleTarget* value) : name(field), target(value) {}
-
-    bool found = false;
-
-protected:
-    void Visit(std::string_view field, const FieldRef& ref) override
-    {
-        if (field != name) {
-            return;
-        }
-        if (ReferenceField* const* reference = std::get_if<ReferenceField*>(&ref)) {
-            found = (*reference)->Set(target);
-        }
-    }
-
-private:
-    std::string_view name;
-    HandleTarget* target;
-};
 
 // The source gets the clip (none silences it) and plays.
 void PlayOn(AudioSource* source, const Handle<AudioClip>& clip)
@@ -127,18 +98,12 @@ void LoadSound::PlayEveryWholeAlarm(const GameModSounds& sounds, const std::stri
 
 void LoadSound::SetDoorSiren(const GameModSounds& sounds)
 {
-    for (Component* component : gameObject().GetComponents<Component>()) {
-        if (component->TypeName() != DoorType) {
-            continue;
-        }
-        ReferenceSetter setter(DoorSirenField, sounds.LockRoomSiren.Get());
-        component->VisitFields(setter);
-        if (!setter.found) {
-            Log::Warning("LoadSound on " + gameObject().name() + " could not set the door's siren");
-        }
+    DoorScript* door = GetComponent<DoorScript>();
+    if (door == nullptr) {
+        Log::Warning("LoadSound on " + gameObject().name() + " found no door for the siren");
         return;
     }
-    Log::Warning("LoadSound on " + gameObject().name() + " found no door for the siren");
+    door->siren = sounds.LockRoomSiren;
 }
 
 } // namespace facility

@@ -40,7 +40,7 @@ void ScreenCapture::Start()
     if (!DebugKeysOn || folders == nullptr) {
         return;
     }
-    const std::filesystem::path folder = folders->persistent / "Screenshots";
+    const std::filesystem::path folder = folders->persistent / ContentFolders::ScreenshotFolder;
     if (Status created = CreateFolders(folder); !created) {
         Log::Error("Cannot create the screenshot folder " + folder.string() + ": " + created.message());
     }

@@ -16,6 +16,7 @@ constexpr float StartSpeed = 10.0F;
 constexpr float FloorProbe = 6.0F;
 constexpr float FloorGap = 0.5F;
 constexpr float BoxHeight = 1.0F;
+constexpr double BlinkWindow = 0.15;
 
 } // namespace
 
@@ -33,6 +34,8 @@ void VYR173AI::VisitFields(FieldVisitor& fields)
     fields.Field("speed", speed);
     fields.Field("cont_box", cont_box);
     fields.Field("agent", agent);
+    fields.Field("MOVE", MOVE);
+    fields.Field("horrorPlayed", horrorPlayed);
 }
 
 void VYR173AI::Start()
@@ -76,6 +79,25 @@ void VYR173AI::Warp(float x, float y, float z, bool canM)
     }
     if (canM && !captured) {
         canMove = true;
+    }
+}
+
+void VYR173AI::BlinkMoveVYR173()
+{
+    if (!canMove) {
+        return;
+    }
+    MOVE = true;
+    horrorPlayed = false;
+    StartCoroutine(CloseBlinkWindow());
+}
+
+Routine VYR173AI::CloseBlinkWindow()
+{
+    co_await WaitSeconds(BlinkWindow);
+    MOVE = false;
+    if (VYR173Mover* mover = agent.Get()) {
+        mover->Destino = {};
     }
 }
 

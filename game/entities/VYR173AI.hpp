@@ -20,6 +20,8 @@ class VYR173AI final : public Behaviour {
     float speed = 0.0F;         // 10 once started; the console writes it, no movement reads it
     Handle<GameObject> cont_box;
     Handle<VYR173Mover> agent;
+    bool MOVE = false; // the blink window is open
+    bool horrorPlayed = false;
 
     void VisitFields(FieldVisitor& fields) override;
 
@@ -28,9 +30,15 @@ class VYR173AI final : public Behaviour {
     // Places the entity, dropping it onto the floor when a downward ray of at most 6 units finds one farther
     // than 0.5 below; it may move afterwards when `canM` is set and it is not boxed.
     void Warp(float x, float y, float z, bool canM);
+    // A blink of the player opens a 0.15 s window in which the entity may move even while it is looked at; the
+    // first window to end stops the mover. Nothing happens while it may not move.
+    void BlinkMoveVYR173();
 
 protected:
     void Start() override;
+
+private:
+    Routine CloseBlinkWindow();
 };
 
 } // namespace facility

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 
 namespace facility {
@@ -8,6 +9,9 @@ namespace facility {
 // steering itself comes with the entity.
 class VYR173Mover final : public Behaviour {
     FACILITY_COMPONENT(VYR173Mover)
+
+    // The target it slides toward; none means stand still.
+    Handle<Transform> Destino;
 };
 
 } // namespace facility

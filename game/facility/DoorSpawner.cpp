@@ -9,10 +9,13 @@
 #include "engine/services/nav/NavMeshSurface.hpp"
 #include "engine/services/net/NetworkModule.hpp"
 #include "engine/services/net/NetworkObject.hpp"
+#include "game/entities/VYR173AI.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/interfaces/DoorActivation.hpp"
+#include "game/interfaces/GameSettings.hpp"
 #include "game/interfaces/PlayerBody.hpp"
+#include "game/interfaces/SavedGames.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
 
@@ -31,17 +34,6 @@ void Visit(GameObject& object, const std::function<void(GameObject&)>& visit)
     visit(object);
     for (const Transform* child : object.transform().children()) {
         Visit(child->gameObject(), visit);
-    }
-}
-
-void CallByName(Component* component, std::string_view method)
-{
-    auto* behaviour = dynamic_cast<Behaviour*>(component);
-    if (behaviour == nullptr) {
-        return;
-    }
-    if (const ComponentType::Invocable* call = behaviour->Type().FindMethod(method)) {
-        (*call)(*behaviour);
     }
 }
 
@@ -238,7 +230,9 @@ void DoorSpawner::FinishRestoredGame()
     if (DoorActivation* activation = world.FindObjectOfType<DoorActivation>(true)) {
         activation->updateObjects();
     }
-    CallByName(DoorNeighbours::InScene(world, "Settings"), "AfterLoadUpdate");
+    if (GameSettings* settings = world.FindObjectOfType<GameSettings>(true)) {
+        settings->AfterLoadUpdate();
+    }
     RoomTemplates* hub = RoomTemplates::instance.Get();
     GameObject* input = hub != nullptr ? hub->input.Get() : nullptr;
     if (input != nullptr) {
@@ -250,11 +244,10 @@ void DoorSpawner::FinishRestoredGame()
             body->SetMovementEnabled(true);
         }
     }
-    Component* vyr173 = DoorNeighbours::InScene(world, "VYR173AI");
-    Component* saves = DoorNeighbours::InScene(world, "SaveLoad");
-    bool canMove = false;
-    if (vyr173 != nullptr && saves != nullptr && DoorNeighbours::ReadFlag(*saves, "canMove173", canMove)) {
-        DoorNeighbours::WriteFlag(*vyr173, "canMove", canMove);
+    VYR173AI* vyr173 = world.FindObjectOfType<VYR173AI>(true);
+    const SavedGames* saves = world.FindObjectOfType<SavedGames>(true);
+    if (vyr173 != nullptr && saves != nullptr) {
+        vyr173->canMove = saves->canMove173();
     }
     try {
         for (GameObject* walkable : world.FindGameObjectsWithTag("NAVWalkableTag")) {

@@ -6,8 +6,8 @@ namespace facility {
 
 class ComponentRegistry;
 
-// Adds the component types of the level build: rooms, the generator, the room-entry volume and patrol point
-// that every room template carries, the tunnel maze and the forest.
+// Adds the component types of the level build: rooms, the generator, the door spawner, the tunnel maze, the
+// forest, the room shapes' options and the zone-change volume.
 Status RegisterFacilityComponents(ComponentRegistry& registry);
 
 } // namespace facility

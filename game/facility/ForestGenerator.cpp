@@ -6,13 +6,13 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/scene/FieldAccess.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "engine/services/physics/Physics.hpp"
 #include "game/facility/ForestDetails.hpp"
+#include "game/machinery/DoorScript.hpp"
 
 namespace facility {
 
@@ -22,9 +22,6 @@ constexpr int ForestDoorMesh = 4;
 // The door of row 0 stands between rows 0 and 1, the door of row 9 between rows 8 and 9.
 constexpr float FirstDoorZ = 9.75F;
 constexpr float SecondDoorZ = 165.75F;
-// Door keys and spawn points are settings of the door, reached by their names in the data.
-constexpr std::string_view DoorType = "DoorScript";
-constexpr std::string_view DoorKeyField = "key";
 // The first tile of rows 2, 5 and 8 carries a marker named "f4", "f5" and "f6".
 constexpr std::array<int, 3> MarkerRows = {2, 5, 8};
 constexpr std::size_t RayHitCapacity = 16;
@@ -182,14 +179,8 @@ void ForestGenerator::PlaceDoor(int column, bool firstRow, const Vector3& origin
     const Vector3 at =
         origin + Vector3(static_cast<float>(column) * TileSize, 0.0F, firstRow ? FirstDoorZ : SecondDoorZ);
     GameObject& door = scenes().Instantiate(*original, at, Euler(Yaw(firstRow ? 0.0F : 180.0F)), pivot);
-    for (Component* component : door.GetComponentsInChildren<Component>(true)) {
-        if (component->TypeName() == DoorType) {
-            if (Status written = WriteField(*component, DoorKeyField, firstRow ? FirstDoorKey : SecondDoorKey);
-                !written) {
-                Log::Error("ForestGenerator: " + written.message());
-            }
-            break;
-        }
+    if (DoorScript* script = door.GetComponentInChildren<DoorScript>(true)) {
+        script->key = firstRow ? FirstDoorKey : SecondDoorKey;
     }
     if (Transform* spawn = door.transform().Find(SpawnPointName)) {
         spawn->gameObject().SetName(std::string(SpawnPointName) + (firstRow ? "2" : "1"));

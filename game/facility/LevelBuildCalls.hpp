@@ -7,9 +7,8 @@ namespace facility {
 class GameObject;
 class SceneManager;
 
-// The level build's calls into parts of the game it reaches through their data names (component types, fields
-// and methods callable by name): the networked room identity, the tunnel maze and the forest.
-// Each does nothing when its part is not in the scene.
+// The level build's calls into the parts that finish a placed room or the level: the networked room identity of a
+// placeholder, the tunnel maze and the forest. Each does nothing when its part is not there.
 namespace LevelBuildCalls {
 
 // The placeholder's networked room identity names the room asked for; in a network session the placeholder is

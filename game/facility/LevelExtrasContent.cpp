@@ -71,4 +71,28 @@ Json TunnelGenerator()
                                                                    {"elevators", Names({e0, e1})}})})}});
 }
 
+Json ForestEntranceDoor(const char* roomName)
+{
+    const Json leaf = Json::FromObject(
+        {{"name", Json::FromString("Leaf")},
+         {"position", Numbers({0.0, 1.4, 0.0})},
+         {"scale", Numbers({1.8, 2.8, 0.12})},
+         {"components", Json::FromArray({Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
+                                         Component("MeshRenderer", {{"color", Numbers({0.42, 0.27, 0.14, 1.0})}}),
+                                         Json::FromObject({{"type", Json::FromString("BoxCollider")}})})}});
+    const std::string path = std::string(roomName) + "/" + ForestEntranceName;
+    const Json button = Json::FromObject(
+        {{"name", Json::FromString("Button")},
+         {"position", Numbers({0.0, 1.6, 1.0})},
+         {"components", Json::FromArray({Component("testhand", {{"door", Json::FromString(path)}})})}});
+    // Turned a quarter round so that its front faces the room.
+    return Json::FromObject(
+        {{"name", Json::FromString(ForestEntranceName)},
+         {"position", Numbers({9.5, 0.0, 0.0})},
+         {"rotation", Numbers({0.0, -90.0, 0.0})},
+         {"components", Json::FromArray({Component(
+                            "DoorScript", {{"key", Json::FromInt(1)}, {"vyr860door", Json::FromBool(true)}})})},
+         {"children", Json::FromArray({leaf, button})}});
+}
+
 } // namespace facility::LevelExtrasContent

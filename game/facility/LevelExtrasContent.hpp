@@ -6,8 +6,8 @@
 
 namespace facility {
 
-// The parts of room templates that the tunnel maze and the zone borders add, as template objects for the room
-// shell generator.
+// The parts of room templates that the tunnel maze, the zone borders and the forest's entrance add, as template
+// objects for the room shell generator.
 namespace LevelExtrasContent {
 
 // The tile templates of the maze, by kind, and its two elevators.
@@ -23,6 +23,17 @@ Json ZoneBorderVolume(int zone);
 Json ZoneAmbience(const std::string& room, int zone);
 // The object of "room2tunnel" whose generator builds the maze below the room.
 Json TunnelGenerator();
+
+// The wooden door of "room860" that leads into the forest (`key` 1): it stands against the room's east wall,
+// facing in, with the button whose volume covers the floor before it. `roomName` starts the path its button
+// names. The level clearing spares the door object of this name.
+inline constexpr const char* ForestEntranceName = "vyr860door";
+Json ForestEntranceDoor(const char* roomName);
+// Where the forest's two exits put the player back: on the floor on either side of the entrance door, out of
+// its button's reach.
+inline constexpr const char* ForestExits[] = {"VYR860Exit1", "VYR860Exit2"};
+inline constexpr float ForestExitX = 8.0F;
+inline constexpr float ForestExitZ[] = {-3.0F, 3.0F};
 
 } // namespace LevelExtrasContent
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <regex>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "game/facility/ForcedRoomTable.hpp"
 #include "game/facility/LevelExtrasContent.hpp"
 #include "game/facility/MapGrid.hpp"
+#include "game/facility/SoundPlacements.hpp"
 
 namespace facility {
 
@@ -21,6 +23,8 @@ constexpr float DoorwayWidth = 4.0F;
 constexpr float SlabThickness = 0.2F;
 constexpr int ForcedCommonness = 10;
 constexpr int PlainCommonness = 50;
+// A room's placed sounds fade out by the next room.
+constexpr float SoundReach = 14.0F;
 
 // Rooms that stand wherever they are put: the start, the checkpoints, the gates and the rooms whose own
 // volumes reach beyond their cell.
@@ -215,6 +219,26 @@ Json EntryVolume(const RoomShellSpec& spec)
                                              {"size", Vector({RoomWidth, WallHeight, RoomWidth})}})});
 }
 
+// The objects that give the room its placed sounds: a looping positional source in the middle of the room and the
+// LoadSound that fills and starts it. The source plays on wake, so it resumes when culling shows the room again.
+std::vector<Json> SoundObjects(std::string_view roomName)
+{
+    std::vector<Json> objects;
+    for (const SoundPlacement& placement : SoundPlacements()) {
+        if (placement.templateName != roomName) {
+            continue;
+        }
+        objects.push_back(Object(std::string(placement.object), "", {0.0F, WallHeight * 0.5F, 0.0F},
+                                 {Component("AudioSource", {{"playOnAwake", Json::FromBool(true)},
+                                                            {"loop", Json::FromBool(true)},
+                                                            {"spatial", Json::FromBool(true)},
+                                                            {"maxDistance", Number(SoundReach)}}),
+                                  Component("LoadSound", {{"type", Json::FromInt(placement.type)},
+                                                          {"name", Json::FromString(placement.name)}})}));
+    }
+    return objects;
+}
+
 RoomShellSpec Spec(std::string name, int shape, std::array<int, 4> zone, bool forced)
 {
     RoomShellSpec spec;
@@ -260,6 +284,13 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.markers = {{"VYR106Spawn", "vyr106spawn", {0.0F, 0.0F, 4.0F}}};
     } else if (name == "room2vyrs") {
         spec.markers = {{"VYR066Spawn", "", {4.0F, 0.0F, 0.0F}}};
+    } else if (name == "room860") {
+        for (std::size_t exit = 0; exit < std::size(LevelExtrasContent::ForestExits); ++exit) {
+            spec.markers.push_back({LevelExtrasContent::ForestExits[exit],
+                                    "",
+                                    {LevelExtrasContent::ForestExitX, 0.0F, LevelExtrasContent::ForestExitZ[exit]}});
+        }
+        spec.extras = {LevelExtrasContent::ForestEntranceDoor("room860")};
     } else if (name == "room1lifts") {
         spec.markers = {{"MTF_START", "", {0.0F, 0.0F, 4.0F}}};
     }
@@ -325,6 +356,9 @@ Json RoomShellTemplate(const RoomShellSpec& spec)
     children.push_back(Object("VYR173Teleport", "VYR173Teleport", {-4.0F, 0.0F, 0.0F}));
     for (const RoomMarker& marker : spec.markers) {
         children.push_back(Object(marker.name, marker.tag, marker.position));
+    }
+    for (Json& sound : SoundObjects(spec.roomName)) {
+        children.push_back(std::move(sound));
     }
     children.insert(children.end(), spec.extras.begin(), spec.extras.end());
     return Object(spec.roomName, spec.roomName, Vector3(0.0F), {RoomsComponent(spec), LevelObjectComponent(spec)},

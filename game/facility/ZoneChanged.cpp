@@ -5,12 +5,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/audio/ObjectSound.hpp"
 #include "engine/services/physics/Collider.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/interfaces/MusicRequests.hpp"
 #include "game/player/Health.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 
 namespace facility {
 
@@ -87,7 +87,7 @@ Handle<AudioClip> ZoneChanged::EntrySound()
 void ZoneChanged::PlayOnPlayer(const Handle<AudioClip>& clip) const
 {
     if (const Health* body = Health::instance.Get()) {
-        PlayerNeighbours::PlayOneShot(body->gameObject(), clip);
+        ObjectSound::PlayOneShot(body->gameObject(), clip);
     }
 }
 

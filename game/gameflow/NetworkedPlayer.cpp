@@ -4,7 +4,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "game/facility/RoomSHOpt.hpp"
-#include "game/player/PlayerNeighbours.hpp"
+#include "game/interfaces/LocalPlayer.hpp"
 
 namespace facility {
 
@@ -17,7 +17,7 @@ const ComponentType& NetworkedPlayer::StaticType()
 
 void NetworkedPlayer::Start()
 {
-    if (!PlayerNeighbours::IsLocalPlayer(gameObject())) {
+    if (!IsLocalPlayer(gameObject())) {
         return;
     }
     Invoke("updRooms", RoomSetUpDelay);

@@ -1,9 +1,11 @@
 #include "game/gameflow/VYRLoading.hpp"
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
 #include <exception>
+#include <functional>
 
 #include "engine/core/Color.hpp"
 #include "engine/core/Log.hpp"
@@ -21,19 +23,18 @@
 #include "engine/services/ui/Text.hpp"
 #include "game/content/EnglishTexts.hpp"
 #include "game/content/LoadFiles.hpp"
-#include "game/content/ResourcesManager.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/GameText.hpp"
+#include "game/gameflow/LoadingNetworkStart.hpp"
+#include "game/gameflow/LoadingPlayerStart.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "game/interfaces/DoorPlacement.hpp"
 #include "game/interfaces/FacilityBuilder.hpp"
-#include "game/interfaces/GameNetwork.hpp"
-#include "game/interfaces/ItemTaker.hpp"
+#include "game/interfaces/GameSettings.hpp"
 #include "game/interfaces/MapFileReader.hpp"
-#include "game/interfaces/PauseScreen.hpp"
 #include "game/interfaces/PlayerBody.hpp"
 #include "game/interfaces/RoomEntryVolume.hpp"
 #include "game/interfaces/SavedGames.hpp"
@@ -53,8 +54,6 @@ constexpr float MaxProgress = 98.0F;
 constexpr double NetworkStartSeconds = 2.0;
 constexpr double DispatchSeconds = 0.5;
 constexpr double StepSeconds = 0.5;
-constexpr double ConnectSeconds = 15.0;
-constexpr std::string_view PlayerTemplate = "FPSController";
 constexpr float LoadingFogStart = 0.0F;
 constexpr float LoadingFogEnd = 15.0F;
 
@@ -64,46 +63,10 @@ T* FindInScene(const SceneManager& scenes)
     return scenes.FindObjectOfType<T>(true);
 }
 
-// Parts of other subsystems reached by their component's type name and switched or called by name, so the
-// loading screen needs nothing of them but the name.
-Behaviour* BehaviourNamed(const GameObject& object, std::string_view typeName)
+// The object of the scene's settings service, which travels with the loading screen until it closes.
+Component* SettingsObject(const SceneManager& scenes)
 {
-    for (const auto& component : object.components()) {
-        if (component->TypeName() == typeName) {
-            return dynamic_cast<Behaviour*>(component.get());
-        }
-    }
-    return nullptr;
-}
-
-Behaviour* BehaviourNamedInScene(const SceneManager& scenes, std::string_view typeName)
-{
-    for (Behaviour* behaviour : scenes.FindObjectsOfType<Behaviour>(true)) {
-        if (behaviour->TypeName() == typeName) {
-            return behaviour;
-        }
-    }
-    return nullptr;
-}
-
-void CallByName(Behaviour* behaviour, std::string_view method)
-{
-    if (behaviour == nullptr) {
-        return;
-    }
-    if (const ComponentType::Invocable* call = behaviour->Type().FindMethod(method)) {
-        (*call)(*behaviour);
-    }
-}
-
-PlayerBody* LocalPlayerBody(const SceneManager& scenes)
-{
-    for (PlayerBody* body : scenes.FindObjectsOfType<PlayerBody>(true)) {
-        if (body->isLocalPlayer()) {
-            return body;
-        }
-    }
-    return nullptr;
+    return dynamic_cast<Component*>(FindInScene<GameSettings>(scenes));
 }
 
 // Black or white with the alpha the scene gave the image, so a light background can stay a dim veil.
@@ -235,26 +198,19 @@ void VYRLoading::DarkenFog()
 Routine VYRLoading::hostServer()
 {
     co_await WaitSeconds(NetworkStartSeconds);
-    if (GameNetwork* network = scenes().services().Find<GameNetwork>()) {
-        if (const Status hosting = network->StartHost(); !hosting) {
-            Log::Error("VYRLoading: the host did not start: " + hosting.message());
-        }
-        const Handle<VYRLoading> self(this);
-        network->SetClientCallbacks(
-            *this,
-            [self](ClientId client) {
-                if (self) {
-                    self->ClientConnected(client);
-                }
-            },
-            [self](ClientId client) {
-                if (self) {
-                    self->ClientDisconnect(client);
-                }
-            });
-    } else {
-        Log::Info("VYRLoading: no network module, the game is hosted on this device alone");
-    }
+    const Handle<VYRLoading> self(this);
+    LoadingNetworkStart::Host(
+        *this,
+        [self](ClientId client) {
+            if (self) {
+                self->ClientConnected(client);
+            }
+        },
+        [self](ClientId client) {
+            if (self) {
+                self->ClientDisconnect(client);
+            }
+        });
     if (!mmp) {
         co_return;
     }
@@ -315,33 +271,20 @@ void VYRLoading::Dispatch()
 Routine VYRLoading::connectToServer()
 {
     co_await WaitSeconds(NetworkStartSeconds);
-    GameNetwork* network = scenes().services().Find<GameNetwork>();
     const std::string address = mmp ? mmp->ip : std::string();
     const int port = mmp ? mmp->port : 0;
     const std::string failure =
         "Could not connect to server: " + address + std::string(english::AddressPortSeparator) + std::to_string(port);
-    if (network == nullptr || port < 0 || port > UINT16_MAX ||
-        !network->StartClient(*this, address, static_cast<std::uint16_t>(port))) {
-        SetStatusLine(failure);
-        connectFailedShown = true;
-        co_return;
-    }
-    // The client's own player object closes the screen when it starts; a failure or a silence of 15 s
-    // says so here instead, and the next tap leaves for the menu.
-    const double giveUp = time().unscaledTime() + ConnectSeconds;
     const Handle<VYRLoading> self(this);
-    co_await WaitUntil([self, giveUp] {
-        if (!self) {
-            return true;
+    std::function<void()> failed = [self, failure] {
+        if (self) {
+            self->SetStatusLine(failure);
+            self->connectFailedShown = true;
         }
-        const GameNetwork* now = self->scenes().services().Find<GameNetwork>();
-        return now == nullptr || now->connectFailed() || self->time().unscaledTime() >= giveUp;
-    });
-    const GameNetwork* now = scenes().services().Find<GameNetwork>();
-    if (now == nullptr || now->connectFailed()) {
-        SetStatusLine(failure);
-        connectFailedShown = true;
-    }
+    };
+    // Made before it is awaited: temporaries inside a co_await expression are not safe with every compiler.
+    Routine join = LoadingNetworkStart::Join(*this, address, port, std::move(failed));
+    co_await join;
 }
 
 void VYRLoading::loadmap()
@@ -518,16 +461,18 @@ void VYRLoading::FirstTap()
         scenes().Destroy(*sting);
     }
     SetStatusLine({});
-    PlayerBody* body = LocalPlayerBody(scenes());
+    PlayerBody* body = LoadingPlayerStart::LocalBody(scenes());
     GameObject* bodyObject = body != nullptr ? &dynamic_cast<Component&>(*body).gameObject() : nullptr;
     if (bodyObject == nullptr) {
         Log::Error("VYRLoading: there is no local player to start");
     } else if (mmp && mmp->intro) {
         StartOpeningSequence(*bodyObject);
     } else {
-        StartDirectPlay(*bodyObject);
+        LoadingPlayerStart::DirectPlay(*bodyObject, std::array{docORI, doc173});
     }
-    CallByName(BehaviourNamedInScene(scenes(), "Settings"), "AfterLoadUpdate");
+    if (GameSettings* settings = FindInScene<GameSettings>(scenes())) {
+        settings->AfterLoadUpdate();
+    }
     gameObject().SetActive(false);
     WaitForPlayer = false;
     mapGenerated = true;
@@ -539,61 +484,7 @@ void VYRLoading::StartOpeningSequence(GameObject& bodyObject)
         hub->intro = true;
     }
     player = bodyObject;
-    PlayerBody* found = bodyObject.GetComponent<PlayerBody>();
-    if (found == nullptr) {
-        Log::Error("VYRLoading: the player object " + bodyObject.name() + " has no body to start");
-        return;
-    }
-    PlayerBody& body = *found;
-    body.SetMovementEnabled(false);
-    if (const GameObject* spawn = introSpawnPoint.Get()) {
-        bodyObject.transform().SetPosition(spawn->transform().position());
-        bodyObject.transform().SetRotation(spawn->transform().rotation());
-    }
-    if (GameObject* generator = Generator.Get()) {
-        generator->SetActive(false);
-    }
-    GameObject* introRoom = intro.Get();
-    if (introRoom != nullptr) {
-        introRoom->SetActive(true);
-    }
-    bodyObject.SetActive(true);
-    if (introRoom != nullptr) {
-        body.BeginOpeningSequence(*introRoom);
-    }
-}
-
-void VYRLoading::StartDirectPlay(GameObject& bodyObject)
-{
-    PlayerBody* found = bodyObject.GetComponent<PlayerBody>();
-    if (found == nullptr) {
-        Log::Error("VYRLoading: the player object " + bodyObject.name() + " has no body to start");
-        return;
-    }
-    PlayerBody& body = *found;
-    if (const GameObject* breach = scenes().Find("StartBreachSounds")) {
-        if (Behaviour* sounds = BehaviourNamed(*breach, "StartBreachSounds")) {
-            sounds->SetEnabled(true);
-        }
-    }
-    if (const GameObject* start = scenes().FindWithTag("start")) {
-        CallByName(BehaviourNamed(*start, "StartBreachAlarm2"), "Play");
-    }
-    body.SetCharacterControllerEnabled(true);
-    body.SetMovementEnabled(true);
-    body.BeginDirectPlay();
-    // A document that cannot be given is skipped; play starts anyway.
-    try {
-        if (ItemTaker* inventory = scenes().FindObjectOfType<ItemTaker>()) {
-            for (const Handle<GameObject>& document : {docORI, doc173}) {
-                if (GameObject* item = document.Get()) {
-                    inventory->AddItem(*item);
-                }
-            }
-        }
-    } catch (const std::exception& error) {
-        Log::Warning(std::string("VYRLoading: the start documents were not given: ") + error.what());
-    }
+    LoadingPlayerStart::OpeningSequence(bodyObject, {intro.Get(), introSpawnPoint.Get(), Generator.Get()});
 }
 
 // Closing
@@ -612,7 +503,7 @@ void VYRLoading::OnDisable()
     if (GameObject* hud = input.Get()) {
         hud->SetActive(true);
     }
-    if (const Behaviour* settings = BehaviourNamedInScene(scenes(), "Settings")) {
+    if (const Component* settings = SettingsObject(scenes())) {
         settings->transform().SetParent(transform().parent(), false);
         settings->transform().SetLocalPosition(Vector3(0.0F));
     }
@@ -624,42 +515,9 @@ void VYRLoading::OnDisable()
 
 // Network callbacks
 
-void VYRLoading::ClientConnected(ClientId client)
-{
-    const ResourcesManager* registry = ResourcesManager::instance.Get();
-    const GameObject* body = registry != nullptr ? registry->GetObject(PlayerTemplate) : nullptr;
-    GameNetwork* network = scenes().services().Find<GameNetwork>();
-    if (body == nullptr || network == nullptr) {
-        Log::Error("VYRLoading: no player body for client " + std::to_string(client));
-        return;
-    }
-    GameObject& remote = scenes().Instantiate(*body);
-    if (const Status spawned = network->SpawnAsPlayerObject(remote, client); !spawned) {
-        Log::Error("VYRLoading: client " + std::to_string(client) + " got no body: " + spawned.message());
-    }
-    // Two players: the pause and death screens no longer stop time.
-    if (PauseScreenShowing()) {
-        scenes().time().SetTimeScale(1.0F);
-    }
-}
+void VYRLoading::ClientConnected(ClientId client) { LoadingNetworkStart::GiveBody(scenes(), client); }
 
-void VYRLoading::ClientDisconnect(ClientId /*id*/)
-{
-    const GameNetwork* network = scenes().services().Find<GameNetwork>();
-    if (network != nullptr && network->playerObjectCount() <= 1 && PauseScreenShowing()) {
-        scenes().time().SetTimeScale(0.0F);
-    }
-}
-
-bool VYRLoading::PauseScreenShowing() const
-{
-    for (const PauseScreen* screen : scenes().FindObjectsOfType<PauseScreen>(true)) {
-        if (screen->isShowing()) {
-            return true;
-        }
-    }
-    return false;
-}
+void VYRLoading::ClientDisconnect(ClientId /*id*/) { LoadingNetworkStart::ClientLeft(scenes()); }
 
 // Tips
 

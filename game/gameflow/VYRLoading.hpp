@@ -104,7 +104,6 @@ private:
     void SpawnRoomsStep();
     void FirstTap();
     void StartOpeningSequence(GameObject& body);
-    void StartDirectPlay(GameObject& body);
     void StartMusic();
     void DarkenFog();
     void ShowProgressGroup(bool shown);
@@ -114,7 +113,6 @@ private:
     template <typename T>
     [[nodiscard]] T* InterfacePart(std::size_t index) const;
     [[nodiscard]] std::string ErrorLine() const;
-    [[nodiscard]] bool PauseScreenShowing() const;
 
     bool connectFailedShown = false;
 };

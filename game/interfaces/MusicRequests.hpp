@@ -10,6 +10,8 @@ public:
     virtual ~MusicRequests() = default;
 
     virtual void WhatPlay(const std::string& name) = 0;
+    // The music source stops.
+    virtual void Stop() = 0;
 };
 
 } // namespace facility

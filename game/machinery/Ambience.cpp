@@ -1,6 +1,8 @@
 #include "game/machinery/Ambience.hpp"
 
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/services/audio/AudioSource.hpp"
 
 namespace facility {
 
@@ -10,8 +12,29 @@ const ComponentType& Ambience::StaticType()
     return type;
 }
 
-void Ambience::VisitFields(FieldVisitor& fields) { fields.Field("requestedTrack", requestedTrack); }
+void Ambience::VisitFields(FieldVisitor& fields)
+{
+    fields.Field("aud", aud);
+    fields.Field("requestedTrack", requestedTrack);
+}
+
+void Ambience::Start()
+{
+    if (!aud) {
+        aud = GetComponent<AudioSource>();
+    }
+    if (AudioSource* music = aud.Get()) {
+        music->loop = true;
+    }
+}
 
 void Ambience::WhatPlay(const std::string& name) { requestedTrack = name; }
+
+void Ambience::Stop()
+{
+    if (AudioSource* music = aud ? aud.Get() : GetComponent<AudioSource>()) {
+        music->Stop();
+    }
+}
 
 } // namespace facility

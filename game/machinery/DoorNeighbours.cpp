@@ -1,59 +1,20 @@
 #include "game/machinery/DoorNeighbours.hpp"
 
-#include <variant>
-
-#include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
 #include "engine/services/render/RenderModule.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/facility/MapGenerator.hpp"
 #include "game/interfaces/PlayerBody.hpp"
 #include "game/player/Health.hpp"
 
 namespace facility::DoorNeighbours {
 
-namespace {
-
-// Finds one declared field by name.
-class NamedField final : public FieldVisitor {
-public:
-    explicit NamedField(std::string_view wanted) : name(wanted) {}
-
-    template <typename T>
-    [[nodiscard]] T* As() const
-    {
-        T* const* typed = found ? std::get_if<T*>(&*found) : nullptr;
-        return typed != nullptr ? *typed : nullptr;
-    }
-
-protected:
-    void Visit(std::string_view fieldName, const FieldRef& field) override
-    {
-        if (!found && fieldName == name) {
-            found = field;
-        }
-    }
-
-private:
-    std::string_view name;
-    std::optional<FieldRef> found;
-};
-
-template <typename T>
-T* Field(Component& component, std::string_view name)
-{
-    NamedField visitor(name);
-    component.VisitFields(visitor);
-    return visitor.As<T>();
-}
-
-} // namespace
-
 GameObject* MapRoot(const SceneManager& scenes)
 {
-    const Component* generator = InScene(scenes, "MapGenerator");
+    const MapGenerator* generator = scenes.FindObjectOfType<MapGenerator>(true);
     if (generator == nullptr) {
         return nullptr;
     }
@@ -114,53 +75,6 @@ const GameModSounds* Sounds()
 {
     const LoadFiles* content = LoadFiles::instance.Get();
     return content != nullptr ? &content->SelectedMod.sounds : nullptr;
-}
-
-Component* OnObject(const GameObject& object, std::string_view typeName)
-{
-    for (const auto& component : object.components()) {
-        if (component->TypeName() == typeName) {
-            return component.get();
-        }
-    }
-    return nullptr;
-}
-
-Component* InScene(const SceneManager& scenes, std::string_view typeName)
-{
-    for (Component* component : scenes.FindObjectsOfType<Component>(true)) {
-        if (component->TypeName() == typeName) {
-            return component;
-        }
-    }
-    return nullptr;
-}
-
-bool ReadText(Component& component, std::string_view field, std::string& value)
-{
-    const std::string* text = Field<std::string>(component, field);
-    if (text != nullptr) {
-        value = *text;
-    }
-    return text != nullptr;
-}
-
-bool ReadFlag(Component& component, std::string_view field, bool& value)
-{
-    const bool* flag = Field<bool>(component, field);
-    if (flag != nullptr) {
-        value = *flag;
-    }
-    return flag != nullptr;
-}
-
-bool WriteFlag(Component& component, std::string_view field, bool value)
-{
-    bool* flag = Field<bool>(component, field);
-    if (flag != nullptr) {
-        *flag = value;
-    }
-    return flag != nullptr;
 }
 
 } // namespace facility::DoorNeighbours

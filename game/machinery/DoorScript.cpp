@@ -16,6 +16,7 @@
 #include "engine/services/physics/BoxCollider.hpp"
 #include "game/content/GameModSounds.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/facility/Rooms.hpp"
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
@@ -560,10 +561,8 @@ void DoorScript::UseForestDoor()
     } else {
         // The way back leads into the forest room, which may be culled.
         if (const GameObject* root = DoorNeighbours::MapRoot(world)) {
-            for (Component* room : root->GetComponentsInChildren<Component>(true)) {
-                std::string name;
-                if (room->TypeName() == "Rooms" && DoorNeighbours::ReadText(*room, "roomName", name) &&
-                    name == "room860" && room->GetComponent<LevelObject>() != nullptr) {
+            for (const Rooms* room : root->GetComponentsInChildren<Rooms>(true)) {
+                if (room->roomName == "room860" && room->GetComponent<LevelObject>() != nullptr) {
                     room->gameObject().SetActive(true);
                 }
             }

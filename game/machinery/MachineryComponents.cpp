@@ -1,15 +1,29 @@
 #include "game/machinery/MachineryComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
-#include "game/facility/DoorSpawner.hpp"
+#include "game/machinery/Ambience.hpp"
+#include "game/machinery/AmbienceRoom.hpp"
 #include "game/machinery/DoorScript.hpp"
+#include "game/machinery/Lever.hpp"
+#include "game/machinery/LightFlares.hpp"
+#include "game/machinery/StartBreachAlarm2.hpp"
+#include "game/machinery/StartBreachSounds.hpp"
+#include "game/machinery/TriggerGameObjects.hpp"
+#include "game/machinery/VYR914key.hpp"
+#include "game/machinery/VYR914knob.hpp"
 #include "game/machinery/testhand.hpp"
 
 namespace facility {
 
 Status RegisterMachineryComponents(ComponentRegistry& registry)
 {
-    for (const ComponentType* type : {&DoorScript::StaticType(), &testhand::StaticType(), &DoorSpawner::StaticType()}) {
+    const ComponentType* types[] = {
+        &DoorScript::StaticType(),        &testhand::StaticType(),          &Lever::StaticType(),
+        &LightFlares::StaticType(),       &Ambience::StaticType(),          &AmbienceRoom::StaticType(),
+        &StartBreachSounds::StaticType(), &StartBreachAlarm2::StaticType(), &TriggerGameObjects::StaticType(),
+        &VYR914key::StaticType(),         &VYR914knob::StaticType(),
+    };
+    for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }

@@ -6,7 +6,9 @@ namespace facility {
 
 class ComponentRegistry;
 
-// Adds the component types of the facility's doors and their buttons, and the door spawner of level building.
+// Adds the component types of the facility's working parts: doors and their buttons, levers, light flickers,
+// the music controller and the room-entry volume that feeds it, the breach ambience and alarm, trigger-shown
+// objects and the refining machine's key and knob.
 Status RegisterMachineryComponents(ComponentRegistry& registry);
 
 } // namespace facility

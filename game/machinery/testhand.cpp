@@ -12,6 +12,7 @@
 #include "game/content/LoadFiles.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/interfaces/FollowIcon.hpp"
+#include "game/interfaces/RemoteDoorControlRoom.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
 
@@ -180,7 +181,8 @@ void testhand::VYR173Check()
 
 void testhand::ExitButtonCheck()
 {
-    if (DoorNeighbours::InScene(scenes(), "room079") != nullptr && scenes().FindWithTag("room2ccont") != nullptr) {
+    if (scenes().FindObjectOfType<RemoteDoorControlRoom>(true) != nullptr &&
+        scenes().FindWithTag("room2ccont") != nullptr) {
         return;
     }
     for (const char* gate : GateDoors) {

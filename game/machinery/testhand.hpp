@@ -2,6 +2,7 @@
 
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "game/interfaces/PlayerBodyUser.hpp"
 #include "game/interfaces/TapButton.hpp"
 

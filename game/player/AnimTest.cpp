@@ -8,13 +8,14 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/services/audio/ObjectSound.hpp"
 #include "engine/services/input/Input.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/interfaces/LocalPlayer.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/FootSteps.hpp"
 #include "game/player/Health.hpp"
 #include "game/player/LookAtSomePoint.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 #include "game/player/ScreenShake.hpp"
 #include "game/player/Stamina.hpp"
 
@@ -76,7 +77,7 @@ void AnimTest::VisitFields(FieldVisitor& fields)
 void AnimTest::Start()
 {
     const FirstPersonController* controller = fpc.Get();
-    if (controller == nullptr || PlayerNeighbours::IsLocalPlayer(controller->gameObject())) {
+    if (controller == nullptr || IsLocalPlayer(controller->gameObject())) {
         instance = this;
     }
     crouch = false;
@@ -143,7 +144,7 @@ void AnimTest::vomit()
         clip = content->SelectedMod.sounds.vomit;
     }
     if (const Health* health = Health::instance.Get()) {
-        PlayerNeighbours::PlayOneShot(health->gameObject(), clip);
+        ObjectSound::PlayOneShot(health->gameObject(), clip);
     }
     const AudioClip* sound = clip.Get();
     StartCoroutine(VomitWait(sound != nullptr ? sound->length() / 2.0F : 0.0F));
@@ -328,7 +329,7 @@ void AnimTest::ApplySpeedRule(FirstPersonController& controller, double t) const
 void AnimTest::SetFootstepVolume(float volume) const
 {
     if (const FootSteps* footSteps = steps.Get()) {
-        PlayerNeighbours::SetVolume(footSteps->gameObject(), volume);
+        ObjectSound::SetVolume(footSteps->gameObject(), volume);
     }
 }
 

@@ -9,8 +9,10 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/input/Input.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/entities/VYR173AI.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
+#include "game/interfaces/InfectionChamber.hpp"
 #include "game/player/Health.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 #include "game/player/PlayerScreen.hpp"
 
 namespace facility {
@@ -130,7 +132,9 @@ void Blink::Tick()
 void Blink::BlinkNow()
 {
     ShowAllPips();
-    PlayerNeighbours::LetVYR173Move(scenes());
+    for (VYR173AI* entity : scenes().FindObjectsOfType<VYR173AI>()) {
+        entity->BlinkMoveVYR173();
+    }
     EnableBlackScreenForTime(BlinkSeconds);
 }
 
@@ -159,8 +163,12 @@ Routine Blink::BlackFade(float time)
     ShowAllPips();
     m = Full;
     blTime = BlackFadeOut;
-    if (PlayerNeighbours::RoomName(scenes()) == VYR008Room) {
-        PlayerNeighbours::VYR008Blink(scenes());
+    const RoomTemplates* hub = RoomTemplates::instance.Get();
+    if (hub == nullptr || hub->roomName != VYR008Room) {
+        co_return;
+    }
+    if (InfectionChamber* chamber = scenes().FindObjectOfType<InfectionChamber>()) {
+        chamber->Blink();
     }
 }
 

@@ -13,7 +13,7 @@
 #include "engine/services/physics/Physics.hpp"
 #include "engine/services/physics/Rigidbody.hpp"
 #include "engine/services/render/Camera.hpp"
-#include "game/player/PlayerNeighbours.hpp"
+#include "game/interfaces/LocalPlayer.hpp"
 #include "game/player/Stamina.hpp"
 
 namespace facility {
@@ -64,7 +64,7 @@ void FirstPersonController::VisitFields(FieldVisitor& fields)
 
 void FirstPersonController::Start()
 {
-    if (!PlayerNeighbours::IsLocalPlayer(gameObject())) {
+    if (!IsLocalPlayer(gameObject())) {
         return;
     }
     stamina = scenes().FindObjectOfType<Stamina>();
@@ -79,8 +79,12 @@ void FirstPersonController::Start()
     m_Jump = false;
 }
 
+// A remote player's copy is moved by its owner's poses, never by this device's controls.
 void FirstPersonController::Update()
 {
+    if (!IsLocalPlayer(gameObject())) {
+        return;
+    }
     const Input* input = scenes().services().Find<Input>();
     const float dt = time().deltaTime();
     if (Transform* camera = m_Camera.Get()) {
@@ -122,8 +126,10 @@ void FirstPersonController::Update()
     } else {
         m_CurrentSpeed = std::max(speedd, m_CurrentSpeed - SpeedChangePerSecond * dt);
     }
-    m_MouseLook.UpdateCursorLock(input);
+    m_MouseLook.UpdateCursorLock(input, scenes());
 }
+
+void FirstPersonController::OnDisable() { m_MouseLook.ReleaseCursor(scenes()); }
 
 void FirstPersonController::ReadInput(const Input* input)
 {

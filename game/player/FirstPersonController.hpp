@@ -61,6 +61,8 @@ class FirstPersonController final : public Behaviour {
 protected:
     void Start() override;
     void Update() override;
+    // A controller switched off looks no more and lets the pointer go.
+    void OnDisable() override;
     void OnControllerColliderHit(const ControllerColliderHit& hit) override;
 
 private:

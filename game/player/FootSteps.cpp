@@ -7,11 +7,11 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/services/audio/ObjectSound.hpp"
 #include "engine/services/physics/MeshCollider.hpp"
 #include "engine/services/physics/Physics.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
 #include "game/content/LoadFiles.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 #include "game/player/Stamina.hpp"
 
 namespace facility {
@@ -76,8 +76,8 @@ void FootSteps::Play()
     if (steps.empty()) {
         return;
     }
-    PlayerNeighbours::PlayOneShot(gameObject(),
-                                  steps[static_cast<std::size_t>(Random::Range(0, static_cast<int>(steps.size())))]);
+    ObjectSound::PlayOneShot(gameObject(),
+                             steps[static_cast<std::size_t>(Random::Range(0, static_cast<int>(steps.size())))]);
 }
 
 const FootSteps::ClipList& FootSteps::StepsFor(const std::string& floorTexture, bool running) const

@@ -11,19 +11,31 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/services/anim/Animation.hpp"
 #include "engine/services/anim/AnimationLibrary.hpp"
+#include "engine/services/audio/ObjectSound.hpp"
+#include "engine/services/physics/CharacterController.hpp"
+#include "engine/services/physics/Rigidbody.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/entities/VYR106AI.hpp"
+#include "game/gameflow/GM.hpp"
+#include "game/gameflow/GameText.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveFileNames.hpp"
+#include "game/interfaces/DeathScreen.hpp"
+#include "game/interfaces/DoorActivation.hpp"
+#include "game/interfaces/LocalPlayer.hpp"
+#include "game/interfaces/MusicRequests.hpp"
+#include "game/interfaces/SavedGames.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Blink.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/MotionBlur.hpp"
 #include "game/player/PlayerFog.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 #include "game/player/PlayerScreen.hpp"
 #include "game/player/ScreenShake.hpp"
 #include "game/player/Stamina.hpp"
 #include "game/player/WakeUp.hpp"
+#include "game/player/WornItems.hpp"
 
 namespace facility {
 
@@ -45,6 +57,19 @@ constexpr float OpeningSequenceFarClip = 120.0F;
 constexpr float DirectPlayCover = 0.2F;
 
 MotionBlur* BlurBelow(const GameObject& player) { return player.GetComponentInChildren<MotionBlur>(true); }
+
+void ShowOnHud(const std::string& text)
+{
+    if (RoomTemplates* hub = RoomTemplates::instance.Get()) {
+        hub->ShowText(text);
+    }
+}
+
+bool PlayerIsIn(std::string_view room)
+{
+    const RoomTemplates* hub = RoomTemplates::instance.Get();
+    return hub != nullptr && hub->roomName == room;
+}
 
 } // namespace
 
@@ -76,7 +101,7 @@ void Health::VisitFields(FieldVisitor& fields)
 
 void Health::Start()
 {
-    if (PlayerNeighbours::IsLocalPlayer(gameObject())) {
+    if (IsLocalPlayer(gameObject())) {
         instance = this;
     }
     playerMovements = AnimTest::instance;
@@ -90,10 +115,11 @@ void Health::Start()
         }
     }
     InvokeRepeating("HealthUpdate", TickSeconds, TickSeconds);
-    if (auto* controller = GetComponent<FirstPersonController>()) {
-        controller->SetEnabled(true);
-    }
-    PlayerNeighbours::SetCharacterColliderEnabled(gameObject(), true);
+    // The game start may have switched the controllers off before the body started (they stay off until the
+    // first tap); that choice holds over the start's default of on.
+    begun = true;
+    SetMovementEnabled(heldMovement.value_or(true));
+    SetCharacterControllerEnabled(heldCollider.value_or(true));
 }
 
 void Health::OnDisable()
@@ -103,16 +129,27 @@ void Health::OnDisable()
     }
 }
 
-bool Health::isLocalPlayer() const { return PlayerNeighbours::IsLocalPlayer(gameObject()); }
+bool Health::isLocalPlayer() const { return IsLocalPlayer(gameObject()); }
 
 void Health::SetMovementEnabled(bool on)
 {
+    if (!begun) {
+        heldMovement = on;
+    }
     if (auto* controller = GetComponent<FirstPersonController>()) {
         controller->SetEnabled(on);
     }
 }
 
-void Health::SetCharacterControllerEnabled(bool on) { PlayerNeighbours::SetCharacterColliderEnabled(gameObject(), on); }
+void Health::SetCharacterControllerEnabled(bool on)
+{
+    if (!begun) {
+        heldCollider = on;
+    }
+    if (auto* collider = GetComponent<CharacterController>()) {
+        collider->SetEnabled(on);
+    }
+}
 
 void Health::BeginOpeningSequence(GameObject& intro)
 {
@@ -145,9 +182,11 @@ void Health::PlayWakeUp(GameObject& intro)
 
 void Health::BeginDirectPlay()
 {
-    if (auto* doors = dynamic_cast<Behaviour*>(PlayerNeighbours::FindOnObject(gameObject(), "Enable_Disable"))) {
-        doors->SetEnabled(true);
-        PlayerNeighbours::CallMethod(*doors, "updateObjects");
+    if (DoorActivation* doors = GetComponent<DoorActivation>()) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(doors)) {
+            behaviour->SetEnabled(true);
+        }
+        doors->updateObjects();
     }
     if (Blink* blink = scenes().FindObjectOfType<Blink>()) {
         blink->EnableBlackScreenForTime(DirectPlayCover);
@@ -202,8 +241,8 @@ void Health::Die()
     if (AnimTest* fall = movements()) {
         fall->Death();
     }
-    PlayerNeighbours::SetCharacterColliderEnabled(gameObject(), false);
-    if (PlayerNeighbours::HardestDifficulty(scenes())) {
+    SetCharacterControllerEnabled(false);
+    if (const GM* difficulty = scenes().FindObjectOfType<GM>(); difficulty != nullptr && difficulty->hard) {
         DeleteSaveOnHardest();
     }
     if (MotionBlur* blur = BlurBelow(gameObject())) {
@@ -216,7 +255,11 @@ Routine Health::ShowDeathScreen()
 {
     co_await WaitSeconds(DeathScreenDelay);
     deathScreen = {};
-    PlayerNeighbours::ShowDeathScreen(scenes(), deathMSG);
+    if (DeathScreen* screen = scenes().FindObjectOfType<DeathScreen>(true)) {
+        screen->Show(deathMSG);
+    } else {
+        Log::Warning("There is no death screen to show: " + deathMSG);
+    }
 }
 
 // The saved game is found by listing the saves folder and comparing whole file names, so a name never becomes
@@ -227,7 +270,8 @@ void Health::DeleteSaveOnHardest()
     if (folders == nullptr) {
         return;
     }
-    const std::string file = WithExtension(PlayerNeighbours::SaveName(scenes()), SaveGameExtension);
+    const SavedGames* service = scenes().FindObjectOfType<SavedGames>();
+    const std::string file = WithExtension(service != nullptr ? service->saveName() : std::string(), SaveGameExtension);
     const std::filesystem::path saves = folders->persistent / SaveGameFolder;
     std::error_code error;
     std::filesystem::create_directories(saves, error);
@@ -254,7 +298,7 @@ void Health::HealthUpdate()
         Bloodloss = std::min(DeathThreshold, Bloodloss + 0.15F);
         Injuries = std::max(0.0F, Injuries - 0.15F);
     }
-    if (PlayerNeighbours::RoomName(scenes()) == PocketDimensionRoom) {
+    if (PlayerIsIn(PocketDimensionRoom)) {
         Injuries += 0.0025F;
     }
     if (Injuries >= 1.0F) {
@@ -266,7 +310,7 @@ void Health::HealthUpdate()
             motion->crouch = true;
         }
         if (Bloodloss < WarningEnd && !noBloodDrop) {
-            PlayerNeighbours::ShowText(scenes(), PlayerNeighbours::Text("game.health.a1"));
+            ShowOnHud(GameText("game.health.a1"));
             Bloodloss = WarningEnd;
         }
     }
@@ -290,7 +334,7 @@ void Health::Bleed()
     if (Bloodloss == 0.0F) {
         Bloodloss = 1.0F;
     }
-    const PlayerNeighbours::WornItems worn = PlayerNeighbours::Worn(scenes());
+    const WornItems worn = WornItems::Read(scenes());
     if (!worn.using427 && worn.timer427 < 360.0F) {
         Bloodloss += Injuries * 0.1F;
     }
@@ -348,10 +392,10 @@ void Health::WoundByGunfire()
 {
     Stamina* stamina = scenes().FindObjectOfType<Stamina>();
     const auto wound = [this](std::string_view key, float least, float most) {
-        PlayerNeighbours::ShowText(scenes(), PlayerNeighbours::Text(key));
+        ShowOnHud(GameText(key));
         Injuries += Random::Range(least, most);
     };
-    const int vest = PlayerNeighbours::Worn(scenes()).wearingVest;
+    const int vest = WornItems::Read(scenes()).wearingVest;
     if (vest == 1) {
         const int draw = Random::Range(1, 9);
         if ((draw <= 5 || draw == 8) && stamina != nullptr) {
@@ -396,9 +440,11 @@ Routine Health::CaptureIntoPocketDimension()
     if (AnimTest* fall = movements()) {
         fall->Death();
     }
-    PlayerNeighbours::SetCharacterColliderEnabled(gameObject(), false);
+    SetCharacterControllerEnabled(false);
     co_await WaitSeconds(3.0);
-    PlayerNeighbours::StopVYR106(scenes());
+    if (VYR106AI* vyr106 = scenes().FindObjectOfType<VYR106AI>()) {
+        vyr106->stop();
+    }
     if (Blink* blink = scenes().FindObjectOfType<Blink>()) {
         blink->EnableBlackScreenForTime(7.5F);
     }
@@ -419,15 +465,17 @@ Routine Health::TransferIntoPocketDimension(std::string message)
     EnterPocketDimension();
     co_await WaitSeconds(5.5);
     ArriveInPocketDimension();
-    if (Component* body = PlayerNeighbours::FindOnObject(gameObject(), "Rigidbody")) {
-        PlayerNeighbours::CallMethod(*body, "WakeUp");
+    if (auto* body = GetComponent<Rigidbody>()) {
+        body->WakeUp();
     }
-    PlayerNeighbours::ShowText(scenes(), message);
+    ShowOnHud(message);
 }
 
 void Health::EnterPocketDimension()
 {
-    PlayerNeighbours::StopAmbience(scenes());
+    if (MusicRequests* music = scenes().FindObjectOfType<MusicRequests>()) {
+        music->Stop();
+    }
     PlayOnPlayer(pdEnter);
     if (AnimTest* motion = movements()) {
         motion->ChangeRotation(PocketDimensionRoll);
@@ -445,7 +493,9 @@ void Health::EnterPocketDimension()
     } else {
         Log::Warning("Cant Find: " + std::string(PocketDimensionRoom));
     }
-    PlayerNeighbours::CheckDoorActivation(gameObject());
+    if (DoorActivation* doors = GetComponent<DoorActivation>()) {
+        doors->Check();
+    }
 }
 
 void Health::ArriveInPocketDimension()
@@ -453,11 +503,13 @@ void Health::ArriveInPocketDimension()
     if (MotionBlur* blur = BlurBelow(gameObject())) {
         blur->InPD();
     }
-    PlayerNeighbours::PlayAmbience(scenes(), "pd");
-    PlayerNeighbours::SetCharacterColliderEnabled(gameObject(), true);
+    if (MusicRequests* music = scenes().FindObjectOfType<MusicRequests>()) {
+        music->WhatPlay("pd");
+    }
+    SetCharacterControllerEnabled(true);
 }
 
-void Health::PlayOnPlayer(const Handle<AudioClip>& clip) const { PlayerNeighbours::PlayOneShot(gameObject(), clip); }
+void Health::PlayOnPlayer(const Handle<AudioClip>& clip) const { ObjectSound::PlayOneShot(gameObject(), clip); }
 
 AnimTest* Health::movements()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ private:
 
     bool deathPending = false;
     RoutineHandle deathScreen;
+    // What the game start chose for the two controllers before the body started.
+    bool begun = false;
+    std::optional<bool> heldMovement;
+    std::optional<bool> heldCollider;
 };
 
 } // namespace facility

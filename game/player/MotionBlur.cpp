@@ -4,6 +4,10 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/services/render/Camera.hpp"
+#include "engine/services/render/RenderModule.hpp"
 #include "game/player/Health.hpp"
 
 namespace facility {
@@ -32,6 +36,15 @@ void MotionBlur::InPD()
     inPD = true;
 }
 
+void MotionBlur::Start()
+{
+    // The accumulation is a picture drawn into a texture each frame.
+    RenderModule* render = scenes().services().Find<RenderModule>();
+    if (render != nullptr && !render->service().SupportsRenderTextures()) {
+        SetEnabled(false);
+    }
+}
+
 void MotionBlur::LateUpdate()
 {
     if (inPD) {
@@ -47,6 +60,20 @@ void MotionBlur::LateUpdate()
         }
     }
     blurAmount = std::clamp(blurAmount, 0.0F, MaximumBlur);
+    if (Camera* camera = lens()) {
+        camera->motionBlur.enabled = true;
+        camera->motionBlur.blurAmount = blurAmount;
+    }
 }
+
+void MotionBlur::OnDisable()
+{
+    // The renderer frees the camera's accumulated picture once its blur is off.
+    if (Camera* camera = lens()) {
+        camera->motionBlur.enabled = false;
+    }
+}
+
+Camera* MotionBlur::lens() const { return GetComponent<Camera>(); }
 
 } // namespace facility

@@ -4,9 +4,12 @@
 
 namespace facility {
 
+class Camera;
+
 // The camera's blur: the weight of the accumulated earlier frames in the drawn picture. Health drives it
 // unless `Health.noBlurChange` is set; after the pocket-dimension transfer it fades out on its own and then
-// hands the blur back to health.
+// hands the blur back to health. It sits on the camera it blurs and hands that camera its amount every frame;
+// a device that cannot draw into textures has no blur, and a switched-off blur gives up its accumulated picture.
 class MotionBlur final : public Behaviour {
     FACILITY_COMPONENT(MotionBlur)
 
@@ -22,7 +25,12 @@ class MotionBlur final : public Behaviour {
     void InPD();
 
 protected:
+    void Start() override;
     void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    [[nodiscard]] Camera* lens() const;
 };
 
 } // namespace facility

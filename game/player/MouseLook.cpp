@@ -3,13 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/services/input/Input.hpp"
+#include "engine/services/input/InputModule.hpp"
 #include "game/player/LookAtSomePoint.hpp"
 
 namespace facility {
+
+namespace {
+
+// The app in the foreground with its window focused, and the game running: the screens that stop it (the pause
+// menu, the death screen, the inventory, the code panel) are worked with the pointer.
+bool HasAttention(SceneManager& scenes)
+{
+    const InputModule* module = scenes.services().Find<InputModule>();
+    return module != nullptr && !module->IsPaused() && module->HasFocus() && scenes.time().timeScale() > 0.0F;
+}
+
+} // namespace
 
 void MouseLook::VisitFields(FieldVisitor& fields)
 {
@@ -67,16 +81,29 @@ void MouseLook::LookRotation(Transform& character, Transform& camera, const Inpu
     }
 }
 
-void MouseLook::UpdateCursorLock(const Input* input)
+void MouseLook::UpdateCursorLock(const Input* input, SceneManager& scenes)
 {
-    if (!lockCursor || input == nullptr) {
+    if (!lockCursor) {
         return;
     }
-    if (input->GetKeyUp(KeyCode::Escape)) {
+    if (input != nullptr && input->GetKeyUp(KeyCode::Escape)) {
         m_cursorIsLocked = false;
-    } else if (input->GetMouseButtonUp(0)) {
+    } else if (input != nullptr && input->GetMouseButtonUp(0)) {
         m_cursorIsLocked = true;
     }
+    CaptureCursor(scenes, m_cursorIsLocked && HasAttention(scenes));
+}
+
+void MouseLook::ReleaseCursor(SceneManager& scenes) { CaptureCursor(scenes, false); }
+
+void MouseLook::CaptureCursor(SceneManager& scenes, bool captured)
+{
+    InputModule* module = scenes.services().Find<InputModule>();
+    if (module == nullptr || captured == cursorCaptured) {
+        return;
+    }
+    cursorCaptured = captured;
+    module->platform().SetCursorLocked(captured);
 }
 
 Quaternion MouseLook::ClampRotationAroundXAxis(Quaternion rotation) const

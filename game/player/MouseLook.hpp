@@ -33,11 +33,19 @@ struct MouseLook {
 
     void Init(const Transform& character, const Transform& camera, const SceneManager& scenes);
     void LookRotation(Transform& character, Transform& camera, const Input* input, float deltaTime);
-    // Escape releases the cursor and a left click locks it again.
-    void UpdateCursorLock(const Input* input);
+    // Escape releases the cursor and a left click locks it again. The pointer is captured while the lock holds
+    // and the game has the player's attention: the app in the foreground, its window focused, time running.
+    void UpdateCursorLock(const Input* input, SceneManager& scenes);
+    // Lets the pointer go, for a look that stops.
+    void ReleaseCursor(SceneManager& scenes);
 
     // The pitch of a rotation limited to [MinimumX, MaximumX] degrees.
     [[nodiscard]] Quaternion ClampRotationAroundXAxis(Quaternion rotation) const;
+
+private:
+    void CaptureCursor(SceneManager& scenes, bool captured);
+
+    bool cursorCaptured = false; // what the platform was last told
 };
 
 } // namespace facility

@@ -4,8 +4,8 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/services/input/Input.hpp"
+#include "engine/services/physics/CharacterController.hpp"
 #include "game/player/FirstPersonController.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 
 namespace facility {
 
@@ -29,7 +29,7 @@ void NoclipController::VisitFields(FieldVisitor& fields)
 void NoclipController::EnableNoclip()
 {
     en = true;
-    PlayerNeighbours::SetCharacterColliderEnabled(gameObject(), false);
+    SetColliderEnabled(false);
     noclipEnabled = true;
 }
 
@@ -37,7 +37,14 @@ void NoclipController::DisableNoclip()
 {
     en = false;
     noclipEnabled = false;
-    PlayerNeighbours::SetCharacterColliderEnabled(gameObject(), true);
+    SetColliderEnabled(true);
+}
+
+void NoclipController::SetColliderEnabled(bool on)
+{
+    if (auto* collider = GetComponent<CharacterController>()) {
+        collider->SetEnabled(on);
+    }
 }
 
 // The step is per frame, not per second, as the console's flight speed was always tuned.

@@ -26,6 +26,9 @@ class NoclipController final : public Behaviour {
 
 protected:
     void Update() override;
+
+private:
+    void SetColliderEnabled(bool on);
 };
 
 } // namespace facility

@@ -1,14 +1,15 @@
 #include "game/player/PlayerPatient.hpp"
 
 #include "engine/core/Random.hpp"
-#include "engine/scene/FieldAccess.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/audio/ObjectSound.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/interfaces/HeartbeatSound.hpp"
 #include "game/player/Health.hpp"
 #include "game/player/MotionBlur.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 #include "game/player/Stamina.hpp"
+#include "game/player/WornItems.hpp"
 
 namespace facility {
 
@@ -41,14 +42,14 @@ int PlayerPatient::staminaPips() const
     return sprint != nullptr ? sprint->m : Stamina::Full;
 }
 
-bool PlayerPatient::using427() const { return PlayerNeighbours::Worn(scenes()).using427; }
+bool PlayerPatient::using427() const { return WornItems::Read(scenes()).using427; }
 
-float PlayerPatient::timer427() const { return PlayerNeighbours::Worn(scenes()).timer427; }
+float PlayerPatient::timer427() const { return WornItems::Read(scenes()).timer427; }
 
 void PlayerPatient::SetHeartbeatInfection(float infection)
 {
-    if (Component* heartbeat = PlayerNeighbours::FindByType(scenes(), "Heartbeat")) {
-        (void)WriteField(*heartbeat, "infection", FieldValue{infection});
+    if (HeartbeatSound* heartbeat = scenes().FindObjectOfType<HeartbeatSound>()) {
+        heartbeat->SetInfection(infection);
     }
 }
 
@@ -85,8 +86,8 @@ void PlayerPatient::Cough()
         return;
     }
     const auto& coughs = content->SelectedMod.sounds.CoughSFX;
-    PlayerNeighbours::PlayOneShot(health->gameObject(),
-                                  coughs[static_cast<std::size_t>(Random::Range(0, static_cast<int>(coughs.size())))]);
+    ObjectSound::PlayOneShot(health->gameObject(),
+                             coughs[static_cast<std::size_t>(Random::Range(0, static_cast<int>(coughs.size())))]);
 }
 
 } // namespace facility

@@ -6,14 +6,16 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/audio/ObjectSound.hpp"
 #include "engine/services/input/Input.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/gameflow/GameText.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
 #include "game/player/MotionBlur.hpp"
 #include "game/player/NoclipController.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 #include "game/player/PlayerScreen.hpp"
+#include "game/player/WornItems.hpp"
 
 namespace facility {
 
@@ -25,8 +27,6 @@ constexpr double PlayerLookUpSeconds = 3.0;
 constexpr double SupermanSeconds = 60.0;
 constexpr float SupermanBlur = 0.5F;
 constexpr float SupermanDeathDamage = 999999.0F;
-// Drain waits are divided by the speed factor; a factor of 0 would wait for ever.
-constexpr float SmallestStaminaEffect = 1e-6F;
 
 bool WearsGasMask(int wornItem)
 {
@@ -123,7 +123,9 @@ Routine Stamina::FindPlayer()
 Routine Stamina::Drain()
 {
     for (;;) {
-        co_await WaitSeconds(DrainTickSeconds / std::max(StaminaEffect, SmallestStaminaEffect));
+        // The tick is divided by the speed factor; a factor of 0 (or less) makes it the smallest wait, the next
+        // frame, where dividing would make it endless.
+        co_await WaitSeconds(StaminaEffect > 0.0F ? DrainTickSeconds / StaminaEffect : 0.0);
         DrainTick();
     }
 }
@@ -151,8 +153,8 @@ void Stamina::DrainTick()
         ShowPip(m, false);
         const int before = m--;
         if (before >= 2 && before <= 7) {
-            PlayerNeighbours::SetLooping(gameObject(), true);
-            if (!PlayerNeighbours::IsPlaying(gameObject())) {
+            ObjectSound::SetLooping(gameObject(), true);
+            if (!ObjectSound::IsPlaying(gameObject())) {
                 Breathe(randBreath, true);
             }
         }
@@ -171,7 +173,7 @@ void Stamina::RefillTick()
     if (!canRun || m > Full - 1 || run || m >= maxStamina) {
         return;
     }
-    PlayerNeighbours::SetLooping(gameObject(), false);
+    ObjectSound::SetLooping(gameObject(), false);
     randBreath = Random::Range(1, static_cast<int>(breath.size()) - 1);
     m += 1;
     if (m >= 0) {
@@ -233,7 +235,7 @@ Routine Stamina::SupermanDeath()
 {
     co_await WaitSeconds(SupermanSeconds);
     if (Health* health = Health::instance.Get()) {
-        health->ChangeHealth(SupermanDeathDamage, PlayerNeighbours::Text("game.superman.death"));
+        health->ChangeHealth(SupermanDeathDamage, GameText("game.superman.death"));
     }
 }
 
@@ -263,7 +265,7 @@ void Stamina::SetControllerCanRun(bool value) const
 
 const std::vector<Handle<AudioClip>>& Stamina::BreathList() const
 {
-    return WearsGasMask(PlayerNeighbours::Worn(scenes()).s1) ? breathgas : breath;
+    return WearsGasMask(WornItems::Read(scenes()).s1) ? breathgas : breath;
 }
 
 void Stamina::Breathe(int index, bool loop) const
@@ -273,7 +275,7 @@ void Stamina::Breathe(int index, bool loop) const
     if (index < 0 || index >= static_cast<int>(list.size())) {
         return;
     }
-    PlayerNeighbours::PlayClip(gameObject(), list[static_cast<std::size_t>(index)], loop);
+    ObjectSound::PlayClip(gameObject(), list[static_cast<std::size_t>(index)], loop);
 }
 
 } // namespace facility

@@ -5,15 +5,17 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/Animation.hpp"
 #include "engine/services/audio/AudioSource.hpp"
+#include "engine/services/audio/ObjectSound.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/gameflow/GameText.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "game/interfaces/SavedGames.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Blink.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/FootSteps.hpp"
 #include "game/player/Health.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 #include "game/player/Walk.hpp"
 
 namespace facility {
@@ -47,7 +49,9 @@ void WakeUp::Start() { StartCoroutine(Wake()); }
 
 Routine WakeUp::Wake()
 {
-    PlayerNeighbours::SetCanSave(scenes(), false);
+    if (SavedGames* saves = scenes().FindObjectOfType<SavedGames>()) {
+        saves->SetCanSave(false);
+    }
     RoomTemplates* hub = RoomTemplates::instance.Get();
     if (hub != nullptr) {
         Input = hub->input;
@@ -76,9 +80,9 @@ void WakeUp::LightsOn()
     }
     const GameModSounds& sounds = content->SelectedMod.sounds;
     if (!sounds.IntroLightSFX.empty()) {
-        PlayerNeighbours::PlayOneShot(gameObject(), sounds.IntroLightSFX.front());
+        ObjectSound::PlayOneShot(gameObject(), sounds.IntroLightSFX.front());
     }
-    PlayerNeighbours::PlayClip(gameObject(), LoadFiles::GetClip(sounds.Music, "Intro"), false);
+    ObjectSound::PlayClip(gameObject(), LoadFiles::GetClip(sounds.Music, "Intro"), false);
 }
 
 void WakeUp::GiveControl()
@@ -96,7 +100,9 @@ void WakeUp::GiveControl()
     if (GameObject* layer = Input.Get()) {
         layer->SetActive(true);
     }
-    PlayerNeighbours::ShowText(scenes(), PlayerNeighbours::Text("game.intro.a1"));
+    if (RoomTemplates* hub = RoomTemplates::instance.Get()) {
+        hub->ShowText(GameText("game.intro.a1"));
+    }
 }
 
 double WakeUp::AnimationLength()

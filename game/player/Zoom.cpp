@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <variant>
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/scene/FieldAccess.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
+#include "game/entities/VYR173AI.hpp"
 #include "game/player/Health.hpp"
 #include "game/player/MotionBlur.hpp"
-#include "game/player/PlayerNeighbours.hpp"
 #include "game/player/PlayerScreen.hpp"
 
 namespace facility {
@@ -97,12 +95,8 @@ void Zoom::Sway(double t)
 bool Zoom::VYR173Captured() const
 {
     const GameObject* entity = vyr173.Get();
-    Component* ai = entity != nullptr ? PlayerNeighbours::FindOnObject(*entity, "VYR173AI") : nullptr;
-    if (ai == nullptr) {
-        return false;
-    }
-    const std::optional<FieldValue> captured = ReadField(*ai, "captured");
-    return captured && std::holds_alternative<bool>(*captured) && std::get<bool>(*captured);
+    const VYR173AI* ai = entity != nullptr ? entity->GetComponent<VYR173AI>() : nullptr;
+    return ai != nullptr && ai->captured;
 }
 
 } // namespace facility

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/EngineModules.hpp"
+#include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/NamedValues.hpp"
+#include "game/GameComponents.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "tests/support/HeadlessEngine.hpp"
@@ -57,6 +60,38 @@ TEST(Scenario_GameValues, ScriptsReadThePlayerTheNearestDoorObjectsAndFields)
 
     near.transform().SetPosition({1.0F, 2.0F, 100.0F});
     EXPECT_EQ(values.Read("door.nearest.opened"), Value(true)) << "the other door is nearer now";
+}
+
+TEST(Scenario_GameValues, TheContentCheckKnowsWhichNamesAScriptMayGive)
+{
+    test::HeadlessEngine engine;
+    ComponentRegistry& registry = engine.engine().components();
+    ASSERT_TRUE(RegisterEngineComponents(registry));
+    ASSERT_TRUE(RegisterGameComponents(registry));
+    struct Case {
+        const char* name;
+        const char* problem; // null: the name resolves
+    };
+    const Case cases[] = {
+        {"player.position", nullptr},
+        {"player.postion", "no value \"player.postion\""},
+        {"object.anything at all", nullptr},
+        {"hub.roomName", nullptr},
+        {"hub.shownText", nullptr},
+        {"hub.roomNaem", "RoomTemplates has no field \"roomNaem\""},
+        {"loading.statusLine", nullptr},
+        {"loading.mapGenerated", nullptr},
+        {"loading.mapgenerated", "VYRLoading has no field \"mapgenerated\""},
+        {"component.GM.normal", nullptr},
+        {"component.GM.nromal", "GM has no field \"nromal\""},
+        {"component.GMM.normal", "no component type \"GMM\""},
+        {"component.GM", "\"component.GM\" names no field"},
+    };
+    for (const Case& c : cases) {
+        const Status checked = CheckGameValueName(c.name, engine.scenes(), registry);
+        EXPECT_EQ(checked.ok(), c.problem == nullptr) << c.name;
+        EXPECT_EQ(checked.message(), c.problem != nullptr ? c.problem : "") << c.name;
+    }
 }
 
 } // namespace

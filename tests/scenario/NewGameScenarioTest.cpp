@@ -12,6 +12,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/physics/CharacterController.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/ResourcesManager.hpp"
 #include "game/facility/GeneratedLevel.hpp"
@@ -23,6 +24,8 @@
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "game/gameflow/VYRLoading.hpp"
+#include "game/player/FirstPersonController.hpp"
+#include "game/player/Health.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 
@@ -143,6 +146,9 @@ TEST_F(Scenario_NewGame, FromTheHandOverRecordToTheStandingLevel)
     EXPECT_EQ(loading->statusLine, GameText("game.loadingscreen.click"));
     EXPECT_FALSE(scenes().FindGameObjectsWithTag("Door").empty());
     EXPECT_TRUE(loading->gameObject().activeSelf());
+    ASSERT_EQ(Health::instance.Get(), body->GetComponent<Health>()) << "the body started long ago";
+    EXPECT_FALSE(body->GetComponent<FirstPersonController>()->enabled()) << "the controllers stay off until the tap";
+    EXPECT_FALSE(body->GetComponent<CharacterController>()->enabled());
 }
 
 } // namespace

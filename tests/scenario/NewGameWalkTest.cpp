@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "engine/core/Log.hpp"
 #include "engine/services/anim/AnimationModule.hpp"
 #include "engine/services/input/Input.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
@@ -14,6 +13,7 @@
 #include "game/player/Health.hpp"
 #include "tests/integration/physics/PhysicsSceneFixture.hpp"
 #include "tests/scenario/AllComponents.hpp"
+#include "tests/unit/game/player/PlayerPartDoubles.hpp"
 
 namespace facility {
 namespace {
@@ -86,14 +86,14 @@ TEST_F(Scenario_NewGameWalk, ThePlayerOpensADoorByItsButtonWalksThroughBleedsAnd
 
     Health& health = *Health::instance.Get();
     ASSERT_EQ(&health.gameObject(), player);
-    ScopedLogCapture log;
+    auto& screen = world.scenes().CreateObject("DieScreen").AddComponent<test::RecordingDeathScreen>();
     health.ChangeHealth(40.0F, "bled out");
     world.headless.RunUntil([&] { return health.dying(); }, 6000);
     ASSERT_TRUE(health.dying());
     world.headless.RunFor(3.9);
-    EXPECT_FALSE(log.sink().Contains("DieScreen.Show: "));
+    EXPECT_TRUE(screen.shown.empty());
     world.headless.RunFor(0.2);
-    EXPECT_TRUE(log.sink().Contains("DieScreen.Show: "));
+    EXPECT_EQ(screen.shown.size(), 1U);
 }
 
 } // namespace

@@ -246,6 +246,8 @@ TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlay
     RoomTemplates& hub = *RoomTemplates::instance.Get();
     const auto* music = scenes().FindObjectOfType<Ambience>();
     ASSERT_NE(music, nullptr);
+    // The body's controls, and with them its collider, come on with the first tap; the next steps find it inside.
+    ASSERT_TRUE(RunUntil([&] { return hub.roomName == StartRoom; }, ContactFrames)) << "the start room is entered";
     std::pair<int, std::string> heard{hub.PlayerZone, music->requestedTrack};
     ASSERT_EQ(heard, AfterEntering(*rooms.at(route.front()), heard)) << "the player has entered the start room";
     ASSERT_NE(heard.first + 1, border->zone) << "that would make the border skip its entry";

@@ -17,7 +17,6 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/NamedValues.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
-#include "tests/support/LibraryPin.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
@@ -156,6 +155,8 @@ TEST_F(Scenario_ScriptedRun, AStartThisBuildCannotMakeSaysSoInOneLine)
              line.load = "../elsewhere";
          },
          "--load: ", ""},
+        {"the opening sequence, which would strand the player in an empty intro area",
+         [](CommandLine& line) { line.intro = true; }, "--intro: the opening sequence is not in this build yet", ""},
         {"a restore without the saved-game service",
          [](CommandLine& line) {
              line.newGame = false;
@@ -270,9 +271,6 @@ protected:
         if (!app.ok()) {
             ADD_FAILURE() << app.error();
             return {};
-        }
-        if (!headless) {
-            test::PinLoadedLibraries();
         }
         Outcome outcome;
         outcome.status = (*app)->Run();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/common/GameApp.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/MemoryPreferences.hpp"
 #include "engine/services/audio/NullAudioService.hpp"
 #include "engine/services/input/Input.hpp"
@@ -113,8 +114,9 @@ TEST_F(Scenario_Startup, AStoredThreeDimensionalStyleReachesTheThreeDimensionalM
     EXPECT_EQ(preferences.GetInt("mainMenuStyle"), 1);
 }
 
-TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackScene)
+TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackSceneAndFallsBackToTheBuiltInContent)
 {
+    ScopedLogCapture log;
     preferences.SetString("mod", "Blackout");
     ASSERT_TRUE(std::filesystem::create_directories(persistent / "mods/Blackout"));
     ASSERT_TRUE(std::filesystem::create_directories(persistent / "mods/Archive"));
@@ -127,11 +129,6 @@ TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackScene)
     EXPECT_EQ(registry.fileExtensionAudio, ".mp3");
     EXPECT_EQ(registry.gameMods, (std::vector<std::string>{"Archive", "Blackout"}));
     EXPECT_TRUE(registry.SelectedMod.modName.empty()) << "the pack is named only after the first wait";
-
-    headless.RunFor(2.0);
-    EXPECT_EQ(registry.SelectedMod.modName, "Blackout");
-    EXPECT_EQ(registry.DomainPath, "Blackout/Assets/");
-    EXPECT_EQ(headless.scenes().activeScene().name(), "ModGame");
     // The scene's progress bars and status line are interface objects.
     ASSERT_TRUE(registry.Slid && registry.Slid->Slid);
     ASSERT_TRUE(registry.Slid2 && registry.Slid2->Slid);
@@ -140,9 +137,20 @@ TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackScene)
     ASSERT_NE(status, nullptr);
     ASSERT_NE(status->GetComponent<ui::Text>(), nullptr);
     EXPECT_EQ(status->GetComponent<ui::Text>()->text, "Loading Resources\nPlease Wait");
-    // The slots a pack keeps still hold the built-in clips.
+
+    headless.RunFor(1.9);
+    EXPECT_EQ(headless.scenes().activeScene().name(), "ModGame") << "the pack start waits 2 s";
+    ASSERT_TRUE(RunUntilScene("MainMenuClassic")) << "a pack that cannot be loaded must not hold the game";
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Warning,
+                                    "The content pack \"Blackout\" cannot be loaded; the built-in content is used"));
+    EXPECT_EQ(registry.DomainPath, "Blackout/Assets/");
+    EXPECT_TRUE(registry.original) << "the built-in content is active again";
+    EXPECT_EQ(registry.SelectedMod.modName, "original");
+    // The built-in clips are all still there, the slots a pack keeps and the ones it clears alike.
     ASSERT_TRUE(registry.SelectedMod.sounds.emilyScream);
     EXPECT_EQ(registry.SelectedMod.sounds.emilyScream->name(), "Scream");
+    ASSERT_TRUE(registry.SelectedMod.sounds.BulletMissSFX);
+    EXPECT_EQ(LoadFiles::instance.Get(), &registry) << "the registry survives the hop";
 }
 
 TEST_F(Scenario_Startup, InDebugBuildsRReloadsTheSceneOnAnyLaterScene)

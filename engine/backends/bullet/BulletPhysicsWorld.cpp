@@ -1,77 +1,17 @@
 #include "engine/backends/bullet/BulletPhysicsWorld.hpp"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/backends/bullet/BulletCharacterMover.hpp"
 #include "engine/backends/bullet/BulletConvert.hpp"
+#include "engine/backends/bullet/BulletFilteringDispatcher.hpp"
+#include "engine/backends/bullet/BulletPairFilter.hpp"
 #include "engine/backends/bullet/BulletPhysics.hpp"
 
 namespace facility {
-
-namespace {
-
-// Small convex margins keep shapes true to size (Bullet's default of 0.04 rounds every box visibly).
-constexpr float convexMargin = 0.001F;
-constexpr float smallestExtent = 0.002F;
-// Bullet needs finite rays; this is far beyond any level.
-constexpr float farDistance = 100000.0F;
-
-enum ObjectKind : int { KindCollider = 1, KindBody = 2 };
-
-btVector3 Abs(const Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
-
-btVector3 AtLeastSmallest(btVector3 halfExtents)
-{
-    halfExtents.setMax(btVector3(smallestExtent, smallestExtent, smallestExtent));
-    return halfExtents;
-}
-
-bool Contains(std::span<const ColliderId> ids, ColliderId id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-} // namespace
-
-struct BulletPhysicsWorld::Mesh {
-    std::vector<btScalar> vertices;
-    std::vector<int> indices;
-    // The first triangle of each sub-mesh.
-    std::vector<int> subMeshStarts;
-    std::unique_ptr<btTriangleIndexVertexArray> array;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
-
-    [[nodiscard]] int SubMeshOf(int triangle) const
-    {
-        const auto after = std::upper_bound(subMeshStarts.begin(), subMeshStarts.end(), triangle);
-        return static_cast<int>(after - subMeshStarts.begin()) - 1;
-    }
-};
-
-struct BulletPhysicsWorld::Collider {
-    ColliderId id;
-    ColliderDesc desc;
-    ControllerId controller;
-    BodyId body;
-    btTransform localToBody = btTransform::getIdentity();
-    bool inWorld = false;
-    std::shared_ptr<Mesh> mesh;
-    std::unique_ptr<btCollisionShape> shape;
-    btCollisionObject object;
-};
-
-struct BulletPhysicsWorld::Body {
-    BodyId id;
-    BodySettings settings;
-    std::vector<ColliderId> colliders;
-    bool inWorld = false;
-    btCompoundShape compound{false};
-    std::unique_ptr<btRigidBody> rigid;
-};
 
 struct BulletPhysicsWorld::Controller {
     ControllerId id;
@@ -82,196 +22,16 @@ struct BulletPhysicsWorld::Controller {
     bool grounded = false;
 };
 
-namespace {
-
-const BulletPhysicsWorld::Collider* AsCollider(const btCollisionObject& object)
-{
-    return object.getUserIndex() == KindCollider
-               ? static_cast<const BulletPhysicsWorld::Collider*>(object.getUserPointer())
-               : nullptr;
-}
-
-const BulletPhysicsWorld::Body* AsBody(const btCollisionObject& object)
-{
-    return object.getUserIndex() == KindBody ? static_cast<const BulletPhysicsWorld::Body*>(object.getUserPointer())
-                                             : nullptr;
-}
-
-const btCollisionObject& ClientObject(const btBroadphaseProxy* proxy)
-{
-    return *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-}
-
-// Layers, pair rules and enabled flags are checked on every step, so changes apply at once.
-class FilteringDispatcher : public btCollisionDispatcher {
-public:
-    FilteringDispatcher(btCollisionConfiguration* configuration, const BulletPhysicsWorld& owner)
-        : btCollisionDispatcher(configuration), world(owner)
-    {}
-
-    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override
-    {
-        return btCollisionDispatcher::needsCollision(a, b) && world.PairCollides(*a, *b);
-    }
-
-private:
-    const BulletPhysicsWorld& world;
-};
-
-class PairFilter : public btOverlapFilterCallback {
-public:
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override
-    {
-        return BulletPhysicsWorld::MayPair(ClientObject(a), ClientObject(b));
-    }
-};
-
-class RayCallback : public btCollisionWorld::RayResultCallback {
-public:
-    RayCallback(const BulletPhysicsWorld& owner, const QueryFilter& queryFilter, const btVector3& rayFrom,
-                const btVector3& rayTo, std::vector<RaycastHit>* allHits)
-        : world(owner), filter(queryFilter), from(rayFrom), to(rayTo), all(allHits)
-    {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const btCollisionObject& object = ClientObject(proxy);
-        return world.QueryAccepts(object, filter) && !BulletPhysicsWorld::ContainsPoint(object, from);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
-    {
-        const btCollisionObject& object = *result.m_collisionObject;
-        const auto& collider = *AsCollider(object);
-        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                    : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        RaycastHit hit;
-        hit.point = FromBt(from.lerp(to, result.m_hitFraction));
-        hit.normal = FromBt(normal.fuzzyZero() ? normal : normal.normalized());
-        hit.distance = result.m_hitFraction * (to - from).length();
-        hit.collider = collider.id;
-        hit.userValue = collider.desc.userValue;
-        hit.body = collider.body;
-        if (collider.mesh && collider.desc.shape.shape == ColliderShape::Mesh && result.m_localShapeInfo) {
-            hit.triangleIndex = result.m_localShapeInfo->m_triangleIndex;
-            hit.subMesh = collider.mesh->SubMeshOf(hit.triangleIndex);
-        }
-        m_collisionObject = &object;
-        if (all == nullptr) {
-            m_closestHitFraction = result.m_hitFraction;
-            best = hit;
-            return result.m_hitFraction;
-        }
-        const auto same = std::find_if(all->begin(), all->end(),
-                                       [&hit](const RaycastHit& seen) { return seen.collider == hit.collider; });
-        if (same == all->end()) {
-            all->push_back(hit);
-        } else if (hit.distance < same->distance) {
-            *same = hit;
-        }
-        return m_closestHitFraction;
-    }
-
-    std::optional<RaycastHit> best;
-
-private:
-    const BulletPhysicsWorld& world;
-    const QueryFilter& filter;
-    btVector3 from;
-    btVector3 to;
-    std::vector<RaycastHit>* all;
-};
-
-class SphereSweepCallback : public btCollisionWorld::ConvexResultCallback {
-public:
-    SphereSweepCallback(const BulletPhysicsWorld& owner, const QueryFilter& queryFilter,
-                        std::span<const ColliderId> overlappedAtStart)
-        : world(owner), filter(queryFilter), startInside(overlappedAtStart)
-    {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const btCollisionObject& object = ClientObject(proxy);
-        return world.QueryAccepts(object, filter) && !Contains(startInside, AsCollider(object)->id);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
-    {
-        const btCollisionObject& object = *result.m_hitCollisionObject;
-        const auto& collider = *AsCollider(object);
-        const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                    : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        m_closestHitFraction = result.m_hitFraction;
-        RaycastHit hit;
-        hit.point = FromBt(result.m_hitPointLocal);
-        hit.normal = FromBt(normal.fuzzyZero() ? normal : normal.normalized());
-        hit.collider = collider.id;
-        hit.userValue = collider.desc.userValue;
-        hit.body = collider.body;
-        if (collider.mesh && collider.desc.shape.shape == ColliderShape::Mesh && result.m_localShapeInfo) {
-            hit.triangleIndex = result.m_localShapeInfo->m_triangleIndex;
-            hit.subMesh = collider.mesh->SubMeshOf(hit.triangleIndex);
-        }
-        best = hit;
-        return result.m_hitFraction;
-    }
-
-    std::optional<RaycastHit> best;
-
-private:
-    const BulletPhysicsWorld& world;
-    const QueryFilter& filter;
-    std::span<const ColliderId> startInside;
-};
-
-// Collects what touches a probe object, with a predicate deciding which objects are tested at all.
-template <typename Accept>
-class TouchCallback : public btCollisionWorld::ContactResultCallback {
-public:
-    TouchCallback(const btCollisionObject& probeObject, Accept accepts, std::vector<ColliderId>& found)
-        : probe(probeObject), accept(accepts), touched(found)
-    {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const btCollisionObject& object = ClientObject(proxy);
-        return &object != &probe && AsCollider(object) != nullptr && accept(*AsCollider(object));
-    }
-
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override
-    {
-        if (point.getDistance() > 0.0F) {
-            return 0;
-        }
-        const btCollisionObject* other =
-            a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
-        const ColliderId id = AsCollider(*other)->id;
-        if (touched.empty() || touched.back() != id) {
-            touched.push_back(id);
-        }
-        return 0;
-    }
-
-private:
-    const btCollisionObject& probe;
-    Accept accept;
-    std::vector<ColliderId>& touched;
-};
-
-} // namespace
-
 std::unique_ptr<PhysicsWorld> CreateBulletPhysicsWorld() { return std::make_unique<BulletPhysicsWorld>(); }
 
 BulletPhysicsWorld::BulletPhysicsWorld()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher(std::make_unique<FilteringDispatcher>(configuration.get(), *this)),
+      dispatcher(std::make_unique<BulletFilteringDispatcher>(configuration.get(), *this)),
       broadphase(std::make_unique<btDbvtBroadphase>()), solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      pairFilter(std::make_unique<PairFilter>()),
+      pairFilter(std::make_unique<BulletPairFilter>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get()))
+                                                      configuration.get())),
+      queries(*world)
 {
     layerMasks.fill(AllLayers);
     world->setGravity(gravity);
@@ -361,7 +121,7 @@ ColliderId BulletPhysicsWorld::AddCollider(const ColliderDesc& desc, ControllerI
     collider->desc = desc;
     collider->desc.layer = std::clamp(desc.layer, 0, LayerCount - 1);
     collider->controller = controller;
-    collider->object.setUserIndex(KindCollider);
+    collider->object.setUserIndex(BulletKindCollider);
     collider->object.setUserPointer(collider.get());
     BuildShape(*collider);
     PlaceCollider(*collider);
@@ -374,7 +134,7 @@ ColliderId BulletPhysicsWorld::AddCollider(const ColliderDesc& desc, ControllerI
 void BulletPhysicsWorld::BuildShape(Collider& collider)
 {
     const ColliderShapeDesc& desc = collider.desc.shape;
-    const btVector3 scale = Abs(collider.desc.pose.scale);
+    const btVector3 scale = BulletAbs(collider.desc.pose.scale);
     const auto found = meshes.find(desc.mesh.value);
     collider.mesh = found == meshes.end() ? nullptr : found->second;
     std::unique_ptr<btCollisionShape> shape;
@@ -382,17 +142,17 @@ void BulletPhysicsWorld::BuildShape(Collider& collider)
     case ColliderShape::Box: {
         const btVector3 half = (ToBt(desc.size) * scale * 0.5F).absolute();
         auto box = std::make_unique<btBoxShape>(AtLeastSmallest(half));
-        box->setMargin(convexMargin);
+        box->setMargin(bulletConvexMargin);
         shape = std::move(box);
         break;
     }
     case ColliderShape::Sphere:
-        shape = std::make_unique<btSphereShape>(std::max(desc.radius * scale[scale.maxAxis()], smallestExtent));
+        shape = std::make_unique<btSphereShape>(std::max(desc.radius * scale[scale.maxAxis()], bulletSmallestExtent));
         break;
     case ColliderShape::Capsule: {
         const int axis = std::clamp(desc.direction, 0, 2);
         const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        const float radius = std::max(desc.radius * radial, smallestExtent);
+        const float radius = std::max(desc.radius * radial, bulletSmallestExtent);
         const float straight = std::max(desc.height * scale[axis] - 2.0F * radius, 0.0F);
         if (axis == 0) {
             shape = std::make_unique<btCapsuleShapeX>(radius, straight);
@@ -407,7 +167,7 @@ void BulletPhysicsWorld::BuildShape(Collider& collider)
     case ColliderShape::ConvexMesh:
         if (!collider.mesh) {
             // A mesh collider without its mesh stays in place as a speck, so queries never meet a null shape.
-            shape = std::make_unique<btSphereShape>(smallestExtent);
+            shape = std::make_unique<btSphereShape>(bulletSmallestExtent);
         } else if (desc.shape == ColliderShape::Mesh) {
             shape = std::make_unique<btScaledBvhTriangleMeshShape>(collider.mesh->shape.get(), scale);
         } else {
@@ -415,7 +175,7 @@ void BulletPhysicsWorld::BuildShape(Collider& collider)
                                                             static_cast<int>(collider.mesh->vertices.size() / 3),
                                                             static_cast<int>(3 * sizeof(btScalar)));
             hull->setLocalScaling(scale);
-            hull->setMargin(convexMargin);
+            hull->setMargin(bulletConvexMargin);
             shape = std::move(hull);
         }
         break;
@@ -697,7 +457,7 @@ BodyId BulletPhysicsWorld::CreateBody(const BodySettings& settings, const Physic
     body->settings = settings;
     btRigidBody::btRigidBodyConstructionInfo info(0.0F, nullptr, &body->compound);
     body->rigid = std::make_unique<btRigidBody>(info);
-    body->rigid->setUserIndex(KindBody);
+    body->rigid->setUserIndex(BulletKindBody);
     body->rigid->setUserPointer(body.get());
     body->rigid->setWorldTransform(ToBt(pose.position, pose.rotation));
     body->rigid->setInterpolationWorldTransform(body->rigid->getWorldTransform());
@@ -1004,141 +764,41 @@ ControllerMoveResult BulletPhysicsWorld::Move(ControllerId id, const Vector3& mo
 
 // ----- queries
 
-bool BulletPhysicsWorld::QueryAccepts(const btCollisionObject& object, const QueryFilter& filter) const
-{
-    const Collider* collider = AsCollider(object);
-    if (collider == nullptr || (filter.layers & (1U << collider->desc.layer)) == 0) {
-        return false;
-    }
-    if (collider->desc.isTrigger && filter.triggers == TriggerInteraction::Ignore) {
-        return false;
-    }
-    if (!filter.only.empty() && !Contains(filter.only, collider->id)) {
-        return false;
-    }
-    return !Contains(filter.exclude, collider->id);
-}
-
-bool BulletPhysicsWorld::ContainsPoint(const btCollisionObject& object, const btVector3& point)
-{
-    const btCollisionShape& shape = *object.getCollisionShape();
-    const btVector3 local = object.getWorldTransform().invXform(point);
-    switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-        const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-        return std::abs(local.x()) <= half.x() && std::abs(local.y()) <= half.y() && std::abs(local.z()) <= half.z();
-    }
-    case SPHERE_SHAPE_PROXYTYPE:
-        return local.length() <= static_cast<const btSphereShape&>(shape).getRadius();
-    case CAPSULE_SHAPE_PROXYTYPE: {
-        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        const int axis = capsule.getUpAxis();
-        btVector3 nearest(0, 0, 0);
-        nearest[axis] = std::clamp(local[axis], -capsule.getHalfHeight(), capsule.getHalfHeight());
-        return (local - nearest).length() <= capsule.getRadius();
-    }
-    default:
-        return false;
-    }
-}
-
-std::optional<RaycastHit> BulletPhysicsWorld::CastRay(const Vector3& origin, const Vector3& direction,
-                                                      float maxDistance, const QueryFilter& filter,
-                                                      std::vector<RaycastHit>* all) const
-{
-    const float length = glm::length(direction);
-    if (length <= 1e-8F || !(maxDistance > 0.0F)) {
-        return std::nullopt;
-    }
-    const Vector3 end = origin + direction / length * std::min(maxDistance, farDistance);
-    RayCallback callback(*this, filter, ToBt(origin), ToBt(end), all);
-    world->rayTest(ToBt(origin), ToBt(end), callback);
-    return callback.best;
-}
-
 std::optional<RaycastHit> BulletPhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction,
                                                       float maxDistance, const QueryFilter& filter) const
 {
-    return CastRay(origin, direction, maxDistance, filter, nullptr);
+    return queries.Raycast(origin, direction, maxDistance, filter);
 }
 
 std::size_t BulletPhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                            const QueryFilter& filter, std::span<RaycastHit> hits) const
 {
-    std::vector<RaycastHit> all;
-    CastRay(origin, direction, maxDistance, filter, &all);
-    std::sort(all.begin(), all.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    const std::size_t count = std::min(all.size(), hits.size());
-    std::copy_n(all.begin(), count, hits.begin());
-    return count;
+    return queries.RaycastAll(origin, direction, maxDistance, filter, hits);
 }
 
 std::optional<RaycastHit> BulletPhysicsWorld::Linecast(const Vector3& from, const Vector3& to,
                                                        const QueryFilter& filter) const
 {
-    return Raycast(from, to - from, glm::length(to - from), filter);
+    return queries.Linecast(from, to, filter);
 }
 
 std::optional<RaycastHit> BulletPhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
                                                          float maxDistance, const QueryFilter& filter) const
 {
-    const float length = glm::length(direction);
-    if (length <= 1e-8F || !(maxDistance > 0.0F) || !(radius > 0.0F)) {
-        return std::nullopt;
-    }
-    // What the sphere already overlaps where it starts is not hit, as a ray is not hit from inside.
-    const btSphereShape sphere(radius);
-    Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)), filter);
-    const std::vector<ColliderId> startInside = overlapScratch;
-
-    const float distance = std::min(maxDistance, farDistance);
-    const Vector3 end = origin + direction / length * distance;
-    SphereSweepCallback callback(*this, filter, startInside);
-    world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
-                           btTransform(btQuaternion::getIdentity(), ToBt(end)), callback);
-    if (callback.best) {
-        callback.best->distance = callback.m_closestHitFraction * distance;
-    }
-    return callback.best;
-}
-
-void BulletPhysicsWorld::Overlap(const btCollisionShape& shape, const btTransform& transform,
-                                 const QueryFilter& filter) const
-{
-    btCollisionObject probe;
-    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape)); // Bullet reads the shape only.
-    probe.setWorldTransform(transform);
-    overlapScratch.clear();
-    const auto accept = [this, &filter](const Collider& collider) { return QueryAccepts(collider.object, filter); };
-    TouchCallback<decltype(accept)> callback(probe, accept, overlapScratch);
-    world->contactTest(&probe, callback);
-    std::sort(overlapScratch.begin(), overlapScratch.end());
-    overlapScratch.erase(std::unique(overlapScratch.begin(), overlapScratch.end()), overlapScratch.end());
-}
-
-std::size_t BulletPhysicsWorld::CopyOverlaps(std::span<ColliderId> found) const
-{
-    const std::size_t count = std::min(overlapScratch.size(), found.size());
-    std::copy_n(overlapScratch.begin(), count, found.begin());
-    return count;
+    return queries.SphereCast(origin, radius, direction, maxDistance, filter);
 }
 
 std::size_t BulletPhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& rotation, const QueryFilter& filter,
                                            std::span<ColliderId> found) const
 {
-    btBoxShape box(AtLeastSmallest(Abs(halfExtents)));
-    box.setMargin(convexMargin);
-    Overlap(box, ToBt(center, rotation), filter);
-    return CopyOverlaps(found);
+    return queries.OverlapBox(center, halfExtents, rotation, filter, found);
 }
 
 std::size_t BulletPhysicsWorld::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter,
                                               std::span<ColliderId> found) const
 {
-    const btSphereShape sphere(std::max(radius, smallestExtent));
-    Overlap(sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), filter);
-    return CopyOverlaps(found);
+    return queries.OverlapSphere(center, radius, filter, found);
 }
 
 // ----- stepping and triggers
@@ -1164,7 +824,8 @@ void BulletPhysicsWorld::Step(float deltaTime)
             }
         }
     }
-    ComputeTriggers();
+    triggers.Update(*world, colliders,
+                    [this](const Collider& trigger, const Collider& other) { return ReportsTrigger(trigger, other); });
 }
 
 bool BulletPhysicsWorld::HasMover(const Collider& collider) const
@@ -1180,26 +841,6 @@ bool BulletPhysicsWorld::ReportsTrigger(const Collider& trigger, const Collider&
     }
     return other.inWorld && (HasMover(trigger) || HasMover(other)) &&
            LayersCollide(trigger.desc.layer, other.desc.layer) && !Ignored(trigger.id, other.id);
-}
-
-void BulletPhysicsWorld::ComputeTriggers()
-{
-    std::vector<TriggerOverlap> overlaps;
-    std::vector<ColliderId> touched;
-    for (const auto& [id, trigger] : colliders) {
-        if (!trigger->desc.isTrigger || !trigger->inWorld) {
-            continue;
-        }
-        touched.clear();
-        const Collider& self = *trigger;
-        const auto accept = [this, &self](const Collider& other) { return ReportsTrigger(self, other); };
-        TouchCallback<decltype(accept)> callback(self.object, accept, touched);
-        world->contactTest(&trigger->object, callback);
-        for (const ColliderId otherId : touched) {
-            overlaps.push_back({self.id, otherId, self.desc.userValue, Find(otherId)->desc.userValue});
-        }
-    }
-    triggers.Update(std::move(overlaps));
 }
 
 } // namespace facility

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backends/bullet/BulletQueries.hpp"
+#include "engine/backends/bullet/BulletTriggers.hpp"
+#include "engine/backends/bullet/BulletWorldObjects.hpp"
 #include "engine/services/physics/PhysicsWorld.hpp"
-#include "engine/services/physics/TriggerTracker.hpp"
 
 namespace facility {
 
@@ -78,18 +80,14 @@ public:
     void Step(float deltaTime) override;
     [[nodiscard]] std::span<const TriggerEvent> TriggerEvents() const override { return triggers.Events(); }
 
-    struct Mesh;
-    struct Collider;
-    struct Body;
-
     // For Bullet's pair callbacks: may these two objects ever touch (fixed by what they are), and do they now.
     [[nodiscard]] static bool MayPair(const btCollisionObject& a, const btCollisionObject& b);
     [[nodiscard]] bool PairCollides(const btCollisionObject& a, const btCollisionObject& b) const;
-    // For queries: may the filter hit this object; does a ray starting at `point` start inside it.
-    [[nodiscard]] bool QueryAccepts(const btCollisionObject& object, const QueryFilter& filter) const;
-    [[nodiscard]] static bool ContainsPoint(const btCollisionObject& object, const btVector3& point);
 
 private:
+    using Mesh = BulletMesh;
+    using Collider = BulletCollider;
+    using Body = BulletBody;
     struct Controller;
 
     Collider* Find(ColliderId id) const;
@@ -108,30 +106,25 @@ private:
     [[nodiscard]] bool SolidPair(const Collider& a, const Collider& b) const;
     [[nodiscard]] bool HasMover(const Collider& collider) const;
     [[nodiscard]] bool ReportsTrigger(const Collider& trigger, const Collider& other) const;
-    std::optional<RaycastHit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                      const QueryFilter& filter, std::vector<RaycastHit>* all) const;
-    void Overlap(const btCollisionShape& shape, const btTransform& transform, const QueryFilter& filter) const;
-    std::size_t CopyOverlaps(std::span<ColliderId> colliders) const;
-    void ComputeTriggers();
 
     std::unordered_map<std::uint64_t, std::shared_ptr<Mesh>> meshes;
-    std::unordered_map<std::uint64_t, std::unique_ptr<Collider>> colliders;
+    BulletColliderTable colliders;
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;
     std::unordered_map<std::uint64_t, std::unique_ptr<Controller>> controllers;
     std::uint64_t nextId = 1;
     std::array<LayerMask, LayerCount> layerMasks;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignoredPairs;
     btVector3 gravity{0.0F, -9.81F, 0.0F};
-    TriggerTracker triggers;
-    mutable std::vector<ColliderId> overlapScratch;
+    BulletTriggers triggers;
 
-    // Declared last: the world goes first, while everything it refers to still exists.
+    // Declared last: the queries go first, then the world, while everything they refer to still exists.
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
+    BulletQueries queries;
 };
 
 } // namespace facility

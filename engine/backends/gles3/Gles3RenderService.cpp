@@ -185,6 +185,17 @@ void Gles3RenderService::RenderCamera(CameraId camera)
     scene.NoteCameraRendered(camera);
 }
 
+void Gles3RenderService::ReleaseHistory(CameraId id)
+{
+    const auto found = histories.find(id);
+    if (found == histories.end()) {
+        return;
+    }
+    found->second.scratch.Release();
+    found->second.accumulated.Release();
+    histories.erase(found);
+}
+
 void Gles3RenderService::DrawCamera(CameraId id)
 {
     const CameraState& camera = *scene.FindCamera(id);
@@ -203,6 +214,9 @@ void Gles3RenderService::DrawCamera(CameraId id)
         return;
     }
     const bool postEffects = camera.brightness.enabled || camera.motionBlur.enabled;
+    if (!postEffects) {
+        ReleaseHistory(id);
+    }
     CameraHistory* history = postEffects ? &histories[id] : nullptr;
     if (history != nullptr) {
         if (!history->scratch.Ensure(width, height, true)) {
@@ -503,6 +517,8 @@ void Gles3RenderService::ApplyPostEffects(const CameraState& camera, CameraHisto
         history.hasHistory = true;
         source = history.accumulated.color;
     } else {
+        // A blur switched off gives its accumulated picture back; switched on again it starts afresh.
+        history.accumulated.Release();
         history.hasHistory = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, finalFramebuffer);

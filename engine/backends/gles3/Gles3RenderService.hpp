@@ -54,6 +54,8 @@ private:
     };
 
     void DrawCamera(CameraId id);
+    // Frees the pictures a camera's full-screen passes kept.
+    void ReleaseHistory(CameraId id);
     void Clear(const CameraState& camera);
     void DrawRenderers(const CameraPass& pass);
     void DrawMesh(const CameraPass& pass, const RendererState& renderer, const Bounds& bounds);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/backends/sdl/LoadedLibraries.hpp"
 #include "engine/backends/sdl/SdlKeys.hpp"
 #include "engine/core/Log.hpp"
 
@@ -32,6 +33,9 @@ int MouseButtonIndex(std::uint8_t sdlButton)
 
 SdlPlatformService::~SdlPlatformService()
 {
+    if (window != nullptr) {
+        KeepLoadedLibrariesUntilExit();
+    }
     if (context != nullptr) {
         SDL_GL_DeleteContext(context);
     }
@@ -141,6 +145,10 @@ void SdlPlatformService::Translate(const SDL_Event& event, std::vector<PlatformE
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateSizes();
             events.push_back({PlatformEventType::Resized, drawableWidth, drawableHeight});
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            events.push_back({PlatformEventType::FocusLost});
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            events.push_back({PlatformEventType::FocusGained});
         }
         return;
     case SDL_KEYDOWN:

@@ -308,6 +308,16 @@ AnimatorController& AnimationLibrary::Add(std::unique_ptr<AnimatorController> co
     return *slot;
 }
 
+std::vector<const AnimationClip*> AnimationLibrary::Clips() const
+{
+    std::vector<const AnimationClip*> all;
+    all.reserve(clips.size());
+    for (const auto& [name, clip] : clips) {
+        all.push_back(clip.get());
+    }
+    return all;
+}
+
 AnimationClip* AnimationLibrary::FindClip(std::string_view name) const
 {
     const auto found = clips.find(name);

@@ -33,6 +33,8 @@ public:
 
     [[nodiscard]] AnimationClip* FindClip(std::string_view name) const;
     [[nodiscard]] AnimatorController* FindController(std::string_view name) const;
+    // Sorted by name.
+    [[nodiscard]] std::vector<const AnimationClip*> Clips() const;
     [[nodiscard]] int clipCount() const { return static_cast<int>(clips.size()); }
     [[nodiscard]] int controllerCount() const { return static_cast<int>(controllers.size()); }
 

@@ -4,22 +4,13 @@
 #include <string>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/OpaqueId.hpp"
 
 namespace facility {
 
-// Opaque ids handed out by an audio service. An id is never reused, so one kept after its clip or source was
-// destroyed simply names nothing any more.
-struct AudioClipId {
-    std::uint64_t value = 0;
-    explicit operator bool() const { return value != 0; }
-    friend bool operator==(AudioClipId, AudioClipId) = default;
-};
-
-struct AudioSourceId {
-    std::uint64_t value = 0;
-    explicit operator bool() const { return value != 0; }
-    friend bool operator==(AudioSourceId, AudioSourceId) = default;
-};
+// Ids handed out by an audio service.
+using AudioClipId = OpaqueId<struct AudioClipTag>;
+using AudioSourceId = OpaqueId<struct AudioSourceTag>;
 
 // How a positional source fades between its minimum and maximum distance.
 enum class AudioRolloff { Logarithmic, Linear };

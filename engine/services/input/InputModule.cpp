@@ -48,6 +48,12 @@ void InputModule::PollInput()
         case PlatformEventType::Resumed:
             DeliverPause(false);
             break;
+        case PlatformEventType::FocusLost:
+            focused = false;
+            break;
+        case PlatformEventType::FocusGained:
+            focused = true;
+            break;
         case PlatformEventType::Resized:
             break;
         }

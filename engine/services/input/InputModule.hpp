@@ -14,7 +14,7 @@ namespace facility {
 
 class SceneManager;
 
-// The input phase, first in every frame: the app's events (quit, pause, resume), then the frame's input events
+// The input phase, first in every frame: the app's events (quit, pause, resume, focus), then the frame's input events
 // into `Input`, then pointers and typed text into the interface (which never takes them away from the game),
 // with the soft keyboard shown while an input field has the focus. It offers `Input` and the platform to
 // components through the scene's services.
@@ -36,6 +36,8 @@ public:
     int SubscribePause(PauseListener listener);
     void Unsubscribe(int subscription);
     [[nodiscard]] bool IsPaused() const { return paused; }
+    // The window takes the keyboard and mouse (true until the platform says otherwise).
+    [[nodiscard]] bool HasFocus() const { return focused; }
     // The window was closed or the system asked the app to end.
     [[nodiscard]] bool QuitRequested() const { return quit; }
 
@@ -62,6 +64,7 @@ private:
     std::vector<std::pair<int, PauseListener>> pauseListeners;
     int nextSubscription = 1;
     bool paused = false;
+    bool focused = true;
     bool quit = false;
     bool textInputShown = false;
 };

@@ -1,23 +1,15 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/OpaqueId.hpp"
 
 namespace facility {
 
-// An opaque id of something the navigation world owns; zero is "none" and ids are never reused.
-template <typename Tag>
-struct NavId {
-    std::uint64_t value = 0;
-
-    explicit operator bool() const { return value != 0; }
-    friend auto operator<=>(const NavId&, const NavId&) = default;
-};
-
-using NavAgentId = NavId<struct NavAgentTag>;
-using NavObstacleId = NavId<struct NavObstacleTag>;
+// Ids of what the navigation world owns.
+using NavAgentId = OpaqueId<struct NavAgentTag>;
+using NavObstacleId = OpaqueId<struct NavObstacleTag>;
 
 // How the navigation mesh is built, for a human-sized agent in the game's units (the player is about 2 tall).
 struct NavBuildSettings {

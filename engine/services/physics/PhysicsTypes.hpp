@@ -1,29 +1,20 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "engine/core/Layer.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/OpaqueId.hpp"
 
 namespace facility {
 
-// An opaque id of something the physics world owns. Zero is "none"; ids are never reused, so a stale id finds
-// nothing and every operation on it does nothing.
-template <typename Tag>
-struct PhysicsId {
-    std::uint64_t value = 0;
-
-    explicit operator bool() const { return value != 0; }
-    friend auto operator<=>(const PhysicsId&, const PhysicsId&) = default;
-};
-
-using ColliderId = PhysicsId<struct ColliderTag>;
-using BodyId = PhysicsId<struct BodyTag>;
-using ControllerId = PhysicsId<struct ControllerTag>;
-using PhysicsMeshId = PhysicsId<struct PhysicsMeshTag>;
+// Ids of what the physics world owns.
+using ColliderId = OpaqueId<struct ColliderTag>;
+using BodyId = OpaqueId<struct BodyTag>;
+using ControllerId = OpaqueId<struct ControllerTag>;
+using PhysicsMeshId = OpaqueId<struct PhysicsMeshTag>;
 
 // Layers 0 to 31, as objects carry them; masks have one bit per layer.
 using LayerMask = std::uint32_t;

@@ -17,7 +17,9 @@ struct WindowSettings {
     bool hidden = false;
 };
 
-enum class PlatformEventType { QuitRequested, Paused, Resumed, Resized };
+// Paused and Resumed: the app goes to the background and comes back (phones). FocusLost and FocusGained: the
+// window stops and starts taking the keyboard and mouse (another window was chosen, or this one again).
+enum class PlatformEventType { QuitRequested, Paused, Resumed, Resized, FocusLost, FocusGained };
 
 struct PlatformEvent {
     PlatformEventType type = PlatformEventType::QuitRequested;

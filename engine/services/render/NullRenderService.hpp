@@ -11,12 +11,15 @@ namespace facility {
 // real one and records what it was asked to do.
 class NullRenderService : public RenderService {
 public:
+    // A device that cannot draw into textures is asked for with false.
+    explicit NullRenderService(bool renderTextures = true) : renderTexturesSupported(renderTextures) {}
+
     [[nodiscard]] std::string_view Name() const override { return "null"; }
     [[nodiscard]] RenderScene& Scene() override { return scene; }
 
     void Render() override;
     void RenderCamera(CameraId camera) override;
-    [[nodiscard]] bool SupportsRenderTextures() const override { return true; }
+    [[nodiscard]] bool SupportsRenderTextures() const override { return renderTexturesSupported; }
 
     void RequestScreenshot(std::string path) override;
     [[nodiscard]] Result<Image> ReadFrame() override;
@@ -34,6 +37,7 @@ public:
     [[nodiscard]] const std::vector<ScreenshotRequest>& Screenshots() const { return screenshots; }
 
 private:
+    bool renderTexturesSupported = true;
     RenderScene scene;
     int frames = 0;
     std::vector<CameraId> camerasDrawn;

@@ -1,7 +1,7 @@
 #include "engine/services/ui/Button.hpp"
 
-#include "engine/core/Guard.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/scene/CallByName.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/services/ui/UiSystem.hpp"
 
@@ -19,15 +19,10 @@ void CallBound(const Handle<GameObject>& target, const std::string& binding)
     const std::string_view typeName = std::string_view(binding).substr(0, dot);
     const std::string_view method = std::string_view(binding).substr(dot + 1);
     for (const auto& component : target->components()) {
-        if (component->TypeName() != typeName) {
-            continue;
-        }
-        if (const ComponentType::Invocable* call = component->Type().FindMethod(method)) {
-            Component& receiver = *component;
-            CallGuarded(typeName, method, [call, &receiver] { (*call)(receiver); });
+        if (component->TypeName() == typeName) {
+            CallByName(*component, method);
             return;
         }
-        break;
     }
     Log::Error("Button: cannot call '" + binding + "' on " + target->name());
 }

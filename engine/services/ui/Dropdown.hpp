@@ -32,4 +32,11 @@ private:
     int currentValue = 0; // until the interface holds the value
 };
 
+// What a dropdown element does when set: the value is clamped to the options, the caption shows the chosen
+// option, and the listeners hear of a change unless the set is silent.
+void SetDropdownElement(UiSystem& ui, UiElementId id, int value, bool notify);
+// A click opens the list of options below the dropdown, drawn over the rest of its canvas, or closes the open
+// list; a click on an option chooses it and closes the list.
+void ClickDropdownElement(UiSystem& ui, UiElementId id);
+
 } // namespace facility::ui

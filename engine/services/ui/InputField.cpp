@@ -1,8 +1,12 @@
 #include "engine/services/ui/InputField.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/UiSystem.hpp"
+#include "engine/services/ui/Utf8.hpp"
 
 namespace facility::ui {
 
@@ -91,6 +95,60 @@ bool InputField::isFocused()
 {
     const UiElement* shown = Installed();
     return shown != nullptr && shown->inputField->isFocused;
+}
+
+void SetInputFieldElement(UiSystem& ui, UiElementId id, std::string text, bool notify)
+{
+    UiElement* element = ui.Find(id);
+    if (element == nullptr || !element->inputField) {
+        return;
+    }
+    UiInputField& field = *element->inputField;
+    if (field.characterLimit > 0) {
+        const std::u32string characters = DecodeUtf8(text);
+        if (characters.size() > static_cast<std::size_t>(field.characterLimit)) {
+            text.clear();
+            for (std::size_t i = 0; i < static_cast<std::size_t>(field.characterLimit); ++i) {
+                text += EncodeUtf8(characters[i]);
+            }
+        }
+    }
+    const bool changed = text != field.text;
+    field.text = std::move(text);
+    if (UiElement* shown = ui.Find(field.textComponent); shown != nullptr && shown->text) {
+        shown->text->text = field.text;
+    }
+    if (changed && notify) {
+        const std::string current = field.text;
+        field.onValueChanged.Invoke(current);
+    }
+}
+
+void TypeIntoInputFieldElement(UiSystem& ui, UiElementId id, std::string_view utf8)
+{
+    UiElement* element = ui.Find(id);
+    if (element == nullptr || !element->inputField || utf8.empty()) {
+        return;
+    }
+    SetInputFieldElement(ui, id, element->inputField->text + std::string(utf8), true);
+}
+
+void EraseFromInputFieldElement(UiSystem& ui, UiElementId id)
+{
+    UiElement* element = ui.Find(id);
+    if (element == nullptr || !element->inputField) {
+        return;
+    }
+    std::u32string characters = DecodeUtf8(element->inputField->text);
+    if (characters.empty()) {
+        return;
+    }
+    characters.pop_back();
+    std::string text;
+    for (const char32_t c : characters) {
+        text += EncodeUtf8(c);
+    }
+    SetInputFieldElement(ui, id, std::move(text), true);
 }
 
 } // namespace facility::ui

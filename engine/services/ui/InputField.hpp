@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/services/ui/UiListeners.hpp"
 #include "engine/services/ui/Widget.hpp"
@@ -38,5 +39,12 @@ private:
 
     std::string currentText; // until the interface holds the text
 };
+
+// What an input field element does when set: the text is cut to the character limit and shown in the field's
+// text element, and the listeners hear of a change unless the set is silent.
+void SetInputFieldElement(UiSystem& ui, UiElementId id, std::string text, bool notify);
+// Typing into the field: characters are added at the end, a backspace removes the last character.
+void TypeIntoInputFieldElement(UiSystem& ui, UiElementId id, std::string_view utf8);
+void EraseFromInputFieldElement(UiSystem& ui, UiElementId id);
 
 } // namespace facility::ui

@@ -81,4 +81,55 @@ void Slider::Set(float value, bool notify)
     }
 }
 
+namespace {
+
+float SliderFraction(const UiSlider& slider)
+{
+    const float range = slider.maxValue - slider.minValue;
+    return range == 0.0F ? 0.0F : std::clamp((slider.value - slider.minValue) / range, 0.0F, 1.0F);
+}
+
+void UpdateSliderGraphics(UiSystem& ui, const UiSlider& slider)
+{
+    const float fraction = SliderFraction(slider);
+    if (UiElement* fill = ui.Find(slider.fillRect)) {
+        fill->rect.anchorMax.x = fraction;
+    }
+    if (UiElement* handle = ui.Find(slider.handleRect)) {
+        handle->rect.anchorMin.x = fraction;
+        handle->rect.anchorMax.x = fraction;
+    }
+}
+
+} // namespace
+
+void SetSliderElement(UiSystem& ui, UiElementId id, float value, bool notify)
+{
+    UiElement* element = ui.Find(id);
+    if (element == nullptr || !element->slider) {
+        return;
+    }
+    UiSlider& slider = *element->slider;
+    const float low = std::min(slider.minValue, slider.maxValue);
+    const float high = std::max(slider.minValue, slider.maxValue);
+    float clamped = std::clamp(value, low, high);
+    if (slider.wholeNumbers) {
+        clamped = std::round(clamped);
+    }
+    const bool changed = clamped != slider.value;
+    slider.value = clamped;
+    UpdateSliderGraphics(ui, slider);
+    if (changed && notify) {
+        slider.onValueChanged.Invoke(clamped);
+    }
+}
+
+void SlideSliderElementTo(UiSystem& ui, UiElementId id, const Vector2& position)
+{
+    const Rect rect = ui.ScreenRect(id);
+    const UiSlider& slider = *ui.Find(id)->slider;
+    const float fraction = rect.width > 0.0F ? std::clamp((position.x - rect.x) / rect.width, 0.0F, 1.0F) : 0.0F;
+    SetSliderElement(ui, id, slider.minValue + fraction * (slider.maxValue - slider.minValue), true);
+}
+
 } // namespace facility::ui

@@ -32,4 +32,10 @@ private:
     float currentValue = 0.0F; // until the interface holds the value
 };
 
+// What a slider element does when set: the value is clamped to the range (and rounded with whole numbers), the
+// fill stretches to it and the handle sits at it, and the listeners hear of a change unless the set is silent.
+void SetSliderElement(UiSystem& ui, UiElementId id, float value, bool notify);
+// A press or drag at a screen point sets the value under it, along the slider's width.
+void SlideSliderElementTo(UiSystem& ui, UiElementId id, const Vector2& position);
+
 } // namespace facility::ui

@@ -61,4 +61,19 @@ void Toggle::Set(bool value, bool notify)
     }
 }
 
+void SetToggleElement(UiSystem& ui, UiElementId id, bool isOn, bool notify)
+{
+    UiElement* element = ui.Find(id);
+    if (element == nullptr || !element->toggle) {
+        return;
+    }
+    UiToggle& toggle = *element->toggle;
+    const bool changed = toggle.isOn != isOn;
+    toggle.isOn = isOn;
+    ui.SetActive(toggle.graphic, isOn);
+    if (changed && notify) {
+        toggle.onValueChanged.Invoke(isOn);
+    }
+}
+
 } // namespace facility::ui

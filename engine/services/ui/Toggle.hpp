@@ -27,4 +27,8 @@ private:
     bool isOnValue = true; // until the interface holds the value
 };
 
+// What a toggle element does when set: its graphic shows while it is on, and the listeners hear of a change
+// unless the set is silent.
+void SetToggleElement(UiSystem& ui, UiElementId id, bool isOn, bool notify);
+
 } // namespace facility::ui

@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "engine/services/input/Input.hpp"
+#include "engine/services/ui/Dropdown.hpp"
+#include "engine/services/ui/InputField.hpp"
+#include "engine/services/ui/ScrollRect.hpp"
+#include "engine/services/ui/Slider.hpp"
+#include "engine/services/ui/Toggle.hpp"
 #include "engine/services/ui/Utf8.hpp"
 
 namespace facility {
@@ -40,12 +45,6 @@ bool HandlesDrag(const UiElement& element)
 {
     return element.pointer.onBeginDrag || element.pointer.onDrag || element.pointer.onEndDrag || element.slider ||
            element.scrollRect;
-}
-
-float SliderFraction(const UiSlider& slider)
-{
-    const float range = slider.maxValue - slider.minValue;
-    return range == 0.0F ? 0.0F : std::clamp((slider.value - slider.minValue) / range, 0.0F, 1.0F);
 }
 
 float AlignedX(TextAnchor alignment, const Rect& rect, float width)
@@ -325,6 +324,20 @@ Rect UiSystem::ScreenRect(UiElementId id)
     return found == placements.end() ? Rect{} : found->second.rect;
 }
 
+Vector2 UiSystem::ScreenUnit(UiElementId id)
+{
+    Layout();
+    const auto found = placements.find(id);
+    return found == placements.end() ? Vector2(1.0F) : found->second.unit;
+}
+
+void UiSystem::DrawOnTop(UiElementId id)
+{
+    if (Node* node = nodes.Get(id)) {
+        node->onTop = true;
+    }
+}
+
 Vector2 UiSystem::ScreenPosition(UiElementId id)
 {
     const Rect rect = ScreenRect(id);
@@ -344,98 +357,21 @@ void UiSystem::SetNativeSize(UiElementId id, const RenderScene& scene)
     }
 }
 
-void UiSystem::SetToggle(UiElementId id, bool isOn, bool notify)
-{
-    UiElement* element = Find(id);
-    if (element == nullptr || !element->toggle) {
-        return;
-    }
-    UiToggle& toggle = *element->toggle;
-    const bool changed = toggle.isOn != isOn;
-    toggle.isOn = isOn;
-    SetActive(toggle.graphic, isOn);
-    if (changed && notify) {
-        toggle.onValueChanged.Invoke(isOn);
-    }
-}
-
-void UiSystem::UpdateSliderGraphics(const UiSlider& slider)
-{
-    const float fraction = SliderFraction(slider);
-    if (UiElement* fill = Find(slider.fillRect)) {
-        fill->rect.anchorMax.x = fraction;
-    }
-    if (UiElement* handle = Find(slider.handleRect)) {
-        handle->rect.anchorMin.x = fraction;
-        handle->rect.anchorMax.x = fraction;
-    }
-}
+void UiSystem::SetToggle(UiElementId id, bool isOn, bool notify) { ui::SetToggleElement(*this, id, isOn, notify); }
 
 void UiSystem::SetSliderValue(UiElementId id, float value, bool notify)
 {
-    UiElement* element = Find(id);
-    if (element == nullptr || !element->slider) {
-        return;
-    }
-    UiSlider& slider = *element->slider;
-    const float low = std::min(slider.minValue, slider.maxValue);
-    const float high = std::max(slider.minValue, slider.maxValue);
-    float clamped = std::clamp(value, low, high);
-    if (slider.wholeNumbers) {
-        clamped = std::round(clamped);
-    }
-    const bool changed = clamped != slider.value;
-    slider.value = clamped;
-    UpdateSliderGraphics(slider);
-    if (changed && notify) {
-        slider.onValueChanged.Invoke(clamped);
-    }
+    ui::SetSliderElement(*this, id, value, notify);
 }
 
 void UiSystem::SetDropdownValue(UiElementId id, int value, bool notify)
 {
-    UiElement* element = Find(id);
-    if (element == nullptr || !element->dropdown) {
-        return;
-    }
-    UiDropdown& dropdown = *element->dropdown;
-    const int last = static_cast<int>(dropdown.options.size()) - 1;
-    const int clamped = std::clamp(value, 0, std::max(last, 0));
-    const bool changed = clamped != dropdown.value;
-    dropdown.value = clamped;
-    if (UiElement* caption = Find(dropdown.captionText); caption != nullptr && caption->text && last >= 0) {
-        caption->text->text = dropdown.options[static_cast<std::size_t>(clamped)];
-    }
-    if (changed && notify) {
-        element->dropdown->onValueChanged.Invoke(clamped);
-    }
+    ui::SetDropdownElement(*this, id, value, notify);
 }
 
 void UiSystem::SetInputText(UiElementId id, std::string text, bool notify)
 {
-    UiElement* element = Find(id);
-    if (element == nullptr || !element->inputField) {
-        return;
-    }
-    UiInputField& field = *element->inputField;
-    if (field.characterLimit > 0) {
-        const std::u32string characters = DecodeUtf8(text);
-        if (characters.size() > static_cast<std::size_t>(field.characterLimit)) {
-            text.clear();
-            for (std::size_t i = 0; i < static_cast<std::size_t>(field.characterLimit); ++i) {
-                text += EncodeUtf8(characters[i]);
-            }
-        }
-    }
-    const bool changed = text != field.text;
-    field.text = std::move(text);
-    if (UiElement* shown = Find(field.textComponent); shown != nullptr && shown->text) {
-        shown->text->text = field.text;
-    }
-    if (changed && notify) {
-        const std::string current = field.text;
-        field.onValueChanged.Invoke(current);
-    }
+    ui::SetInputFieldElement(*this, id, std::move(text), notify);
 }
 
 void UiSystem::Focus(UiElementId inputField)
@@ -461,32 +397,9 @@ void UiSystem::EndEdit()
     element->inputField->onEndEdit.Invoke(text);
 }
 
-void UiSystem::TypeText(std::string_view utf8)
-{
-    UiElement* element = Find(focused);
-    if (element == nullptr || utf8.empty()) {
-        return;
-    }
-    SetInputText(focused, element->inputField->text + std::string(utf8));
-}
+void UiSystem::TypeText(std::string_view utf8) { ui::TypeIntoInputFieldElement(*this, focused, utf8); }
 
-void UiSystem::Backspace()
-{
-    UiElement* element = Find(focused);
-    if (element == nullptr) {
-        return;
-    }
-    std::u32string characters = DecodeUtf8(element->inputField->text);
-    if (characters.empty()) {
-        return;
-    }
-    characters.pop_back();
-    std::string text;
-    for (const char32_t c : characters) {
-        text += EncodeUtf8(c);
-    }
-    SetInputText(focused, std::move(text));
-}
+void UiSystem::Backspace() { ui::EraseFromInputFieldElement(*this, focused); }
 
 void UiSystem::Submit()
 {
@@ -542,7 +455,7 @@ void UiSystem::PointerDown(int pointerId, const Vector2& position)
     // Handlers may add elements, which moves them: look the element up again.
     if (UiElement* pressed = Find(state.pressed);
         pressed != nullptr && pressed->slider && pressed->slider->interactable) {
-        SetSliderFromPointer(state.pressed, position);
+        ui::SlideSliderElementTo(*this, state.pressed, position);
     }
 }
 
@@ -579,44 +492,9 @@ void UiSystem::DragTo(UiElementId target, const PointerEventData& data)
         return;
     }
     if (element->slider && element->slider->interactable) {
-        SetSliderFromPointer(target, data.position);
+        ui::SlideSliderElementTo(*this, target, data.position);
     }
-    if (!element->scrollRect) {
-        return;
-    }
-    const UiScrollRect scroll = *element->scrollRect;
-    UiElement* content = Find(scroll.content);
-    if (content == nullptr) {
-        return;
-    }
-    Layout();
-    const Vector2 unit = placements[target].unit;
-    const Vector2 step{scroll.horizontal ? data.delta.x : 0.0F, scroll.vertical ? data.delta.y : 0.0F};
-    content->rect.anchoredPosition += step / unit;
-    // Keep the content covering the viewport: its top and left edges never leave the viewport's.
-    Layout();
-    const Rect view = placements[target].rect;
-    const Rect inner = placements[scroll.content].rect;
-    Vector2 fix{0.0F};
-    if (scroll.vertical) {
-        const float top = inner.y + inner.height;
-        const float viewTop = view.y + view.height;
-        if (inner.height <= view.height || top < viewTop) {
-            fix.y = viewTop - top;
-        } else if (inner.y > view.y) {
-            fix.y = view.y - inner.y;
-        }
-    }
-    if (scroll.horizontal) {
-        const float right = inner.x + inner.width;
-        const float viewRight = view.x + view.width;
-        if (inner.width <= view.width || inner.x > view.x) {
-            fix.x = view.x - inner.x;
-        } else if (right < viewRight) {
-            fix.x = viewRight - right;
-        }
-    }
-    content->rect.anchoredPosition += fix / unit;
+    ui::ScrollElement(*this, target, data.delta);
 }
 
 void UiSystem::PointerUp(int pointerId, const Vector2& position)
@@ -658,51 +536,8 @@ void UiSystem::Click(UiElementId target, const PointerEventData& data)
         Focus(target);
     }
     if (UiElement* again = Find(target); again != nullptr && again->dropdown && again->dropdown->interactable) {
-        if (FindChild(target, "Dropdown List")) {
-            CloseDropdown(target);
-        } else {
-            OpenDropdown(target);
-        }
+        ui::ClickDropdownElement(*this, target);
     }
-}
-
-void UiSystem::OpenDropdown(UiElementId id)
-{
-    const UiDropdown& dropdown = *Find(id)->dropdown;
-    const auto count = static_cast<float>(dropdown.options.size());
-    const std::vector<std::string> options = dropdown.options;
-    const float itemHeight = dropdown.itemHeight;
-    const UiElementId list = CreateElement(
-        id, "Dropdown List",
-        {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5F, 1.0F}, .sizeDelta = {0, itemHeight * count}});
-    nodes.Get(list)->onTop = true;
-    Find(list)->image = UiImage{.color = {0.95F, 0.95F, 0.95F, 1.0F}};
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        const UiElementId item = CreateElement(list, "Item " + std::to_string(i),
-                                               {.anchorMin = {0, 1},
-                                                .anchorMax = {1, 1},
-                                                .pivot = {0.5F, 1.0F},
-                                                .anchoredPosition = {0, -itemHeight * static_cast<float>(i)},
-                                                .sizeDelta = {0, itemHeight}});
-        UiElement& element = *Find(item);
-        element.text = UiText{.text = options[i], .alignment = TextAnchor::MiddleLeft};
-        element.button = UiButton{};
-        element.button->onClick.AddListener([this, id, i] {
-            SetDropdownValue(id, static_cast<int>(i));
-            CloseDropdown(id);
-        });
-    }
-}
-
-void UiSystem::CloseDropdown(UiElementId id) { Destroy(FindChild(id, "Dropdown List")); }
-
-void UiSystem::SetSliderFromPointer(UiElementId id, const Vector2& position)
-{
-    Layout();
-    const Rect rect = placements[id].rect;
-    const UiSlider& slider = *Find(id)->slider;
-    const float fraction = rect.width > 0.0F ? std::clamp((position.x - rect.x) / rect.width, 0.0F, 1.0F) : 0.0F;
-    SetSliderValue(id, slider.minValue + fraction * (slider.maxValue - slider.minValue));
 }
 
 void UiSystem::ProcessInput(const Input& input)

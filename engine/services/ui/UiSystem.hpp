@@ -43,6 +43,10 @@ public:
     // Screen pixels per canvas unit.
     [[nodiscard]] float CanvasScale(UiElementId canvas) const;
     [[nodiscard]] Rect ScreenRect(UiElementId id);
+    // Screen pixels per canvas unit of the element, its own scale and its parents' included.
+    [[nodiscard]] Vector2 ScreenUnit(UiElementId id);
+    // Draws the element and what it holds after the rest of its canvas (an open list).
+    void DrawOnTop(UiElementId id);
     // The screen point of the element's pivot.
     [[nodiscard]] Vector2 ScreenPosition(UiElementId id);
     // Canvas units from the canvas's bottom-left corner for a screen point (icons that follow world objects).
@@ -50,7 +54,8 @@ public:
     // Sizes an image to its sprite's pixels.
     void SetNativeSize(UiElementId id, const RenderScene& scene);
 
-    // Value changes; without notify the listeners are not told (a silent set).
+    // Value changes, as each widget makes them (see the widget files); without notify the listeners are not told
+    // (a silent set).
     void SetToggle(UiElementId id, bool isOn, bool notify = true);
     void SetSliderValue(UiElementId id, float value, bool notify = true);
     void SetDropdownValue(UiElementId id, int value, bool notify = true);
@@ -104,10 +109,6 @@ private:
     [[nodiscard]] UiElementId FindUp(UiElementId id, bool (*accepts)(const UiElement&)) const;
     void Click(UiElementId target, const PointerEventData& data);
     void DragTo(UiElementId target, const PointerEventData& data);
-    void SetSliderFromPointer(UiElementId id, const Vector2& position);
-    void UpdateSliderGraphics(const UiSlider& slider);
-    void OpenDropdown(UiElementId id);
-    void CloseDropdown(UiElementId id);
     void EndEdit();
     void AddText(const UiText& text, const Placement& placement, std::vector<OverlayQuad>& out) const;
 

@@ -22,6 +22,10 @@ TEST(Scene_NamedValues, ReadsExactNamesBeforeTheLongestFamily)
     EXPECT_FALSE(values.Read("hub.")) << "a family needs a name after its prefix";
     EXPECT_FALSE(values.Read("nothing"));
     EXPECT_FALSE(values.Read("player.position")) << "a value that does not exist now";
+    EXPECT_TRUE(values.Has("player.position")) << "known, though it cannot be read now";
+    EXPECT_TRUE(values.Has("hub.anything"));
+    EXPECT_FALSE(values.Has("hub."));
+    EXPECT_FALSE(values.Has("nothing"));
 }
 
 TEST(Scene_NamedValues, DescribesEachKindAsMessagesShowIt)

@@ -103,5 +103,32 @@ TEST_F(Scene_Search, ComponentInChildrenAndInParent)
     EXPECT_EQ(leaf.GetComponents<Behaviour>().size(), 1U) << "queries by base type";
 }
 
+TEST_F(Scene_Search, ByTheTypeNameThatDataGives)
+{
+    build.Object("Room").Add<Probe>();
+    build.Child("Hidden").Inactive().Add<EarlyProbe>();
+    build.Object("Hall").Add<EarlyProbe>();
+    build.Template("Prefab").Add<EarlyProbe>();
+    struct Case {
+        const char* typeName;
+        bool includeInactive;
+        const char* expected; // null: none found
+    };
+    const Case cases[] = {
+        {"EarlyProbe", false, "Hall"}, {"EarlyProbe", true, "Hidden"}, {"Probe", false, "Room"},
+        {"probe", true, nullptr},      {"Behaviour", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        const Component* found = scenes.FindComponentByTypeName(c.typeName, c.includeInactive);
+        const std::string label = std::string(c.typeName) + (c.includeInactive ? " with inactive" : "");
+        if (c.expected == nullptr) {
+            EXPECT_EQ(found, nullptr) << label << ": the name is the registered one, never a base class";
+        } else {
+            ASSERT_NE(found, nullptr) << label;
+            EXPECT_EQ(found->name(), c.expected) << label;
+        }
+    }
+}
+
 } // namespace
 } // namespace facility::test

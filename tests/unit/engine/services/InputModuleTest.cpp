@@ -86,6 +86,19 @@ TEST(Input_Module, PauseAndResumeReachEverySubscriberOnceAndQuitIsKept)
     EXPECT_TRUE(world.input->QuitRequested());
 }
 
+TEST(Input_Module, TheWindowLosesAndRegainsTheFocus)
+{
+    test::DisplayWorld world;
+    world.Step();
+    EXPECT_TRUE(world.input->HasFocus());
+    world.platform.Push({.type = PlatformEventType::FocusLost});
+    world.Step();
+    EXPECT_FALSE(world.input->HasFocus());
+    world.platform.Push({.type = PlatformEventType::FocusGained});
+    world.Step();
+    EXPECT_TRUE(world.input->HasFocus());
+}
+
 TEST(Input_Module, TheSoftKeyboardShowsWhileAnInputFieldHasTheFocus)
 {
     test::DisplayWorld world;

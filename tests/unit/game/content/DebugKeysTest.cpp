@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/MemoryPreferences.hpp"
 #include "engine/services/input/Input.hpp"
 #include "engine/services/render/NullRenderService.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/content/DebugBuild.hpp"
 #include "game/content/ScreenCapture.hpp"
+#include "game/content/UtilityBehaviors.hpp"
+#include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/gameflow/VYRLoading.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -74,10 +78,68 @@ TEST_F(Content_ScreenCapture, WithADataFolderTheyGoToItsScreenshotsFolder)
     preferences.SetInt("ScreenShot", 7);
     const std::vector<std::string> files = PressL(1);
     ASSERT_EQ(files.size(), 1U);
-    const std::filesystem::path folder = persistent.path() / "Screenshots";
+    const std::filesystem::path folder = persistent.path() / "screenshots";
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(files.front(),
               folder.string() + "/ScreenShot_7_" + std::to_string(render.Scene().ScreenWidth()) + ".png");
+}
+
+// The reload key loads the active scene again, except a game scene whose hand-over record is gone: that one
+// would sit on its loading screen for ever.
+TEST(Content_ReloadKey, ReloadsTheSceneUnlessItIsAGameSceneWithoutItsHandOverRecord)
+{
+    if (!DebugKeysOn) {
+        GTEST_SKIP() << "the reload key exists in debug builds only";
+    }
+    struct Case {
+        const char* name;
+        bool gameScene;
+        bool handOverRecord;
+        bool reloads;
+    };
+    const Case cases[] = {
+        {"a menu scene", false, false, true},
+        {"the game scene while the menu's record is there", true, true, true},
+        {"the game scene once the record is gone", true, false, false},
+    };
+    for (const Case& c : cases) {
+        test::HeadlessEngine headless;
+        ScopedLogCapture log;
+        Input input;
+        headless.engine().services().Provide(input);
+        int builds = 0;
+        headless.scenes().RegisterScene("Scene", [&](SceneManager& scenes) {
+            ++builds;
+            if (c.gameScene) {
+                // Inactive, so the loading screen does not start: only its presence matters here.
+                GameObject& loading = scenes.CreateObject("Loading");
+                loading.SetActive(false);
+                loading.AddComponent<VYRLoading>();
+            }
+        });
+        headless.scenes().LoadScene("Scene");
+        GameObject& keys = headless.scenes().CreateObject("DebugKeys");
+        keys.AddComponent<UtilityBehaviors>();
+        headless.scenes().DontDestroyOnLoad(keys);
+        if (c.handOverRecord) {
+            GameObject& record = headless.scenes().CreateObject("Record");
+            record.SetActive(false);
+            record.AddComponent<MainMenuPreferences>();
+            headless.scenes().DontDestroyOnLoad(record);
+        }
+        headless.Step();
+        const int before = builds;
+        for (const bool down : {true, false}) {
+            const std::vector<InputEvent> events{InputEvent::Key(KeyCode::R, down)};
+            input.BeginFrame(events);
+            headless.Step();
+        }
+        EXPECT_EQ(builds - before, c.reloads ? 1 : 0) << c.name;
+        EXPECT_EQ(log.sink().Contains(LogLevel::Warning,
+                                      "The game scene cannot be loaded again: the menu's hand-over record is gone"),
+                  !c.reloads)
+            << c.name;
+    }
 }
 
 } // namespace

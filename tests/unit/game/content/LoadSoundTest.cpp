@@ -6,30 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/FieldVisitor.hpp"
 #include "engine/services/audio/AudioModule.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/audio/NullAudioService.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/machinery/DoorScript.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 
 namespace facility {
 namespace {
-
-// Stands in for the machinery's door: the sound table reaches it only by its type name and its field "siren".
-class SirenDoor final : public Behaviour {
-    FACILITY_COMPONENT(SirenDoor)
-
-    Handle<AudioClip> siren;
-
-    void VisitFields(FieldVisitor& fields) override { fields.Field("siren", siren); }
-};
-
-const ComponentType& SirenDoor::StaticType()
-{
-    static const ComponentType type = ComponentType::Define<SirenDoor>("DoorScript");
-    return type;
-}
 
 class Content_LoadSound : public testing::Test {
 protected:
@@ -64,7 +49,7 @@ protected:
         auto& source = object.AddComponent<AudioSource>();
         source.playOnAwake = false;
         if (door) {
-            object.AddComponent<SirenDoor>().siren = Clip("OldSiren");
+            object.AddComponent<DoorScript>().siren = Clip("OldSiren");
         }
         auto& load = object.AddComponent<LoadSound>();
         load.type = type;
@@ -147,15 +132,15 @@ TEST_F(Content_LoadSound, ACheckpointDoorGetsTheLockRoomSirenAndNothingPlays)
     sounds().LockRoomSiren = Clip("LockroomSiren");
     AudioSource& door = Start(LoadSound::Checkpoint, "");
     EXPECT_EQ(Playing(door), "");
-    EXPECT_EQ(door.GetComponent<SirenDoor>(), nullptr) << "this one was not a door: a warning, no crash";
+    EXPECT_EQ(door.GetComponent<DoorScript>(), nullptr) << "this one was not a door: a warning, no crash";
 
     AudioSource& checkpoint = Start(LoadSound::Checkpoint, "", true);
     EXPECT_EQ(Playing(checkpoint), "");
-    EXPECT_EQ(checkpoint.GetComponent<SirenDoor>()->siren, sounds().LockRoomSiren);
+    EXPECT_EQ(checkpoint.GetComponent<DoorScript>()->siren, sounds().LockRoomSiren);
 
     // A pack without the siren file leaves the door without one.
     sounds().LockRoomSiren = {};
-    EXPECT_FALSE(Start(LoadSound::Checkpoint, "", true).GetComponent<SirenDoor>()->siren);
+    EXPECT_FALSE(Start(LoadSound::Checkpoint, "", true).GetComponent<DoorScript>()->siren);
 }
 
 } // namespace

@@ -13,26 +13,12 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "engine/services/physics/PhysicsModule.hpp"
+#include "game/machinery/DoorScript.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/SceneBuilder.hpp"
 
 namespace facility {
 namespace {
-
-// Stands in for the door component, which the generator reaches by its data name.
-class ForestDoorStandIn final : public Behaviour {
-    FACILITY_COMPONENT(ForestDoorStandIn)
-
-    int key = 0;
-
-    void VisitFields(FieldVisitor& fields) override { fields.Field("key", key); }
-};
-
-const ComponentType& ForestDoorStandIn::StaticType()
-{
-    static const ComponentType type = ComponentType::Define<ForestDoorStandIn>("DoorScript");
-    return type;
-}
 
 // A forest with ground tiles whose top lies at height 6, details whose colliders start switched off, and a
 // stranger's box at the origin a unit above the ground.
@@ -54,7 +40,7 @@ struct ForestScene {
         build.Template("forest_tree").Add<BoxCollider>().SetEnabled(false);
         build.Template("forest_grass");
         build.Template("forest_twig");
-        build.Template("forest_door").Add<ForestDoorStandIn>();
+        build.Template("forest_door").Add<DoorScript>();
         build.Child("VYR860SpawnPoint");
         auto& stranger = build.Object("Stranger").Add<BoxCollider>();
         stranger.SetCenter({0.0F, 6.5F, 0.0F});
@@ -130,9 +116,9 @@ TEST(Forest_Generator, TilesAreDressedFromTheirOwnGroundAndDoorsGetTheirKeys)
     EXPECT_GT(trees, 0);
 
     const Vector3 origin = scene.generator->transform().position();
-    std::vector<ForestDoorStandIn*> doors;
+    std::vector<DoorScript*> doors;
     for (const Transform* child : scene.pivot().children()) {
-        if (auto* door = child->gameObject().GetComponent<ForestDoorStandIn>()) {
+        if (auto* door = child->gameObject().GetComponent<DoorScript>()) {
             doors.push_back(door);
         }
     }

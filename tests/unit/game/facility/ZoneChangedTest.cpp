@@ -28,8 +28,8 @@
 namespace facility {
 namespace {
 
-// A checkpoint's border volume at the origin, the hub, the sound table's zone clips and the player's body,
-// which starts outside the volume.
+// A checkpoint's border volume at the origin, the hub, the music controller, the sound table's zone clips and the
+// player's body, which starts outside the volume.
 struct Checkpoint {
     test::HeadlessEngine headless;
     NullAudioService audio;
@@ -38,8 +38,8 @@ struct Checkpoint {
     test::SceneBuilder build{headless.scenes()};
     std::vector<std::unique_ptr<AudioClip>> clips;
     RoomTemplates* hub = nullptr;
-    ZoneChanged* border = nullptr;
     Ambience* music = nullptr;
+    ZoneChanged* border = nullptr;
     GameObject* body = nullptr;
 
     Checkpoint()

@@ -11,6 +11,7 @@
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/interfaces/FacilityBuilder.hpp"
 #include "game/interfaces/GameNetwork.hpp"
+#include "game/interfaces/GameSettings.hpp"
 #include "game/interfaces/PauseScreen.hpp"
 #include "game/interfaces/PlayerBody.hpp"
 #include "game/interfaces/PlayerBodyUser.hpp"
@@ -69,6 +70,12 @@ struct StandInPauseMenu final : Behaviour, PauseScreen {
     FACILITY_STAND_IN(StandInPauseMenu)
     bool showing = false;
     [[nodiscard]] bool isShowing() const override { return showing; }
+};
+
+struct StandInSettings final : Behaviour, GameSettings {
+    FACILITY_STAND_IN(StandInSettings)
+    int applied = 0;
+    void AfterLoadUpdate() override { ++applied; }
 };
 
 // Records what the game start asks of the network.

@@ -201,7 +201,9 @@ struct Saves final : Behaviour, SavedGames {
     bool works = true;
     int saves = 0;
     [[nodiscard]] bool canSave() const override { return allowed; }
-    void SetCanSave(bool value) override { allowed = value; }
+    [[nodiscard]] bool canMove173() const override { return true; }
+    void SetCanSave(bool can) override { allowed = can; }
+    [[nodiscard]] std::string saveName() const override { return {}; }
     bool Save() override
     {
         ++saves;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gameflow/GameStart.hpp"
+#include "game/machinery/StartBreachSounds.hpp"
 #include "tests/unit/game/gameflow/SpineScene.hpp"
 
 namespace facility {
@@ -133,6 +134,25 @@ TEST(Gameflow_Loading, OpeningSequenceLeavesTheControllersOffAndStartsTheWakeUp)
     EXPECT_TRUE(game.intro->activeSelf());
     EXPECT_FALSE(game.hub->Generator->activeSelf());
     EXPECT_EQ(game.loading->player.Get(), &body->gameObject());
+}
+
+TEST(Gameflow_Loading, DirectPlaySwitchesTheBreachOnAndAppliesTheSettingsOnceTheScreenCloses)
+{
+    SpineScene game([](MainMenuPreferences& record) { record.originalSeed = "die"; });
+    GameObject& settingsObject = game.scenes.CreateObject("Settings", &game.loading->transform());
+    auto& settings = settingsObject.AddComponent<test::StandInSettings>();
+    GameObject& breach = game.scenes.CreateObject("StartBreachSounds");
+    auto& sounds = breach.AddComponent<StartBreachSounds>();
+    sounds.SetEnabled(false);
+    ASSERT_TRUE(game.engine.RunUntil([&] { return game.loading->WaitForPlayer; }, 600));
+    EXPECT_EQ(settings.applied, 0);
+
+    game.Tap();
+    EXPECT_EQ(game.Body()->started, "direct");
+    EXPECT_TRUE(sounds.enabled()) << "the breach ambience starts with play";
+    EXPECT_EQ(settings.applied, 1) << "the level stands: every setting once more";
+    EXPECT_EQ(settingsObject.transform().parent(), nullptr) << "the settings stay when the screen goes";
+    EXPECT_TRUE(settingsObject.activeInHierarchy());
 }
 
 TEST(Gameflow_Loading, AMissingTemplateShowsTheErrorLineWithTheSeed)

@@ -26,7 +26,9 @@ struct Saves final : Behaviour, SavedGames {
     FACILITY_STAND_IN(Saves)
     bool allowed = true;
     [[nodiscard]] bool canSave() const override { return allowed; }
+    [[nodiscard]] bool canMove173() const override { return true; }
     void SetCanSave(bool value) override { allowed = value; }
+    [[nodiscard]] std::string saveName() const override { return {}; }
     bool Save() override { return true; }
     void SetSaveName(const std::string& /*name*/) override {}
     void LoadGame(const std::string& /*name*/) override {}

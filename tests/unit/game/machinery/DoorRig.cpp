@@ -1,5 +1,6 @@
 #include "tests/unit/game/machinery/DoorRig.hpp"
 
+#include "game/facility/MapGenerator.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "tests/unit/game/gameflow/HubTexts.hpp"
 
@@ -15,7 +16,7 @@ DoorRig::DoorRig()
     hub->pressed = pressed;
     GiveHubTexts(scenes, *hub);
     mapRoot = &scenes.CreateObject("Map");
-    scenes.CreateObject("Generator", &mapRoot->transform()).AddComponent<StandInMapGenerator>();
+    scenes.CreateObject("Generator", &mapRoot->transform()).AddComponent<MapGenerator>();
 }
 
 DoorRig::~DoorRig() = default;

@@ -1,7 +1,7 @@
 #pragma once
 
-// A few doors built in code for the door tests: the hub with its three door clips, a map root under a stand-in
-// layout generator, and the standard door controller of the animation library.
+// A few doors built in code for the door tests: the hub with its three door clips, a map root above the layout
+// generator, and the standard door controller of the animation library.
 #include <memory>
 #include <string>
 
@@ -19,16 +19,6 @@ class RoomTemplates;
 }
 
 namespace facility::test {
-
-// Stands for the layout generator, whose object's parent is the map root.
-struct StandInMapGenerator final : Behaviour {
-    static const ComponentType& StaticType()
-    {
-        static const ComponentType type = ComponentType::Define<StandInMapGenerator>("MapGenerator");
-        return type;
-    }
-    [[nodiscard]] const ComponentType& Type() const override { return StaticType(); }
-};
 
 struct DoorRig {
     HeadlessEngine engine;

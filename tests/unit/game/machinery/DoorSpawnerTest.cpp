@@ -6,7 +6,10 @@
 #include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
 #include "engine/services/nav/NavMeshSurface.hpp"
+#include "game/entities/VYR173AI.hpp"
 #include "game/gameflow/VYRLoading.hpp"
+#include "game/interfaces/GameSettings.hpp"
+#include "game/interfaces/SavedGames.hpp"
 #include "game/machinery/DoorScript.hpp"
 #include "tests/unit/game/machinery/DoorRig.hpp"
 
@@ -125,6 +128,55 @@ TEST(Door_Spawner, TheLoadModeAddsFiftyMoreAndClosesTheScreenWithoutATap)
     EXPECT_FLOAT_EQ(rig.loading->loadingProgress, 98.0F) << "the bar stops short of the end";
     EXPECT_FALSE(rig.loading->DoorsSpawned);
     EXPECT_EQ(rig.Doors().size(), 3U);
+}
+
+// The saved-game service as a restore leaves it, and the settings service; each records what it was asked.
+struct RestoredSaves final : Behaviour, SavedGames {
+    FACILITY_COMPONENT(RestoredSaves)
+    bool vyr173Free = false;
+    [[nodiscard]] bool canSave() const override { return true; }
+    [[nodiscard]] bool canMove173() const override { return vyr173Free; }
+    void SetCanSave(bool /*canSave*/) override {}
+    [[nodiscard]] std::string saveName() const override { return {}; }
+    bool Save() override { return true; }
+    void SetSaveName(const std::string& /*name*/) override {}
+    void LoadGame(const std::string& /*name*/) override {}
+};
+
+const ComponentType& RestoredSaves::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<RestoredSaves>("RestoredSaves");
+    return type;
+}
+
+struct RecordedSettings final : Behaviour, GameSettings {
+    FACILITY_COMPONENT(RecordedSettings)
+    int applied = 0;
+    void AfterLoadUpdate() override { ++applied; }
+};
+
+const ComponentType& RecordedSettings::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<RecordedSettings>("RecordedSettings");
+    return type;
+}
+
+TEST(Door_Spawner, TheLoadModeGivesTheEntityItsSavedFreedomAndAppliesTheSettingsAgain)
+{
+    for (const bool saved : {true, false}) {
+        SpawnerRig rig;
+        rig.scenes.CreateObject("SaveLoad").AddComponent<RestoredSaves>().vyr173Free = saved;
+        auto& settings = rig.scenes.CreateObject("Settings").AddComponent<RecordedSettings>();
+        GameObject& entity = rig.scenes.CreateObject("173(Clone)");
+        entity.SetActive(false); // found while inactive too
+        auto& vyr173 = entity.AddComponent<VYR173AI>();
+        vyr173.canMove = !saved;
+
+        rig.spawner->SpawnDoorsLoad(*rig.loading);
+        ASSERT_TRUE(rig.engine.RunUntil([&] { return !rig.loading->gameObject().activeSelf(); }, 10));
+        EXPECT_EQ(vyr173.canMove, saved) << "saved " << saved;
+        EXPECT_EQ(settings.applied, 1) << "saved " << saved;
+    }
 }
 
 } // namespace

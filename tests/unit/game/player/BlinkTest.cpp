@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/entities/VYR173AI.hpp"
+#include "game/entities/VYR173Mover.hpp"
 #include "tests/unit/game/player/PlayerRig.hpp"
 
 namespace facility {
@@ -86,6 +90,39 @@ TEST_F(Meters_Blink, AShortFadeEndingInsideALongOneRefillsEarlyAndTheLongOneStil
     rig.RunFor(0.3);
     EXPECT_FALSE(blink.blscreentime);
     EXPECT_EQ(blink.m, Blink::Full);
+}
+
+// Each VYR-173 entity closes its own window 0.15 s after the blink and stops its mover then; one that may not
+// move opens none and keeps its target.
+TEST_F(Meters_Blink, ABlinkLetsEveryVYR173EntityMoveForItsWindow)
+{
+    struct Entity {
+        VYR173AI* ai;
+        VYR173Mover* mover;
+    };
+    std::vector<Entity> entities;
+    for (const bool canMove : {true, true, false}) {
+        GameObject& statue = rig.headless.scenes().CreateObject("173");
+        auto& mover = statue.AddComponent<VYR173Mover>();
+        auto& ai = statue.AddComponent<VYR173AI>();
+        ai.canMove = canMove;
+        ai.horrorPlayed = true;
+        mover.Destino = &rig.body->transform();
+        entities.push_back({&ai, &mover});
+    }
+    rig.RunFor(3.1);
+    rig.Frame({InputEvent::Key(KeyCode::Space, true), InputEvent::Key(KeyCode::Space, false)});
+    for (const Entity& entity : entities) {
+        EXPECT_EQ(entity.ai->MOVE, entity.ai->canMove);
+        EXPECT_EQ(entity.ai->horrorPlayed, !entity.ai->canMove);
+    }
+    rig.RunFor(0.1);
+    EXPECT_TRUE(entities.front().ai->MOVE) << "the window lasts 0.15 s";
+    rig.RunFor(0.1);
+    for (const Entity& entity : entities) {
+        EXPECT_FALSE(entity.ai->MOVE);
+        EXPECT_EQ(entity.mover->Destino.Get() == nullptr, entity.ai->canMove) << "the window's end stops the mover";
+    }
 }
 
 TEST_F(Meters_Blink, AWhiteFadeCoversTheScreenAndFadesOutOverAFifthOfASecond)

@@ -7,48 +7,33 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
-#include "engine/scene/FieldVisitor.hpp"
+#include "engine/services/audio/AudioClipAssets.hpp"
+#include "engine/services/audio/AudioModule.hpp"
+#include "engine/services/audio/AudioSource.hpp"
+#include "engine/services/audio/NullAudioService.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/gameflow/GM.hpp"
+#include "game/machinery/Ambience.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/unit/game/player/PlayerPartDoubles.hpp"
 #include "tests/unit/game/player/PlayerRig.hpp"
 
 namespace facility {
 namespace {
 
-// The saved-game service as the death on the hardest difficulty reads it: only the current save's name.
-struct SaveLoad final : Behaviour {
-    static const ComponentType& StaticType()
-    {
-        static const ComponentType type = ComponentType::Define<SaveLoad>("SaveLoad");
-        return type;
-    }
-    [[nodiscard]] const ComponentType& Type() const override { return StaticType(); }
-    void VisitFields(FieldVisitor& fields) override { fields.Field("saveName", saveName); }
-
-    std::string saveName;
-};
-
 class Vitals_Health : public testing::Test {
 protected:
     void SetUp() override { rig.Frame(); }
 
-    [[nodiscard]] int DeathScreens()
-    {
-        int shown = 0;
-        for (const LogLine& line : log.sink().Lines()) {
-            shown += line.text.starts_with("DieScreen.Show: ") ? 1 : 0;
-        }
-        return shown;
-    }
+    [[nodiscard]] int DeathScreens() const { return static_cast<int>(screen.shown.size()); }
 
-    ScopedLogCapture log;
     test::PlayerRig rig;
     Health& health = *rig.health;
+    test::RecordingDeathScreen& screen =
+        rig.headless.scenes().CreateObject("DieScreen").AddComponent<test::RecordingDeathScreen>();
 };
 
 TEST_F(Vitals_Health, OneTickHealsBleedsAndWarnsAsTheValuesSay)
@@ -116,8 +101,8 @@ TEST_F(Vitals_Health, AFatalHitRunsOneDeathSequenceAndTheScreenShowsTheLatestMes
     rig.RunFor(2.9);
     EXPECT_EQ(DeathScreens(), 0);
     rig.RunFor(0.2);
-    EXPECT_EQ(DeathScreens(), 1);
-    EXPECT_TRUE(log.sink().Contains("DieScreen.Show: killed again"));
+    ASSERT_EQ(DeathScreens(), 1);
+    EXPECT_EQ(screen.shown.front(), "killed again");
     rig.RunFor(5.0);
     EXPECT_EQ(DeathScreens(), 1) << "the bleeding ticks past 100 start no second sequence";
 }
@@ -199,6 +184,23 @@ TEST_F(Vitals_Health, GunfireWoundsByTheDrawnOutcomeAndCapsInjuriesAt4)
     EXPECT_GT(rig.shake->shakeAmount, 0.0F) << "every hit shakes the camera";
 }
 
+TEST_F(Vitals_Health, WhatThePlayerWearsChoosesTheWoundAndStopsTheBleeding)
+{
+    auto& worn = rig.headless.scenes().CreateObject("ItemsStatus").AddComponent<test::WornEquipmentDouble>();
+    worn.vest = 2;
+    ScriptedDrawSource draws{0.5F, 5, 0.3F};
+    ScopedDrawSource scripted(Random::Shared(), draws);
+    health.Shoot(1.0F, 0, false, "shot");
+    EXPECT_EQ(rig.hub->ShownText(), "game.shoot.msg6") << "the vest turns the hit into a graze";
+
+    worn.wears427 = true;
+    health.Bloodloss = 10.0F;
+    health.Injuries = 2.0F;
+    health.noBloodDrop = true;
+    health.HealthUpdate();
+    EXPECT_FLOAT_EQ(health.Bloodloss, 10.0F) << "VYR-427 stops the bleeding";
+}
+
 TEST_F(Vitals_Health, AMissChangesNothingAndAnInstantKillDiesBeforeItsShotIsRolled)
 {
     ScriptedDrawSource draws{0.6F, 0.6F};
@@ -218,6 +220,36 @@ TEST_F(Vitals_Health, AMissChangesNothingAndAnInstantKillDiesBeforeItsShotIsRoll
 
 namespace facility {
 namespace {
+
+// The capture by the VYR-106 entity: the looping music stops as the player lands in the pocket dimension, 5 s
+// after the catch, and is asked for the dimension's track when the black screen ends, 10.5 s after it.
+TEST(Vitals_PocketDimension, TheCaptureStopsTheMusicAndAsksForTheDimensionsTrackOnArrival)
+{
+    NullAudioService audio;
+    test::PlayerRig rig;
+    AudioModule sound{rig.headless.scenes(), audio};
+    rig.headless.engine().AddHooks(sound);
+    GameObject& holder = rig.headless.scenes().CreateObject("Music");
+    auto& music = holder.AddComponent<Ambience>();
+    auto& source = holder.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    StandInRecipe tone;
+    tone.duration = 1.0F;
+    const auto track = MakeStandInClip(audio, tone, "zone1").value();
+    rig.Frame();
+    source.clip = *track;
+    source.Play();
+
+    rig.health->TeleportToPD();
+    rig.RunFor(4.9);
+    EXPECT_TRUE(source.isPlaying());
+    rig.RunFor(0.2);
+    EXPECT_FALSE(source.isPlaying()) << "the music stops on entering the pocket dimension";
+    EXPECT_EQ(music.requestedTrack, "");
+    rig.RunFor(5.5);
+    EXPECT_EQ(music.requestedTrack, "pd");
+    rig.headless.engine().RemoveHooks(sound);
+}
 
 TEST(Vitals_HardestDeath, DeletesOnlyTheCurrentSave)
 {
@@ -242,7 +274,7 @@ TEST(Vitals_HardestDeath, DeletesOnlyTheCurrentSave)
         player.headless.engine().services().Provide(folders);
         SceneManager& scenes = player.headless.scenes();
         scenes.CreateObject("GM").AddComponent<GM>().hard = run.hard;
-        scenes.CreateObject("SaveLoad").AddComponent<SaveLoad>().saveName = run.saveName;
+        scenes.CreateObject("SaveLoad").AddComponent<test::RecordingSavedGames>().name = run.saveName;
         player.Frame();
 
         player.health->ChangeHealth(9999.0F, "killed");

@@ -19,9 +19,9 @@
 namespace facility::test {
 
 // The local player as the vitals, meters and camera motion see it, without physics: the hub, a body with Health and
-// the movement controller, a head node with the camera motion, a camera node with the gaze and the blur, a
-// shake node, and the HUD's two meters of 20 pips each. Input is fed frame by frame; frames of 0.05 s fall
-// on every tick of the meters.
+// the movement controller, a head node with the camera motion, a shake node below it that carries the camera
+// node with the gaze and the blur (as in "FPSController"), and the HUD's two meters of 20 pips each. Input is fed
+// frame by frame; frames of 0.05 s fall on every tick of the meters.
 class PlayerRig {
 public:
     PlayerRig()
@@ -34,12 +34,13 @@ public:
         body->SetTag("Player");
         controller = &body->AddComponent<FirstPersonController>();
         GameObject& head = scenes.CreateObject("Head", &body->transform());
-        GameObject& camera = scenes.CreateObject("Camera", &head.transform());
+        GameObject& shaken = scenes.CreateObject("Shake", &head.transform());
+        shake = &shaken.AddComponent<ScreenShake>();
+        GameObject& camera = scenes.CreateObject("Camera", &shaken.transform());
         camera.transform().SetLocalPosition(Vec3::up);
         gaze = &camera.AddComponent<LookAtSomePoint>();
         gaze->player = &body->transform();
         blur = &camera.AddComponent<MotionBlur>();
-        shake = &scenes.CreateObject("Shake", &camera.transform()).AddComponent<ScreenShake>();
         controller->m_Camera = &camera.transform();
         motion = &head.AddComponent<AnimTest>();
         motion->fpc = controller;

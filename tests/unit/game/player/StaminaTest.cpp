@@ -100,6 +100,22 @@ TEST_F(Meters_Stamina, ASlowerSyringeEffectLengthensTheDrainTickUntilItsTimerRun
     EXPECT_FLOAT_EQ(stamina.StaminaEffect, 1.0F);
 }
 
+TEST_F(Meters_Stamina, AZeroEffectMakesTheSmallestDrainTickAndTheQuarterSecondReturnsWithTheFactor)
+{
+    stamina.StaminaEffect = 0.0F;
+    stamina.StaminaEffectTimer = 0.0F; // the next effect tick, within a second, sets the factor back to 1
+    ToggleRun();
+    rig.RunFor(0.5, forward);
+    EXPECT_LE(stamina.m, Stamina::Full - 5) << "a pip every frame once the waiting quarter second ended";
+
+    rig.RunFor(1.0); // running without a direction: the meter holds while the factor returns
+    ASSERT_FLOAT_EQ(stamina.StaminaEffect, 1.0F);
+    const int before = stamina.m;
+    ASSERT_GT(before, 5);
+    rig.RunFor(1.0, forward);
+    EXPECT_NEAR(before - stamina.m, 4, 1) << "a pip a quarter second again";
+}
+
 TEST_F(Meters_Stamina, SupermanKillsSixtySecondsAfterTheFirstCallEvenWhenSwitchedOff)
 {
     ScopedLogCapture log;

@@ -1,9 +1,10 @@
-#include "game/entities/EntityServiceComponents.hpp"
+#include "game/entities/EntityComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/entities/NPC.hpp"
 #include "game/entities/NTFAI_improved.hpp"
 #include "game/entities/NTFAnnouncment.hpp"
+#include "game/entities/NTFWayPoint.hpp"
 #include "game/entities/VYR066.hpp"
 #include "game/entities/VYR096AI.hpp"
 #include "game/entities/VYR106AI.hpp"
@@ -14,12 +15,22 @@
 
 namespace facility {
 
-Status RegisterEntityServiceComponents(ComponentRegistry& registry)
+Status RegisterEntityComponents(ComponentRegistry& registry)
 {
-    for (const ComponentType* type :
-         {&VYR173AI::StaticType(), &VYR173Mover::StaticType(), &VYR106AI::StaticType(), &VYR106Room::StaticType(),
-          &VYR106RoomButton::StaticType(), &VYR066::StaticType(), &VYR096AI::StaticType(),
-          &NTFAI_improved::StaticType(), &NTFAnnouncment::StaticType(), &NPC::StaticType()}) {
+    const ComponentType* types[] = {
+        &VYR173AI::StaticType(),
+        &VYR173Mover::StaticType(),
+        &VYR106AI::StaticType(),
+        &VYR106Room::StaticType(),
+        &VYR106RoomButton::StaticType(),
+        &VYR066::StaticType(),
+        &VYR096AI::StaticType(),
+        &NTFAI_improved::StaticType(),
+        &NTFAnnouncment::StaticType(),
+        &NTFWayPoint::StaticType(),
+        &NPC::StaticType(),
+    };
+    for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }

@@ -1,5 +1,5 @@
 // Leaks inside third-party libraries that the leak checker must not blame on us; compiled into every test
-// program. Each line names the library's own allocation site and why it is not ours.
+// program and into the game and the tool. Each line names the library's own allocation site and why it is not ours.
 //
 // - libsndfile 1.2.0 loses the Vorbis header state when an Ogg stream ends inside its headers; the refusal is
 //   right, the few kilobytes are the library's.

@@ -1,4 +1,4 @@
-#include "game/events/EventServiceComponents.hpp"
+#include "game/events/EventComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/events/room035.hpp"
@@ -8,10 +8,15 @@
 
 namespace facility {
 
-Status RegisterEventServiceComponents(ComponentRegistry& registry)
+Status RegisterEventComponents(ComponentRegistry& registry)
 {
-    for (const ComponentType* type :
-         {&room2nuclear::StaticType(), &room035::StaticType(), &room049::StaticType(), &room860forest::StaticType()}) {
+    const ComponentType* types[] = {
+        &room2nuclear::StaticType(),
+        &room035::StaticType(),
+        &room049::StaticType(),
+        &room860forest::StaticType(),
+    };
+    for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
             return added;
         }

@@ -1,0 +1,37 @@
+#include "game/content/TimedCallNames.hpp"
+
+namespace facility {
+
+namespace {
+
+constexpr TimedCallName calls[] = {
+    {"DoorScript", "ChangeObstacleState"},
+    {"DoorScript", "VYR106Play"},
+    {"DoorScript", "miniFix"},
+    {"FirstGameStart", "LoadScene"},
+    {"Health", "HealthUpdate"},
+    {"MapGenerator", "waitNew"},
+    {"MapGenerator", "waitNew3"},
+    {"NetworkedPlayer", "updRooms"},
+    {"RoomSHOpt", "updRooms"},
+    {"RoomTemplates", "DropFarTapTargets"},
+    {"RoomTemplates", "VYR1025Update"},
+    {"Rooms", "spawnSprite"},
+    {"SlideGUI", "updater"},
+    {"Stamina", "UpdateEffect"},
+    {"VYRLoading", "ChangeLoadScreen"},
+    {"VYRLoading", "loadmap"},
+    {"VYRLoading", "loadsave"},
+    {"VYRLoading", "newNext"},
+    {"VYRLoading", "newgame"},
+    {"ZoneChanged", "pl"},
+    {"room2nuclear", "Check"},
+    {"testhand", "ExitButtonCheck"},
+    {"testhand", "VYR173Check"},
+};
+
+} // namespace
+
+std::span<const TimedCallName> TimedCallNames() { return calls; }
+
+} // namespace facility

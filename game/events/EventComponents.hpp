@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/core/Result.hpp"
+
+namespace facility {
+
+class ComponentRegistry;
+
+// Adds the component types of the room events: the warhead room, the VYR-035 cell, the VYR-049 chamber and the
+// forest monster's arrival.
+Status RegisterEventComponents(ComponentRegistry& registry);
+
+} // namespace facility

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace facility {
+
+// What the player wears and holds (`ItemsStatus`, on the player's screen overlay), as the vitals, the meters and
+// the disease read it; found by type.
+class WornEquipment {
+public:
+    virtual ~WornEquipment() = default;
+
+    // The worn item code `s1`.
+    [[nodiscard]] virtual int s1() const = 0;
+    [[nodiscard]] virtual bool using427() const = 0;
+    [[nodiscard]] virtual float timer427() const = 0;
+    // 1 no vest, 2 vest, 3 fine vest.
+    [[nodiscard]] virtual int wearingVest() const = 0;
+};
+
+} // namespace facility

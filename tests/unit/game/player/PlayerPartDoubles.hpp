@@ -1,0 +1,56 @@
+#pragma once
+
+// Recording doubles of the parts the player reaches that are not built yet: the death screen, the saved-game
+// service and the worn items. Each keeps what was asked of it.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Behaviour.hpp"
+#include "game/interfaces/DeathScreen.hpp"
+#include "game/interfaces/SavedGames.hpp"
+#include "game/interfaces/WornEquipment.hpp"
+
+namespace facility::test {
+
+// A component type declared in the class itself, as a test's double may be.
+#define FACILITY_PLAYER_DOUBLE(ClassName)                                                                              \
+public:                                                                                                                \
+    static const ::facility::ComponentType& StaticType()                                                               \
+    {                                                                                                                  \
+        static const ::facility::ComponentType type = ::facility::ComponentType::Define<ClassName>(#ClassName);        \
+        return type;                                                                                                   \
+    }                                                                                                                  \
+    [[nodiscard]] const ::facility::ComponentType& Type() const override { return StaticType(); }
+
+struct RecordingDeathScreen final : Behaviour, DeathScreen {
+    FACILITY_PLAYER_DOUBLE(RecordingDeathScreen)
+    std::vector<std::string> shown;
+    void Show(const std::string& deathMessage) override { shown.push_back(deathMessage); }
+};
+
+struct RecordingSavedGames final : Behaviour, SavedGames {
+    FACILITY_PLAYER_DOUBLE(RecordingSavedGames)
+    std::string name;
+    bool allowed = true;
+    [[nodiscard]] bool canSave() const override { return allowed; }
+    [[nodiscard]] bool canMove173() const override { return true; }
+    void SetCanSave(bool can) override { allowed = can; }
+    [[nodiscard]] std::string saveName() const override { return name; }
+    bool Save() override { return true; }
+    void SetSaveName(const std::string& saveName) override { name = saveName; }
+    void LoadGame(const std::string& /*saveName*/) override {}
+};
+
+struct WornEquipmentDouble final : Behaviour, WornEquipment {
+    FACILITY_PLAYER_DOUBLE(WornEquipmentDouble)
+    int code = 0;
+    bool wears427 = false;
+    float worn427 = 0.0F;
+    int vest = 1;
+    [[nodiscard]] int s1() const override { return code; }
+    [[nodiscard]] bool using427() const override { return wears427; }
+    [[nodiscard]] float timer427() const override { return worn427; }
+    [[nodiscard]] int wearingVest() const override { return vest; }
+};
+
+} // namespace facility::test
