@@ -11,7 +11,7 @@ namespace facility {
 RenderModule::RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
                            std::string contentFolder)
     : sceneManager(scenes), window(platform), renderService(std::move(renderer)),
-      sharedAssets(renderService->Scene(), std::move(contentFolder))
+      sharedAssets(renderService->Scene(), contentFolder), fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
 {
     Services& services = scenes.services();
     services.Provide<RenderModule>(*this);
@@ -103,7 +103,7 @@ void RenderModule::LoadFontOnce()
         return;
     }
     fontTried = true;
-    Result<FontAtlas> font = FontAtlas::Load(FontAtlas::defaultFontPath);
+    Result<FontAtlas> font = FontAtlas::Load(fontFile);
     if (!font.ok()) {
         Log::Warning("interface texts are not drawn: " + font.error());
         return;

@@ -28,7 +28,8 @@ public:
     // An entry in the render scene or the interface that belongs to a component.
     using Resource = std::variant<CameraId, RendererId, LightId, LensFlareId, MaterialId, MeshId, UiElementId>;
 
-    // Textures named by templates are read from `contentFolder` + "/textures/".
+    // Textures named by templates are read from `contentFolder` + "/textures/", the interface's font from its
+    // "fonts" folder.
     RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
                  std::string contentFolder);
     ~RenderModule() override;
@@ -68,6 +69,7 @@ private:
     UiSystem interface;
     std::vector<Owned> owned;
     std::vector<Handle<RenderComponent>> tracked;
+    std::string fontFile;
     bool fontTried = false;
 };
 

@@ -24,7 +24,8 @@ struct Glyph {
 // with stb_truetype. Characters the font lacks are drawn with the fallback glyph.
 class FontAtlas {
 public:
-    static constexpr const char* defaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The interface's font, shipped in the content folder with its licence beside it.
+    static constexpr const char* builtInFontFile = "fonts/DejaVuSans.ttf";
 
     // Bakes a font shipped with the game (fonts are trusted content, not outside input).
     static Result<FontAtlas> Build(std::span<const std::uint8_t> fontFile, float pixelHeight = 32.0F);

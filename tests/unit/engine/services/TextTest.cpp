@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
 #include "engine/services/ui/FontAtlas.hpp"
 #include "engine/services/ui/UiSystem.hpp"
@@ -35,10 +35,7 @@ TEST(Ui_Text, Utf8DecodesAndReplacesMalformedSequences)
 
 TEST(Ui_Text, TheAtlasFallsBackForMissingGlyphsAndTextSitsInItsRectangle)
 {
-    if (!std::filesystem::exists(FontAtlas::defaultFontPath)) {
-        GTEST_SKIP() << "no DejaVu Sans at " << FontAtlas::defaultFontPath;
-    }
-    Result<FontAtlas> loaded = FontAtlas::Load(FontAtlas::defaultFontPath, 32.0F);
+    Result<FontAtlas> loaded = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile, 32.0F);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     auto font = std::make_shared<const FontAtlas>(std::move(loaded).value());
     EXPECT_TRUE(font->HasGlyph(U'A'));
