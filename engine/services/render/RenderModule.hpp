@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -60,7 +62,9 @@ private:
     void SyncComponents();
     void FreeOrphans();
     void Release(const Resource& resource);
-    void LoadFontOnce();
+    // Reads the font once, then bakes each size the interface's texts asked for that is not baked yet.
+    void LoadFonts();
+    void BakeFontSize(float height);
 
     SceneManager& sceneManager;
     PlatformService& window;
@@ -70,6 +74,8 @@ private:
     std::vector<Owned> owned;
     std::vector<Handle<RenderComponent>> tracked;
     std::string fontFile;
+    std::vector<std::uint8_t> fontBytes;
+    std::set<float> bakedFontSizes;
     bool fontTried = false;
 };
 
