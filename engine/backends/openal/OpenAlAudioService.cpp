@@ -86,6 +86,37 @@ void OpenAlAudioService::ProbeExtensions()
         Log::Info("audio: every positional source fades logarithmically on this device");
     }
     AlSucceeded("probing extensions");
+    ProbeEffects();
+}
+
+void OpenAlAudioService::ProbeEffects()
+{
+    if (alcIsExtensionPresent(device->device, ALC_EXT_EFX_NAME) == ALC_TRUE) {
+        const auto genEffects = reinterpret_cast<LPALGENEFFECTS>(alGetProcAddress("alGenEffects"));
+        const auto deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(alGetProcAddress("alDeleteEffects"));
+        const auto effecti = reinterpret_cast<LPALEFFECTI>(alGetProcAddress("alEffecti"));
+        const auto genFilters = reinterpret_cast<LPALGENFILTERS>(alGetProcAddress("alGenFilters"));
+        const auto deleteFilters = reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
+        const auto filteri = reinterpret_cast<LPALFILTERI>(alGetProcAddress("alFilteri"));
+        alGetError();
+        if (genEffects != nullptr && deleteEffects != nullptr && effecti != nullptr) {
+            ALuint effect = 0;
+            genEffects(1, &effect);
+            effecti(effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+            reverb = alGetError() == AL_NO_ERROR;
+            deleteEffects(1, &effect);
+        }
+        if (genFilters != nullptr && deleteFilters != nullptr && filteri != nullptr) {
+            ALuint filter = 0;
+            genFilters(1, &filter);
+            filteri(filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+            lowPass = alGetError() == AL_NO_ERROR;
+            deleteFilters(1, &filter);
+        }
+        alGetError();
+    }
+    Log::Info(std::string("audio: room reverb ") + (reverb ? "available" : "absent") + ", low-pass filter " +
+              (lowPass ? "available" : "absent"));
 }
 
 void OpenAlAudioService::FillPool(const OpenAlSettings& settings)

@@ -71,6 +71,10 @@ public:
     [[nodiscard]] int poolSize() const { return static_cast<int>(pool.size()); }
     [[nodiscard]] int freeSources() const { return static_cast<int>(freePool.size()); }
     [[nodiscard]] int streamUnderruns() const { return streamer ? streamer->underruns() : 0; }
+    // What the device's effects extension offers, probed when the service starts: a reverb for rooms and a
+    // low-pass filter for muffled sources. A device without them plays every sound dry.
+    [[nodiscard]] bool HasReverb() const { return reverb; }
+    [[nodiscard]] bool HasLowPass() const { return lowPass; }
     // Channels of the buffer the device plays for the source's own clip; 0 when it plays none.
     [[nodiscard]] int DeviceChannels(AudioSourceId source) const;
 
@@ -104,6 +108,7 @@ private:
     OpenAlAudioService();
     Status Open(const OpenAlSettings& settings);
     void ProbeExtensions();
+    void ProbeEffects();
     void FillPool(const OpenAlSettings& settings);
     // A buffer holding the samples; 0 when the device refused them.
     static std::uint32_t FilledBuffer(const PcmClip& pcm);
@@ -133,6 +138,8 @@ private:
     Quaternion listenerRotation = IdentityRotation();
     bool listenerDirty = true;
     bool pausedAll = false;
+    bool reverb = false;
+    bool lowPass = false;
 };
 
 } // namespace facility

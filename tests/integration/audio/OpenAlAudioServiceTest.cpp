@@ -229,6 +229,21 @@ TEST_F(Audio_OpenAl, AStereoClipReachesTheDeviceAsMonoFromAPositionalSource)
     }
 }
 
+TEST_F(Audio_OpenAl, TheEffectsThatTheDeviceOffersAreProbedAtStartAndNamedInTheLog)
+{
+    ScopedLogCapture log;
+    Open({});
+    if (IsSkipped()) {
+        return;
+    }
+    const std::string expected = std::string("audio: room reverb ") + (audio->HasReverb() ? "available" : "absent") +
+                                 ", low-pass filter " + (audio->HasLowPass() ? "available" : "absent");
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Info, expected));
+    EXPECT_FALSE(log.sink().Contains(LogLevel::Warning, "audio")) << "a missing effect is no error";
+    EXPECT_TRUE(audio->HasReverb()) << "the library's own output mixes every effect";
+    EXPECT_TRUE(audio->HasLowPass());
+}
+
 TEST_F(Audio_OpenAl, DestroyingAPlayingClipStopsItFirst)
 {
     const auto clip = Tone(1.0F);
