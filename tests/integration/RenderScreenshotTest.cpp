@@ -274,7 +274,7 @@ TEST_F(Render_Screenshot, BrightnessSpritesFlaresAndMotionBlur)
 TEST_F(Render_Screenshot, InterfaceTextAndAButtonThatReactsToAClick)
 {
     RenderScene& scene = renderer.Scene();
-    Result<FontAtlas> font = FontAtlas::Load(FontAtlas::defaultFontPath);
+    Result<FontAtlas> font = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile);
     ASSERT_TRUE(font.ok()) << font.error();
     const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
     UiSystem ui;

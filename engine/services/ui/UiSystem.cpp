@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/services/input/Input.hpp"
 #include "engine/services/ui/Dropdown.hpp"
@@ -582,15 +583,42 @@ void UiSystem::ProcessInput(const Input& input)
 
 void UiSystem::SetFont(std::shared_ptr<const FontAtlas> atlas, TextureId atlasTexture)
 {
-    font = std::move(atlas);
-    fontTexture = atlasTexture;
+    fontSizes.clear();
+    AddFontSize(std::move(atlas), atlasTexture);
+}
+
+void UiSystem::AddFontSize(std::shared_ptr<const FontAtlas> atlas, TextureId atlasTexture)
+{
+    if (atlas == nullptr) {
+        return;
+    }
+    const float height = atlas->PixelHeight();
+    const auto place = std::find_if(fontSizes.begin(), fontSizes.end(),
+                                    [height](const FontSize& size) { return size.atlas->PixelHeight() >= height; });
+    fontSizes.insert(place, FontSize{std::move(atlas), atlasTexture});
+}
+
+std::set<float> UiSystem::TakeMissingFontSizes() { return std::exchange(missingFontSizes, {}); }
+
+const UiSystem::FontSize& UiSystem::FontFor(float bakeHeight) const
+{
+    const auto found = std::find_if(fontSizes.begin(), fontSizes.end(), [bakeHeight](const FontSize& size) {
+        return size.atlas->PixelHeight() >= bakeHeight;
+    });
+    if (found != fontSizes.end()) {
+        return *found;
+    }
+    missingFontSizes.insert(bakeHeight);
+    return fontSizes.back();
 }
 
 void UiSystem::AddText(const UiText& text, const Placement& placement, std::vector<OverlayQuad>& out) const
 {
-    if (font == nullptr || text.text.empty()) {
+    if (fontSizes.empty() || text.text.empty()) {
         return;
     }
+    const FontSize& fontSize = FontFor(FontAtlas::BakeHeightFor(text.fontSize * placement.unit.y));
+    const FontAtlas* font = fontSize.atlas.get();
     const float scale = text.fontSize * placement.unit.y / font->PixelHeight();
     const auto width = [&](const std::u32string& line) {
         float total = 0.0F;
@@ -628,7 +656,7 @@ void UiSystem::AddText(const UiText& text, const Placement& placement, std::vect
                                 glyph.box.height * scale},
                                glyph.uv,
                                text.color,
-                               fontTexture,
+                               fontSize.texture,
                                placement.clipped,
                                placement.clip});
             }
