@@ -178,7 +178,8 @@ const char* TypeWord(const FieldRef& field)
                                         "a list of [x, y, z]",
                                         "a list of template names",
                                         "an object path or null",
-                                        "a list of object paths"};
+                                        "a list of object paths",
+                                        "a list of records"};
     return words[field.index()];
 }
 
@@ -371,16 +372,19 @@ private:
     std::vector<Pending> pending;
 };
 
-// Sets the declared fields of one component from its "fields" object and reports every key it does not know.
+// Sets the declared fields of one component, or of one record of a list, from its "fields" object and reports
+// every key it does not know. `prefix` starts each field's label: "DoorScript." or "VYRLoading.VYRData[2].".
 class TreeBuilder::Writer final : public FieldVisitor {
 public:
-    Writer(TreeBuilder& owner, const Pending& pending) : builder(owner), entry(pending) {}
+    Writer(TreeBuilder& owner, const std::string& objectPath, const Json& values, std::string fieldPrefix)
+        : builder(owner), path(objectPath), fields(values), prefix(std::move(fieldPrefix))
+    {}
 
     void ReportUnused()
     {
-        for (const auto& [key, value] : entry.fields.Members()) {
+        for (const auto& [key, value] : fields.Members()) {
             if (used.count(key) == 0) {
-                builder.Problem(entry.path, Qualified(key), "unknown field");
+                builder.Problem(path, Qualified(key), "unknown field");
             }
         }
     }
@@ -388,14 +392,14 @@ public:
 protected:
     void Visit(std::string_view name, const FieldRef& field) override
     {
-        if (!entry.fields.Has(name)) {
+        if (!fields.Has(name)) {
             return;
         }
         used.emplace(name);
-        const Json value = entry.fields.Get(name);
+        const Json value = fields.Get(name);
         const bool ok = std::visit([&](auto* target) { return Set(target, value, name); }, field);
         if (!ok) {
-            builder.Problem(entry.path, Qualified(name), "expects " + Expected(TypeWord(field), value));
+            builder.Problem(path, Qualified(name), "expects " + Expected(TypeWord(field), value));
         }
     }
 
@@ -444,35 +448,51 @@ private:
         }
         return true;
     }
-    template <typename Assign>
-    void SetReference(const std::string& path, std::string_view name, const Assign& assign)
+    // Each record is an object of its own fields; a field it leaves out keeps the record's default.
+    bool Set(RecordListField* target, const Json& value, std::string_view name)
     {
-        GameObject* object = builder.Resolve(path);
+        const std::vector<Json> items = value.Items();
+        const bool allObjects =
+            std::all_of(items.begin(), items.end(), [](const Json& item) { return item.IsObject(); });
+        if (!value.IsArray() || !allObjects) {
+            return false;
+        }
+        target->Reset(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Writer writer(builder, path, items[i], Qualified(name) + "[" + std::to_string(i) + "].");
+            target->VisitRecord(i, writer);
+            writer.ReportUnused();
+        }
+        return true;
+    }
+    template <typename Assign>
+    void SetReference(const std::string& objectPath, std::string_view name, const Assign& assign)
+    {
+        GameObject* object = builder.Resolve(objectPath);
         if (object == nullptr) {
-            builder.Problem(entry.path, Qualified(name), "no object at path \"" + path + "\"");
+            builder.Problem(path, Qualified(name), "no object at path \"" + objectPath + "\"");
         } else if (!assign(*object)) {
-            builder.Problem(entry.path, Qualified(name), "\"" + path + "\" has nothing of the field's type");
+            builder.Problem(path, Qualified(name), "\"" + objectPath + "\" has nothing of the field's type");
         }
     }
     void Seen(const TemplateRef& ref, std::string_view name)
     {
         if (!ref.name.empty() && builder.templateNameSeen) {
-            builder.templateNameSeen(ref.name, {builder.file, entry.path, Qualified(name), ""});
+            builder.templateNameSeen(ref.name, {builder.file, path, Qualified(name), ""});
         }
     }
-    [[nodiscard]] std::string Qualified(std::string_view name) const
-    {
-        return entry.component->TypeName() + "." + std::string(name);
-    }
+    [[nodiscard]] std::string Qualified(std::string_view name) const { return prefix + std::string(name); }
 
     TreeBuilder& builder;
-    const Pending& entry;
+    const std::string& path;
+    Json fields;
+    std::string prefix;
     std::set<std::string, std::less<>> used;
 };
 
 void TreeBuilder::SetFields(const Pending& entry)
 {
-    Writer writer(*this, entry);
+    Writer writer(*this, entry.path, entry.fields, entry.component->TypeName() + ".");
     entry.component->VisitFields(writer);
     writer.ReportUnused();
 }
