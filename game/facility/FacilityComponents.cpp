@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/facility/DoorSpawner.hpp"
 #include "game/facility/ForestGenerator.hpp"
+#include "game/facility/LoadZQMap2.hpp"
 #include "game/facility/MTGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/RoomSHOpt.hpp"
@@ -16,7 +17,7 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
     const ComponentType* types[] = {
         &Rooms::StaticType(),       &MapGenerator::StaticType(),    &DoorSpawner::StaticType(),
         &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
-        &ZoneChanged::StaticType(),
+        &ZoneChanged::StaticType(), &LoadZQMap2::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
