@@ -53,10 +53,9 @@ bool ReadShortString(BinaryReader& reader, std::string& out, ZqMap& map)
         return true;
     }
     if (length > MaxZqMapNameBytes) {
-        return Stop(map,
-                    "a string of " + std::to_string(length) + " bytes is longer than " +
-                        std::to_string(MaxZqMapNameBytes),
-                    start);
+        return Stop(
+            map, "a string of " + std::to_string(length) + " bytes is longer than " + std::to_string(MaxZqMapNameBytes),
+            start);
     }
     std::span<const std::uint8_t> bytes;
     if (!reader.ReadBytes(static_cast<std::size_t>(length), bytes)) {

@@ -45,9 +45,9 @@ Json ZqMapJson(const ZqMap& map)
     }
     members.emplace_back("rooms", Json::FromArray(rooms));
     if (map.error) {
-        members.emplace_back("error", Json::FromObject({{"reason", Json::FromString(map.error->reason)},
-                                                        {"offset", Json::FromInt(static_cast<std::int64_t>(
-                                                                       map.error->offset))}}));
+        members.emplace_back(
+            "error", Json::FromObject({{"reason", Json::FromString(map.error->reason)},
+                                       {"offset", Json::FromInt(static_cast<std::int64_t>(map.error->offset))}}));
     }
     return Json::FromObject(members);
 }

@@ -105,8 +105,7 @@ TEST(LoadZQMap2_Load, WholeFilesGoOnAndBrokenOnesStopWithTheStatusLine)
     truncated.Room({.x = 9, .row = 17, .name = "start"}).Room({.x = 9, .row = 16, .name = "checkpoint1"});
     const Case cases[] = {
         {"a whole map, one name unknown", "whole.zqmap2", whole.bytes(), {"start", "room2sl", "nowhere"}, true},
-        {"a 24-character name loads, 25 fail", "long.zqmap", longName.bytes(), {"start", std::string(24, 'n')},
-         false},
+        {"a 24-character name loads, 25 fail", "long.zqmap", longName.bytes(), {"start", std::string(24, 'n')}, false},
         {"a truncated plain file", "truncated.zqmap", truncated.Truncated(2), {"start"}, false},
         {"a missing file", "missing.zqmap", {}, {}, false},
         {"a name that is a path", "../whole.zqmap2", {}, {}, false},
