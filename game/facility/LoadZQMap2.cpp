@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
-#include "engine/services/input/InputModule.hpp"
+#include "game/content/ContentFolders.hpp"
 #include "game/content/ResourcesManager.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/Rooms.hpp"
@@ -50,12 +50,12 @@ void LoadZQMap2::Load(const std::string& path)
         Fail(path, name.message());
         return;
     }
-    InputModule* input = scenes().services().Find<InputModule>();
-    if (input == nullptr) {
-        Fail(path, "no data folder");
+    const ContentFolders* folders = scenes().services().Find<ContentFolders>();
+    if (folders == nullptr) {
+        Fail(path, "no persistent data folder");
         return;
     }
-    const std::filesystem::path file = std::filesystem::path(input->platform().DataFolder()) / MapFolder / path;
+    const std::filesystem::path file = folders->persistent / MapFolder / path;
     const Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(file, MaxZqMapBytes);
     if (!bytes) {
         Fail(path, bytes.error());

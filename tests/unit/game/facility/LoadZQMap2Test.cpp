@@ -7,9 +7,7 @@
 
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Transform.hpp"
-#include "engine/services/input/InputModule.hpp"
-#include "engine/services/input/ScriptedInputService.hpp"
-#include "engine/services/platform/NullPlatformService.hpp"
+#include "game/content/ContentFolders.hpp"
 #include "game/content/ResourcesManager.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/Rooms.hpp"
@@ -31,14 +29,13 @@ struct MapScene {
     test::HeadlessEngine headless;
     SceneManager& scenes = headless.scenes();
     test::TempFolder data;
-    NullPlatformService platform{(data.path() / "").string()};
-    ScriptedInputService script;
-    InputModule input{scenes, platform, script};
+    ContentFolders folders{"data", data.path()};
     LoadZQMap2* reader = nullptr;
     VYRLoading* loading = nullptr;
 
     MapScene()
     {
+        scenes.services().Provide(folders);
         test::SceneBuilder build(scenes);
         build.Template("MapRoomPlaceholder");
         build.Add<Rooms>();
