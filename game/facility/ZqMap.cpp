@@ -41,7 +41,9 @@ bool EndOfFile(ZqMap& map, const BinaryReader& reader, std::string_view what)
     return Stop(map, "the file ends inside " + std::string(what), reader.position());
 }
 
-bool ReadShortString(BinaryReader& reader, std::string& out, ZqMap& map)
+// A short string: an int32 length, then that many single-byte characters; a length of 0 or less is the empty
+// text with no bytes.
+bool ReadString(BinaryReader& reader, std::string& out, ZqMap& map)
 {
     const std::size_t start = reader.position();
     std::int32_t length = 0;
@@ -80,14 +82,14 @@ bool ReadRoom(BinaryReader& reader, ZqMap& map)
     if (!reader.ReadByte(room.row)) {
         return EndOfFile(map, reader, "a room record");
     }
-    if (!ReadShortString(reader, room.name, map)) {
+    if (!ReadString(reader, room.name, map)) {
         return false;
     }
     if (!reader.ReadByte(room.turnCode)) {
         return EndOfFile(map, reader, "a room record");
     }
     room.turn = ZqMapTurn(room.turnCode);
-    if (!ReadShortString(reader, room.ignoredText, map)) {
+    if (!ReadString(reader, room.ignoredText, map)) {
         return false;
     }
     if (!reader.ReadFloat(room.ignoredFloat)) {
