@@ -8,7 +8,9 @@
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/facility/ZoneAmbient.hpp"
 #include "game/facility/ZoneChanged.hpp"
+#include "game/facility/ZoneRoom.hpp"
 
 namespace facility {
 
@@ -17,7 +19,8 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
     const ComponentType* types[] = {
         &Rooms::StaticType(),       &MapGenerator::StaticType(),    &DoorSpawner::StaticType(),
         &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
-        &ZoneChanged::StaticType(), &LoadZQMap2::StaticType(),
+        &ZoneChanged::StaticType(), &ZoneAmbient::StaticType(),     &ZoneRoom::StaticType(),
+        &LoadZQMap2::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
