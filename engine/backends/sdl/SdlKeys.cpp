@@ -59,6 +59,10 @@ KeyCode KeyFromSdl(std::int32_t sdlKey)
         return KeyCode::LeftArrow;
     case SDLK_RIGHT:
         return KeyCode::RightArrow;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
     default:
         return KeyCode::None;
     }

@@ -154,13 +154,23 @@ void SdlPlatformService::Translate(const SDL_Event& event, std::vector<PlatformE
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const KeyCode key = KeyFromSdl(event.key.keysym.sym);
-        if (key != KeyCode::None && event.key.repeat == 0) {
-            input.Push(InputEvent::Key(key, event.type == SDL_KEYDOWN));
+        if (key == KeyCode::None) {
+            return;
         }
+        if (event.key.repeat != 0) {
+            if (event.type == SDL_KEYDOWN) {
+                input.Push(InputEvent::KeyRepeated(key));
+            }
+            return;
+        }
+        input.Push(InputEvent::Key(key, event.type == SDL_KEYDOWN));
         return;
     }
     case SDL_TEXTINPUT:
         input.Push(InputEvent::TextTyped(event.text.text));
+        return;
+    case SDL_TEXTEDITING:
+        input.Push(InputEvent::Composition(event.edit.text, event.edit.start));
         return;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
@@ -169,6 +179,12 @@ void SdlPlatformService::Translate(const SDL_Event& event, std::vector<PlatformE
             const Vector2 delta =
                 FromWindow(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) - origin;
             input.Push(InputEvent::MouseMove(position, delta));
+        }
+        return;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            const float flip = event.wheel.direction == static_cast<Uint32>(SDL_MOUSEWHEEL_FLIPPED) ? -1.0F : 1.0F;
+            input.Push(InputEvent::MouseWheel(Vector2(event.wheel.preciseX, event.wheel.preciseY) * flip));
         }
         return;
     case SDL_MOUSEBUTTONDOWN:
