@@ -68,6 +68,17 @@ KeyCode KeyFromSdl(std::int32_t sdlKey)
     }
 }
 
+std::optional<InputEvent> KeyEventFromSdl(std::int32_t sdlKey, bool down, bool repeat)
+{
+    const KeyCode key = KeyFromSdl(sdlKey);
+    if (key == KeyCode::None || (repeat && !down)) {
+        return std::nullopt;
+    }
+    return repeat ? InputEvent::KeyRepeated(key) : InputEvent::Key(key, down);
+}
+
+Vector2 WheelFromSdl(float x, float y, bool flipped) { return Vector2(x, y) * (flipped ? -1.0F : 1.0F); }
+
 Vector2 ScreenFromWindow(float x, float y, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight)
 {
     const float scaleX = windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1.0F;

@@ -152,20 +152,11 @@ void SdlPlatformService::Translate(const SDL_Event& event, std::vector<PlatformE
         }
         return;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const KeyCode key = KeyFromSdl(event.key.keysym.sym);
-        if (key == KeyCode::None) {
-            return;
+    case SDL_KEYUP:
+        if (const auto key = KeyEventFromSdl(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0)) {
+            input.Push(*key);
         }
-        if (event.key.repeat != 0) {
-            if (event.type == SDL_KEYDOWN) {
-                input.Push(InputEvent::KeyRepeated(key));
-            }
-            return;
-        }
-        input.Push(InputEvent::Key(key, event.type == SDL_KEYDOWN));
         return;
-    }
     case SDL_TEXTINPUT:
         input.Push(InputEvent::TextTyped(event.text.text));
         return;
@@ -183,8 +174,8 @@ void SdlPlatformService::Translate(const SDL_Event& event, std::vector<PlatformE
         return;
     case SDL_MOUSEWHEEL:
         if (event.wheel.which != SDL_TOUCH_MOUSEID) {
-            const float flip = event.wheel.direction == static_cast<Uint32>(SDL_MOUSEWHEEL_FLIPPED) ? -1.0F : 1.0F;
-            input.Push(InputEvent::MouseWheel(Vector2(event.wheel.preciseX, event.wheel.preciseY) * flip));
+            const bool flipped = event.wheel.direction == static_cast<Uint32>(SDL_MOUSEWHEEL_FLIPPED);
+            input.Push(InputEvent::MouseWheel(WheelFromSdl(event.wheel.preciseX, event.wheel.preciseY, flipped)));
         }
         return;
     case SDL_MOUSEBUTTONDOWN:
