@@ -23,6 +23,8 @@ struct RectTransform {
     Vector2 anchoredPosition{0.0F};
     Vector2 sizeDelta{100.0F, 100.0F};
     Vector2 localScale{1.0F};
+    // Degrees counter-clockwise about the pivot, turning everything the element holds with it.
+    float rotation = 0.0F;
 };
 
 // A screen-space overlay canvas. With scale-with-screen-size, one canvas unit is scaled so that the reference

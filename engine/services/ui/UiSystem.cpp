@@ -302,10 +302,12 @@ void UiSystem::Place(UiElementId id, const Placement& parent)
     const Vector2 min = pivotPoint - size * rect.pivot;
 
     Placement placement{{min.x, min.y, size.x, size.y}, parent.unit * rect.localScale, parent.clipped, parent.clip};
+    placement.turn = parent.turn.Then(glm::radians(rect.rotation), pivotPoint);
     placements[id] = placement;
     Placement forChildren = placement;
     if (node.element.scrollRect) {
-        forChildren.clip = parent.clipped ? Intersect(parent.clip, placement.rect) : placement.rect;
+        const Rect view = placement.turn.Bounds(placement.rect);
+        forChildren.clip = parent.clipped ? Intersect(parent.clip, view) : view;
         forChildren.clipped = true;
     }
     if (node.element.layoutGroup && Invertible(placement.unit)) {
@@ -372,7 +374,7 @@ Rect UiSystem::ScreenRect(UiElementId id)
 {
     Layout();
     const auto found = placements.find(id);
-    return found == placements.end() ? Rect{} : found->second.rect;
+    return found == placements.end() ? Rect{} : found->second.turn.Moved(found->second.rect);
 }
 
 Vector2 UiSystem::ScreenUnit(UiElementId id)
@@ -391,10 +393,14 @@ void UiSystem::DrawOnTop(UiElementId id)
 
 Vector2 UiSystem::ScreenPosition(UiElementId id)
 {
-    const Rect rect = ScreenRect(id);
+    Layout();
+    const auto found = placements.find(id);
     const UiElement* element = Find(id);
-    const Vector2 pivot = element == nullptr ? Vector2(0.5F) : element->rect.pivot;
-    return Vector2(rect.x, rect.y) + pivot * Vector2(rect.width, rect.height);
+    if (found == placements.end() || element == nullptr) {
+        return Vector2(0.0F);
+    }
+    const Rect& rect = found->second.rect;
+    return found->second.turn.Apply(Vector2(rect.x, rect.y) + element->rect.pivot * Vector2(rect.width, rect.height));
 }
 
 void UiSystem::SetNativeSize(UiElementId id, const RenderScene& scene)
@@ -502,7 +508,7 @@ UiElementId UiSystem::HitTest(const Vector2& position)
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
         const UiElement& element = nodes.Get(*it)->element;
         const Placement& placement = placements[*it];
-        if (IsRaycastTarget(element) && Contains(placement.rect, position) &&
+        if (IsRaycastTarget(element) && Contains(placement.rect, placement.turn.Undo(position)) &&
             (!placement.clipped || Contains(placement.clip, position))) {
             return *it;
         }
@@ -816,6 +822,7 @@ void UiSystem::Draw(RenderScene& scene)
     for (const UiElementId id : drawOrder) {
         const UiElement& element = nodes.Get(id)->element;
         const Placement& placement = placements[id];
+        const std::size_t first = out.size();
         if (element.image && element.image->enabled) {
             OverlayQuad quad{placement.rect, {0, 0, 1, 1}, element.image->color, {}, placement.clipped, placement.clip};
             const SpriteData* sprite = scene.FindSprite(element.image->sprite);
@@ -839,6 +846,10 @@ void UiSystem::Draw(RenderScene& scene)
             if (editing) {
                 AddCaret(*element.text, placement, false, out);
             }
+        }
+        for (std::size_t i = first; i < out.size(); ++i) {
+            out[i].rect = placement.turn.Moved(out[i].rect);
+            out[i].angle = placement.turn.angle;
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/services/render/RenderScene.hpp"
 #include "engine/services/ui/FontAtlas.hpp"
 #include "engine/services/ui/UiElement.hpp"
+#include "engine/services/ui/UiTurn.hpp"
 
 namespace facility {
 
@@ -100,11 +101,14 @@ private:
         std::vector<UiElementId> children;
         bool onTop = false;
     };
+    // Elements are laid out unturned; each carries the turn from there to the screen (its own rotation about its
+    // pivot after its parents'). Clips are screen rectangles.
     struct Placement {
         Rect rect;
         Vector2 unit{1.0F};
         bool clipped = false;
         Rect clip;
+        UiTurn turn{};
     };
     struct PointerState {
         UiElementId pressed;

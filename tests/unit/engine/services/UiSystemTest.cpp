@@ -202,6 +202,31 @@ TEST_F(Ui_Layout, AFittedGroupGrowsWithWhatItHoldsAndSkipsHiddenChildren)
     ExpectRect(ui.ScreenRect(rows[2]), {100, 134, 200, 30}, "the hidden row leaves no gap");
 }
 
+TEST_F(Ui_Layout, ARotatedElementTurnsAboutItsPivotWithWhatItHolds)
+{
+    const UiElementId dial = Panel(canvas, "dial", {100, 100, 200, 100});
+    ui.Find(dial)->rect.rotation = 90;
+    const UiElementId marker = ui.CreateElement(dial, "marker", {.anchorMin = {1, 1}, .anchorMax = {1, 1}});
+    const UiElementId upright =
+        ui.CreateElement(marker, "upright", {.pivot = {0, 0}, .sizeDelta = {40, 10}, .rotation = -90});
+
+    EXPECT_NEAR(glm::distance(ui.ScreenPosition(dial), Vector2(100, 100)), 0, 1e-3F) << "the pivot stays";
+    const Vector2 corner = ui.ScreenPosition(marker);
+    EXPECT_NEAR(corner.x, 0, 1e-3F) << "the top-right corner turned a quarter to the left";
+    EXPECT_NEAR(corner.y, 300, 1e-3F);
+    ExpectRect(ui.ScreenRect(upright), {0, 300, 40, 10}, "turned back upright about its own pivot");
+
+    EXPECT_EQ(ui.HitTest({50, 250}), dial) << "inside the turned rectangle";
+    EXPECT_EQ(ui.HitTest({250, 150}), UiElementId{}) << "where it was before it turned";
+
+    RenderScene scene;
+    ui.Draw(scene);
+    ASSERT_EQ(scene.Overlay().size(), 1U);
+    const OverlayQuad& drawn = scene.Overlay().front();
+    EXPECT_NEAR(drawn.angle, glm::half_pi<float>(), 1e-5F) << "the renderer turns the quad about its centre";
+    ExpectRect(drawn.rect, {-50, 150, 200, 100}, "centred where the turn took the centre");
+}
+
 TEST_F(Ui_Pointer, AButtonClicksOnReleaseOverItself)
 {
     int clicks = 0;
