@@ -6,6 +6,7 @@
 #include "apps/common/ScriptRunner.hpp"
 #include "engine/app/EngineModules.hpp"
 #include "engine/core/Clock.hpp"
+#include "engine/core/ContentLocation.hpp"
 #include "engine/core/FilePreferences.hpp"
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Log.hpp"
@@ -18,15 +19,9 @@
 #include "game/content/StartupScenes.hpp"
 #include "game/gameflow/GameNetworkLink.hpp"
 
-#ifndef FACILITY_CONTENT_DIR
-#define FACILITY_CONTENT_DIR "data"
-#endif
-
 namespace facility {
 
-namespace {} // namespace
-
-std::filesystem::path GameApp::DefaultContentFolder() { return FACILITY_CONTENT_DIR; }
+std::filesystem::path GameApp::DefaultContentFolder() { return FindContentFolder(ProgramFolder()); }
 
 GameApp::GameApp(Settings settings) : config(std::move(settings)) {}
 

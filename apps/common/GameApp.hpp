@@ -49,7 +49,8 @@ public:
     // Safe from a signal handler.
     void Quit() { quitRequested = true; }
 
-    // Where the built-in content lives when nothing else is said: the source tree's data folder.
+    // Where the built-in content lives when nothing else is said: found from the program's own folder (see
+    // FindContentFolder), whatever folder the game was started from.
     static std::filesystem::path DefaultContentFolder();
 
 private:

@@ -165,7 +165,7 @@ void AddGameflowValues(NamedValues& values, SceneManager& scenes)
             return std::nullopt;
         }
         if (field == "shownText") {
-            return hub->shownText;
+            return hub->ShownText();
         }
         return FieldReader::Read(*hub, field);
     });

@@ -12,8 +12,8 @@
 #include "engine/services/anim/AnimationModule.hpp"
 #include "engine/services/audio/AudioComponents.hpp"
 #include "engine/services/audio/AudioModule.hpp"
+#include "engine/services/gameservices/DesktopGameServicesBackend.hpp"
 #include "engine/services/gameservices/GameServicesModule.hpp"
-#include "engine/services/gameservices/NullGameServicesBackend.hpp"
 #include "engine/services/http/HttpModule.hpp"
 #include "engine/services/input/InputModule.hpp"
 #include "engine/services/net/LoopbackNetwork.hpp"
@@ -44,8 +44,9 @@ EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& setting
     networkModule = std::make_unique<NetworkModule>(
         scenes, transports.Create(settings.networkTransport ? std::string_view{} : "loopback"));
     httpModule = std::make_unique<HttpModule>(engine.services(), std::make_shared<CurlHttpBackend>());
-    gameServicesModule =
-        std::make_unique<GameServicesModule>(engine.services(), std::make_shared<NullGameServicesBackend>());
+    // Desktop runs have no ad service and keep their unlocks in the data folder.
+    gameServicesModule = std::make_unique<GameServicesModule>(
+        engine.services(), std::make_shared<DesktopGameServicesBackend>(settings.dataFolder));
     physicsModule = std::make_unique<PhysicsModule>(scenes, CreateBulletPhysicsWorld(), CreateRecastNavigationWorld());
     animationModule = std::make_unique<AnimationModule>(scenes);
     for (const auto& problem : animationModule->library().LoadFolder(settings.contentFolder)) {

@@ -20,8 +20,8 @@ namespace {
 
 using Problems = std::vector<ContentProblem>;
 
-const std::set<std::string, std::less<>> objectKeys = {"name",     "tag",   "layer",      "active",  "position",
-                                                       "rotation", "scale", "components", "children"};
+const std::set<std::string, std::less<>> objectKeys = {"name",     "template", "tag",   "layer",      "active",
+                                                       "position", "rotation", "scale", "components", "children"};
 const std::set<std::string, std::less<>> componentKeys = {"type", "enabled", "fields"};
 
 std::optional<std::string> ReadText(const std::filesystem::path& file, Problems& problems)
@@ -178,7 +178,8 @@ const char* TypeWord(const FieldRef& field)
                                         "a list of [x, y, z]",
                                         "a list of template names",
                                         "an object path or null",
-                                        "a list of object paths"};
+                                        "a list of object paths",
+                                        "a list of records"};
     return words[field.index()];
 }
 
@@ -188,9 +189,13 @@ class TreeBuilder {
 public:
     using MakeRoot = std::function<GameObject&(const std::string& name)>;
     using NameSeen = std::function<void(const std::string& name, ContentProblem where)>;
+    // The template an object of the file copies, or null with the reason in `why`.
+    using FindNested = std::function<GameObject*(const std::string& name, std::string& why)>;
 
-    TreeBuilder(const ComponentRegistry& components, std::string fileLabel, Problems& found, NameSeen seen)
-        : registry(components), file(std::move(fileLabel)), problems(found), templateNameSeen(std::move(seen))
+    TreeBuilder(const ComponentRegistry& components, std::string fileLabel, Problems& found, NameSeen seen,
+                FindNested nested = {})
+        : registry(components), file(std::move(fileLabel)), problems(found), templateNameSeen(std::move(seen)),
+          findNested(std::move(nested))
     {}
 
     // `fileName` names a root object that has no "name" of its own.
@@ -222,18 +227,33 @@ private:
     void Build(const Json& description, Transform* parent, const std::string& parentPath, const MakeRoot& makeRoot,
                int depth, const std::string& fileName = {})
     {
-        const bool named = description.Get("name").IsString() || (!fileName.empty() && !description.Has("name"));
+        const std::string copies = description.GetString("template");
+        const std::string fallbackName = !fileName.empty() ? fileName : copies;
+        const bool named = description.Get("name").IsString() || (!fallbackName.empty() && !description.Has("name"));
         if (!description.IsObject() || !named) {
             Problem(parentPath, "", "an object needs at least a \"name\"");
             return;
         }
-        const std::string name = description.GetString("name", fileName);
+        const std::string name = description.GetString("name", fallbackName);
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         if (depth >= ContentLoader::maximumDepth) {
             Problem(path, "", "objects are nested too deeply");
             return;
         }
-        GameObject& object = parent != nullptr ? parent->scenes().CreateObject(name, parent) : makeRoot(name);
+        GameObject* made = nullptr;
+        if (description.Has("template")) {
+            made = CopyNested(description.Get("template"), parent, path, depth);
+            if (made == nullptr) {
+                return;
+            }
+            made->SetName(name);
+        } else if (++objectCount > ContentLoader::maximumObjects) {
+            Problem(path, "", "the file builds more than 65536 objects");
+            return;
+        }
+        GameObject& object = made != nullptr
+                                 ? *made
+                                 : (parent != nullptr ? parent->scenes().CreateObject(name, parent) : makeRoot(name));
         if (parent == nullptr) {
             roots.push_back(&object);
         }
@@ -263,6 +283,54 @@ private:
                 Build(child, &object.transform(), path, makeRoot, depth + 1);
             }
         }
+    }
+
+    // A copy of another template under `parent`, its references pointing into the copy as Instantiate makes
+    // them; the copy keeps the template's pose unless the object's own keys change it.
+    GameObject* CopyNested(const Json& templateName, Transform* parent, const std::string& path, int depth)
+    {
+        if (!findNested || parent == nullptr) {
+            Problem(path, "",
+                    parent == nullptr ? "\"template\" cannot copy another template at the root"
+                                      : "\"template\" is for objects inside templates");
+            return nullptr;
+        }
+        if (!templateName.IsString() || templateName.AsString().empty()) {
+            Problem(path, "", "\"template\" must be the name of a template");
+            return nullptr;
+        }
+        std::string why;
+        GameObject* nested = findNested(templateName.AsString(), why);
+        if (nested == nullptr) {
+            Problem(path, "", why);
+            return nullptr;
+        }
+        const TreeSize size = Measure(*nested);
+        if (depth + size.height > ContentLoader::maximumDepth) {
+            Problem(path, "", "objects are nested too deeply");
+            return nullptr;
+        }
+        objectCount += size.objects;
+        if (objectCount > ContentLoader::maximumObjects) {
+            Problem(path, "", "the file builds more than 65536 objects");
+            return nullptr;
+        }
+        return &parent->scenes().Instantiate(*nested, *parent);
+    }
+
+    struct TreeSize {
+        int height = 0;
+        std::size_t objects = 0;
+    };
+    static TreeSize Measure(const GameObject& root)
+    {
+        TreeSize size{1, 1};
+        for (const Transform* child : root.transform().children()) {
+            const TreeSize below = Measure(child->gameObject());
+            size.height = std::max(size.height, below.height + 1);
+            size.objects += below.objects;
+        }
+        return size;
     }
 
     void ReadObjectSettings(const Json& description, GameObject& object, const std::string& path)
@@ -367,20 +435,25 @@ private:
     std::string file;
     Problems& problems;
     NameSeen templateNameSeen;
+    FindNested findNested;
+    std::size_t objectCount = 0;
     std::vector<GameObject*> roots;
     std::vector<Pending> pending;
 };
 
-// Sets the declared fields of one component from its "fields" object and reports every key it does not know.
+// Sets the declared fields of one component, or of one record of a list, from its "fields" object and reports
+// every key it does not know. `prefix` starts each field's label: "DoorScript." or "VYRLoading.VYRData[2].".
 class TreeBuilder::Writer final : public FieldVisitor {
 public:
-    Writer(TreeBuilder& owner, const Pending& pending) : builder(owner), entry(pending) {}
+    Writer(TreeBuilder& owner, const std::string& objectPath, const Json& values, std::string fieldPrefix)
+        : builder(owner), path(objectPath), fields(values), prefix(std::move(fieldPrefix))
+    {}
 
     void ReportUnused()
     {
-        for (const auto& [key, value] : entry.fields.Members()) {
+        for (const auto& [key, value] : fields.Members()) {
             if (used.count(key) == 0) {
-                builder.Problem(entry.path, Qualified(key), "unknown field");
+                builder.Problem(path, Qualified(key), "unknown field");
             }
         }
     }
@@ -388,14 +461,14 @@ public:
 protected:
     void Visit(std::string_view name, const FieldRef& field) override
     {
-        if (!entry.fields.Has(name)) {
+        if (!fields.Has(name)) {
             return;
         }
         used.emplace(name);
-        const Json value = entry.fields.Get(name);
+        const Json value = fields.Get(name);
         const bool ok = std::visit([&](auto* target) { return Set(target, value, name); }, field);
         if (!ok) {
-            builder.Problem(entry.path, Qualified(name), "expects " + Expected(TypeWord(field), value));
+            builder.Problem(path, Qualified(name), "expects " + Expected(TypeWord(field), value));
         }
     }
 
@@ -444,35 +517,51 @@ private:
         }
         return true;
     }
-    template <typename Assign>
-    void SetReference(const std::string& path, std::string_view name, const Assign& assign)
+    // Each record is an object of its own fields; a field it leaves out keeps the record's default.
+    bool Set(RecordListField* target, const Json& value, std::string_view name)
     {
-        GameObject* object = builder.Resolve(path);
+        const std::vector<Json> items = value.Items();
+        const bool allObjects =
+            std::all_of(items.begin(), items.end(), [](const Json& item) { return item.IsObject(); });
+        if (!value.IsArray() || !allObjects) {
+            return false;
+        }
+        target->Reset(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            Writer writer(builder, path, items[i], Qualified(name) + "[" + std::to_string(i) + "].");
+            target->VisitRecord(i, writer);
+            writer.ReportUnused();
+        }
+        return true;
+    }
+    template <typename Assign>
+    void SetReference(const std::string& objectPath, std::string_view name, const Assign& assign)
+    {
+        GameObject* object = builder.Resolve(objectPath);
         if (object == nullptr) {
-            builder.Problem(entry.path, Qualified(name), "no object at path \"" + path + "\"");
+            builder.Problem(path, Qualified(name), "no object at path \"" + objectPath + "\"");
         } else if (!assign(*object)) {
-            builder.Problem(entry.path, Qualified(name), "\"" + path + "\" has nothing of the field's type");
+            builder.Problem(path, Qualified(name), "\"" + objectPath + "\" has nothing of the field's type");
         }
     }
     void Seen(const TemplateRef& ref, std::string_view name)
     {
         if (!ref.name.empty() && builder.templateNameSeen) {
-            builder.templateNameSeen(ref.name, {builder.file, entry.path, Qualified(name), ""});
+            builder.templateNameSeen(ref.name, {builder.file, path, Qualified(name), ""});
         }
     }
-    [[nodiscard]] std::string Qualified(std::string_view name) const
-    {
-        return entry.component->TypeName() + "." + std::string(name);
-    }
+    [[nodiscard]] std::string Qualified(std::string_view name) const { return prefix + std::string(name); }
 
     TreeBuilder& builder;
-    const Pending& entry;
+    const std::string& path;
+    Json fields;
+    std::string prefix;
     std::set<std::string, std::less<>> used;
 };
 
 void TreeBuilder::SetFields(const Pending& entry)
 {
-    Writer writer(*this, entry);
+    Writer writer(*this, entry.path, entry.fields, entry.component->TypeName() + ".");
     entry.component->VisitFields(writer);
     writer.ReportUnused();
 }
@@ -547,21 +636,62 @@ std::vector<ContentProblem> ContentLoader::LoadFolder(const std::filesystem::pat
         }
         std::vector<std::filesystem::path> files = ContentFiles(folder, problems);
         std::set<std::string> names;
+        std::erase_if(files, [&](const std::filesystem::path& file) {
+            if (names.insert(file.stem().string()).second) {
+                return false;
+            }
+            problems.push_back({file.string(), "", "", "another file has the name \"" + file.stem().string() + "\""});
+            return true;
+        });
+        load(files);
+    };
+    // Every template file is read first, so that a template may copy one whose file comes later in name order.
+    loadAll("templates", [&](const std::vector<std::filesystem::path>& files) {
         for (const auto& file : files) {
-            if (!names.insert(file.stem().string()).second) {
-                problems.push_back(
-                    {file.string(), "", "", "another file has the name \"" + file.stem().string() + "\""});
+            if (const auto text = ReadText(file, problems)) {
+                waiting[file.stem().string()] = {file.string(), *text};
+            }
+        }
+        for (const auto& file : files) {
+            const auto found = waiting.find(file.stem().string());
+            if (found == waiting.end()) {
                 continue;
             }
-            const Problems found = load(file);
+            const WaitingTemplate next = std::move(found->second);
+            waiting.erase(found);
+            const Problems loaded = LoadTemplateText(file.stem().string(), next.text, next.file);
+            problems.insert(problems.end(), loaded.begin(), loaded.end());
+        }
+    });
+    loadAll("scenes", [&](const std::vector<std::filesystem::path>& files) {
+        for (const auto& file : files) {
+            const Problems found = LoadScene(file);
             problems.insert(problems.end(), found.begin(), found.end());
         }
-    };
-    loadAll("templates", [this](const std::filesystem::path& file) { return LoadTemplate(file); });
-    loadAll("scenes", [this](const std::filesystem::path& file) { return LoadScene(file); });
+    });
     const Problems names = CheckTemplateNames();
     problems.insert(problems.end(), names.begin(), names.end());
     return problems;
+}
+
+GameObject* ContentLoader::NestedTemplate(const std::string& name, std::string& why,
+                                          std::vector<ContentProblem>& problems)
+{
+    if (building.count(name) != 0) {
+        why = "templates copy each other in a circle through \"" + name + "\"";
+        return nullptr;
+    }
+    if (const auto found = waiting.find(name); found != waiting.end()) {
+        const WaitingTemplate next = std::move(found->second);
+        waiting.erase(found);
+        const Problems loaded = LoadTemplateText(name, next.text, next.file);
+        problems.insert(problems.end(), loaded.begin(), loaded.end());
+    }
+    GameObject* nested = scenes.FindTemplate(name);
+    if (nested == nullptr) {
+        why = "no template named \"" + name + "\"";
+    }
+    return nested;
 }
 
 std::vector<ContentProblem> ContentLoader::LoadTemplate(const std::filesystem::path& file)
@@ -590,11 +720,18 @@ std::vector<ContentProblem> ContentLoader::LoadTemplateText(const std::string& n
         problems.push_back({file, "", "", "the root object must be named \"" + name + "\" like its file"});
         return problems;
     }
-    TreeBuilder builder(registry, file, problems, [this](const std::string& used, ContentProblem where) {
-        templateNames.push_back({used, std::move(where)});
-    });
+    TreeBuilder builder(
+        registry, file, problems,
+        [this](const std::string& used, ContentProblem where) {
+            templateNames.push_back({used, std::move(where)});
+        },
+        [this, &problems](const std::string& nested, std::string& why) {
+            return NestedTemplate(nested, why, problems);
+        });
+    building.insert(name);
     builder.BuildRoot(
         *json, [this](const std::string& rootName) -> GameObject& { return scenes.CreateTemplate(rootName); }, name);
+    building.erase(name);
     builder.SetFields();
     ++templatesLoaded;
     return problems;

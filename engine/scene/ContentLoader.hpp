@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,7 @@
 namespace facility {
 
 class ComponentRegistry;
+class GameObject;
 class SceneManager;
 
 // One thing wrong with a data file, with where it is.
@@ -29,10 +32,13 @@ class ContentLoader {
 public:
     static constexpr std::uintmax_t maximumFileBytes = 16U * 1024U * 1024U;
     static constexpr int maximumDepth = 64;
+    // Objects one file builds, counting those of the templates it copies.
+    static constexpr std::size_t maximumObjects = 65536;
 
     ContentLoader(SceneManager& scenes, const ComponentRegistry& components);
 
-    // Every "*.json" below "templates" and "scenes" in `dataFolder`, in name order, then CheckTemplateNames.
+    // Every "*.json" below "templates" and "scenes" in `dataFolder`, in name order, then CheckTemplateNames. A
+    // template that copies another ("template" on one of its objects) is built after the one it copies.
     // Names are file names without ".json". What is skipped is a problem too: a link to nothing, and anything
     // named "*.json" that is not a file. JSON is read under the core wrapper's caps, and a number that a float
     // cannot hold (1e39 and beyond) is refused rather than read as infinity.
@@ -55,8 +61,19 @@ private:
         ContentProblem where;
     };
 
+    struct WaitingTemplate {
+        std::string file;
+        std::string text;
+    };
+
+    // The template that an object being built copies: built now when its file is still waiting; null, with the
+    // reason, when there is none or when it is being built itself.
+    GameObject* NestedTemplate(const std::string& name, std::string& why, std::vector<ContentProblem>& problems);
+
     SceneManager& scenes;
     const ComponentRegistry& registry;
+    std::map<std::string, WaitingTemplate, std::less<>> waiting; // read by LoadFolder, not built yet
+    std::set<std::string, std::less<>> building;
     std::vector<NamedTemplate> templateNames;
     int templatesLoaded = 0;
     int scenesLoaded = 0;

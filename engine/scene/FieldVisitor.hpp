@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -41,10 +42,25 @@ public:
     virtual bool AppendFromObject(GameObject& object) = 0;
 };
 
+class FieldVisitor;
+
+// One std::vector<R> field of plain records, seen without its R. A record declares its own fields with a member
+// `void VisitFields(FieldVisitor&)`, as a component does.
+class RecordListField {
+public:
+    virtual ~RecordListField() = default;
+    [[nodiscard]] virtual std::size_t Size() const = 0;
+    // Replaces the list with `size` records that hold their defaults.
+    virtual void Reset(std::size_t size) = 0;
+    // Walks the fields of record `index`, which must be below Size().
+    virtual void VisitRecord(std::size_t index, FieldVisitor& visitor) = 0;
+};
+
 // A pointer to one declared field, whatever its type.
-using FieldRef = std::variant<bool*, int*, float*, std::string*, Vector2*, Vector3*, Vector4*, Quaternion*,
-                              TemplateRef*, std::vector<int>*, std::vector<float>*, std::vector<std::string>*,
-                              std::vector<Vector3>*, std::vector<TemplateRef>*, ReferenceField*, ReferenceListField*>;
+using FieldRef =
+    std::variant<bool*, int*, float*, std::string*, Vector2*, Vector3*, Vector4*, Quaternion*, TemplateRef*,
+                 std::vector<int>*, std::vector<float>*, std::vector<std::string>*, std::vector<Vector3>*,
+                 std::vector<TemplateRef>*, ReferenceField*, ReferenceListField*, RecordListField*>;
 
 // Walks the fields a component declares in Component::VisitFields. The loaders of templates, scenes and saved
 // games, the console and Instantiate each implement Visit; components only call Field.
@@ -53,7 +69,8 @@ public:
     virtual ~FieldVisitor() = default;
 
     // Supported: bool, int, float, std::string, Vector2, Vector3, Vector4 (colours), Quaternion, TemplateRef,
-    // vectors of int, float, std::string, Vector3 and TemplateRef, Handle<T> and std::vector<Handle<T>>.
+    // vectors of int, float, std::string, Vector3 and TemplateRef, Handle<T> and std::vector<Handle<T>>, and
+    // vectors of records whose fields are of these kinds.
     template <typename T>
     void Field(std::string_view name, T& value)
     {
@@ -64,6 +81,9 @@ public:
     void Field(std::string_view name, Handle<T>& handle);
     template <typename T>
     void Field(std::string_view name, std::vector<Handle<T>>& handles);
+    template <typename R>
+    requires requires(R& record, FieldVisitor& visitor) { record.VisitFields(visitor); }
+    void Field(std::string_view name, std::vector<R>& records);
 
 protected:
     virtual void Visit(std::string_view name, const FieldRef& field) = 0;
@@ -142,6 +162,18 @@ private:
     std::vector<Handle<T>>& handles;
 };
 
+template <typename R>
+class RecordList final : public RecordListField {
+public:
+    explicit RecordList(std::vector<R>& field) : records(field) {}
+    [[nodiscard]] std::size_t Size() const override { return records.size(); }
+    void Reset(std::size_t size) override { records.assign(size, R{}); }
+    void VisitRecord(std::size_t index, FieldVisitor& visitor) override { records.at(index).VisitFields(visitor); }
+
+private:
+    std::vector<R>& records;
+};
+
 } // namespace detail
 
 template <typename T>
@@ -156,6 +188,14 @@ void FieldVisitor::Field(std::string_view name, std::vector<Handle<T>>& handles)
 {
     detail::HandleListField<T> field(handles);
     Visit(name, FieldRef(static_cast<ReferenceListField*>(&field)));
+}
+
+template <typename R>
+requires requires(R& record, FieldVisitor& visitor) { record.VisitFields(visitor); }
+void FieldVisitor::Field(std::string_view name, std::vector<R>& records)
+{
+    detail::RecordList<R> field(records);
+    Visit(name, FieldRef(static_cast<RecordListField*>(&field)));
 }
 
 } // namespace facility

@@ -56,6 +56,7 @@ struct RecordedField {
     std::any value;
     HandleTarget* target = nullptr;
     std::vector<HandleTarget*> targets;
+    std::vector<std::vector<RecordedField>> records; // the fields of each record of a list
 };
 
 class FieldRecorder final : public FieldVisitor {
@@ -65,7 +66,7 @@ public:
 protected:
     void Visit(std::string_view /*name*/, const FieldRef& field) override
     {
-        RecordedField recorded{field.index(), {}, nullptr, {}};
+        RecordedField recorded{field.index(), {}, nullptr, {}, {}};
         std::visit([&recorded](auto* source) { Record(*source, recorded); }, field);
         fields.push_back(std::move(recorded));
     }
@@ -78,6 +79,14 @@ private:
     }
     static void Record(const ReferenceField& source, RecordedField& recorded) { recorded.target = source.Get(); }
     static void Record(const ReferenceListField& source, RecordedField& recorded) { recorded.targets = source.Get(); }
+    static void Record(RecordListField& source, RecordedField& recorded)
+    {
+        for (std::size_t i = 0; i < source.Size(); ++i) {
+            FieldRecorder recorder;
+            source.VisitRecord(i, recorder);
+            recorded.records.push_back(std::move(recorder.fields));
+        }
+    }
 };
 
 // Writes recorded fields into the copy; references into the copied tree are pointed at their copies.
@@ -110,6 +119,14 @@ private:
         destination->Clear();
         for (HandleTarget* target : from.targets) {
             destination->Append(CopyOf(target));
+        }
+    }
+    void Assign(RecordListField* destination, const RecordedField& from)
+    {
+        destination->Reset(from.records.size());
+        for (std::size_t i = 0; i < from.records.size(); ++i) {
+            FieldApplier applier(from.records[i], copies);
+            destination->VisitRecord(i, applier);
         }
     }
     [[nodiscard]] HandleTarget* CopyOf(HandleTarget* target) const

@@ -1,7 +1,9 @@
 #include "game/content/ContentComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/content/ADGPlay.hpp"
 #include "game/content/FirstGameStart.hpp"
+#include "game/content/GPlayService.hpp"
 #include "game/content/GameLanguage.hpp"
 #include "game/content/ImageColor.hpp"
 #include "game/content/LF_UIText.hpp"
@@ -28,6 +30,7 @@ Status RegisterContentComponents(ComponentRegistry& registry)
         &ScaleAnim::StaticType(),      &Numerator::StaticType(),
         &Timer::StaticType(),          &ImageColor::StaticType(),
         &ScreenCapture::StaticType(),  &UtilityBehaviors::StaticType(),
+        &GPlayService::StaticType(),   &ADGPlay::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

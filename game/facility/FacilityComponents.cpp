@@ -7,7 +7,9 @@
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/facility/ZoneAmbient.hpp"
 #include "game/facility/ZoneChanged.hpp"
+#include "game/facility/ZoneRoom.hpp"
 
 namespace facility {
 
@@ -16,7 +18,7 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
     const ComponentType* types[] = {
         &Rooms::StaticType(),       &MapGenerator::StaticType(),    &DoorSpawner::StaticType(),
         &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
-        &ZoneChanged::StaticType(),
+        &ZoneChanged::StaticType(), &ZoneAmbient::StaticType(),     &ZoneRoom::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -43,6 +43,22 @@ Json ZoneBorderVolume(int zone)
                                                                    {"size", Numbers({19.0, 6.0, 2.0})}})})}});
 }
 
+Json ZoneAmbience(const std::string& room, int zone)
+{
+    const std::string path = room + "/ZoneAmbience/";
+    const auto source = [](const char* name) {
+        return Json::FromObject(
+            {{"name", Json::FromString(name)},
+             {"components", Json::FromArray({Component("AudioSource", {{"playOnAwake", Json::FromBool(false)}})})}});
+    };
+    return Json::FromObject(
+        {{"name", Json::FromString("ZoneAmbience")},
+         {"components", Json::FromArray({Component("ZoneAmbient", {{"audios", Json::FromString(path + "Loop")},
+                                                                   {"audio2", Json::FromString(path + "Sting")}}),
+                                         Component("ZoneRoom", {{"zone", Json::FromInt(zone)}})})},
+         {"children", Json::FromArray({source("Loop"), source("Sting")})}});
+}
+
 // The maze spans 19 cells of 5.1 units; it lies under the room, centred on it.
 Json TunnelGenerator()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Json.hpp"
 
 namespace facility {
@@ -16,6 +18,9 @@ inline constexpr const char* TunnelElevators[] = {"mt_lift1", "mt_lift2"};
 // A border volume across the half of a checkpoint that faces the next zone down the grid (toward -z, the
 // checkpoints being never turned).
 Json ZoneBorderVolume(int zone);
+// The zone ambience of a checkpoint of the room template `room` and the zone number of the room, with the sources
+// of the ambience's loop and of its sting; the ambience stays silent until its scene or an animation sets a zone.
+Json ZoneAmbience(const std::string& room, int zone);
 // The object of "room2tunnel" whose generator builds the maze below the room.
 Json TunnelGenerator();
 

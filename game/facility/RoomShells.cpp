@@ -264,7 +264,8 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.volumeRoomName = "gateAentrance";
     } else if (name == "checkpoint1" || name == "checkpoint2") {
         spec.volumeZone = -1;
-        spec.extras = {LevelExtrasContent::ZoneBorderVolume(name == "checkpoint1" ? 2 : 3)};
+        spec.extras = {LevelExtrasContent::ZoneBorderVolume(name == "checkpoint1" ? 2 : 3),
+                       LevelExtrasContent::ZoneAmbience(name, spec.zone[0])};
     } else if (name == "room2tunnel") {
         spec.extras = {LevelExtrasContent::TunnelGenerator()};
     } else if (name == "room3storage") {

@@ -1,15 +1,21 @@
 #include "game/facility/Rooms.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 #include <utility>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
+#include "engine/services/physics/Collider.hpp"
+#include "engine/services/physics/Physics.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomDecals.hpp"
 #include "game/facility/RoomVolumes.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -22,6 +28,22 @@ namespace {
 constexpr double DecalDelay = 10.0;
 constexpr float DecalHeight = 0.05F;
 constexpr float BoundsShrink = 0.9F;
+constexpr float OverlapShrink = 0.9F;
+// Enough for the walls of the few rooms a room's box can touch, and their boxes.
+constexpr std::size_t OverlapCapacity = 512;
+// Rooms the own overlap test never reports as in the way.
+constexpr std::string_view NeverInTheWay[] = {"room3storage", "room049", "exit1", "gateaentrance", "room2tunnel"};
+// Rooms the own repair leaves alone, and those it never swaps with.
+constexpr std::string_view NeverRepaired[] = {"start",         "checkpoint1", "checkpoint2", "exit1",
+                                              "gateaentrance", "room049",     "room2tunnel", "room3storage"};
+constexpr std::string_view NeverSwapped[] = {"start", "checkpoint1", "checkpoint2"};
+
+bool Holds(std::span<const std::string_view> names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+int FirstZone(const Rooms& room) { return room.zone.empty() ? 0 : room.zone[0]; }
 
 } // namespace
 
@@ -149,6 +171,96 @@ void Rooms::RemoveBounds()
     if (BoxCollider* box = bCollider.Get()) {
         scenes().Destroy(*box);
     }
+}
+
+bool Rooms::Overlapping() const
+{
+    const BoxCollider* box = bCollider.Get();
+    const Physics* physics = scenes().services().Find<Physics>();
+    if (box == nullptr || physics == nullptr) {
+        return false;
+    }
+    const Transform& own = transform();
+    std::vector<Handle<Collider>> found(OverlapCapacity);
+    const std::size_t count =
+        physics->OverlapBox(own.TransformPoint(box->center()), box->size() * 0.5F * OverlapShrink, own.rotation(),
+                            found, DefaultRaycastLayers, TriggerInteraction::Collide);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Collider* collider = found[i].Get();
+        const Rooms* other = collider != nullptr ? collider->GetComponent<Rooms>() : nullptr;
+        if (other != nullptr && other != this && !Holds(NeverInTheWay, other->roomName)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Rooms::OverlapCheck()
+{
+    if (Holds(NeverRepaired, roomName) || !Overlapping()) {
+        return;
+    }
+    Log::Info("DETECTED OVERLAP: " + roomName);
+    if (Shape == ROOM2) {
+        Log::Info("TRYING TO ROTATE ROOM!");
+        if (TriesTurnAround()) {
+            Log::Info("ROTATION SUCCESSFULL");
+            return;
+        }
+        Log::Info("ROTATION FAILED, RETURN!");
+    }
+    Log::Info("TRYING TO TELEPORT ROOM!");
+    for (Rooms* other : scenes().FindObjectsOfType<Rooms>()) {
+        const bool partner = other != this && !Holds(NeverSwapped, other->roomName) && other->Shape == Shape &&
+                             FirstZone(*other) == FirstZone(*this);
+        if (partner && TriesPlaceOf(*other)) {
+            return;
+        }
+    }
+}
+
+void Rooms::TurnAround() { transform().Rotate({0.0F, 180.0F, 0.0F}); }
+
+void Rooms::SwapPlaces(Rooms& other)
+{
+    Transform& own = transform();
+    Transform& theirs = other.transform();
+    const Vector3 position = own.position();
+    const Quaternion rotation = own.rotation();
+    own.SetPosition(theirs.position());
+    own.SetRotation(theirs.rotation());
+    theirs.SetPosition(position);
+    theirs.SetRotation(rotation);
+}
+
+// Kept when it helps, turned back when it does not.
+bool Rooms::TriesTurnAround()
+{
+    TurnAround();
+    if (!Overlapping()) {
+        return true;
+    }
+    TurnAround();
+    return false;
+}
+
+// Kept when the place helps, in either turn for a straight room; otherwise both rooms go back exactly.
+bool Rooms::TriesPlaceOf(Rooms& other)
+{
+    SwapPlaces(other);
+    if (!Overlapping()) {
+        return true;
+    }
+    Log::Info("TELEPORT FAILED");
+    if (Shape == ROOM2) {
+        if (TriesTurnAround()) {
+            Log::Info("TELEPORT,ROTATION SUCCESSFULL!");
+            return true;
+        }
+        Log::Info("TELEPORT,ROTATION FAILED, RETURN!");
+    }
+    SwapPlaces(other);
+    return false;
 }
 
 } // namespace facility

@@ -62,10 +62,24 @@ class Rooms final : public Behaviour {
     void UpdateBounds();
     // Destroys the box UpdateBounds built, if it stands.
     void RemoveBounds();
+    // The room's own overlap test: a box of 0.9 times the room's box, turned with the room, meets the box of
+    // another room that may be moved. False without a box.
+    [[nodiscard]] bool Overlapping() const;
+    // The room's own repair of an overlap: a straight room first tries the opposite turn, then the room tries
+    // the places of the other rooms of its shape and zone, a straight one in both turns. A room that nothing
+    // helps stays where it stood.
+    void OverlapCheck();
 
     // The turn the start reads from a yaw in degrees: floored after rounding to a thousandth of a degree,
     // with near-right angles snapped.
     static int NormalisedAngle(float yaw);
+
+private:
+    void TurnAround();
+    // Exchanges this room's position and rotation with the other room's.
+    void SwapPlaces(Rooms& other);
+    [[nodiscard]] bool TriesTurnAround();
+    [[nodiscard]] bool TriesPlaceOf(Rooms& other);
 };
 
 } // namespace facility

@@ -1,10 +1,13 @@
 #include "game/gameflow/RoomTemplates.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/input/Input.hpp"
+#include "engine/services/ui/Text.hpp"
 #include "game/content/EnglishTexts.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/gameflow/DiseaseTimers.hpp"
@@ -143,7 +146,9 @@ void RoomTemplates::ShowText(const std::string& text) { ShowTextTime(text, TextS
 
 void RoomTemplates::ShowTextTime(const std::string& text, float delay)
 {
-    shownText = text;
+    if (ui::Text* line = TextOf(showText, "showText")) {
+        line->text = text;
+    }
     // Earlier clearings are left running, so a line shown shortly after another is cleared early.
     StartCoroutine(ClearTextAfter(delay));
 }
@@ -151,13 +156,39 @@ void RoomTemplates::ShowTextTime(const std::string& text, float delay)
 Routine RoomTemplates::ClearTextAfter(float delay)
 {
     co_await WaitSeconds(delay);
-    shownText.clear();
+    if (ui::Text* line = TextOf(showText, "showText")) {
+        line->text.clear();
+    }
+}
+
+std::string RoomTemplates::ShownText() const
+{
+    const GameObject* line = showText.Get();
+    const ui::Text* widget = line != nullptr ? line->GetComponent<ui::Text>() : nullptr;
+    return widget != nullptr ? widget->text : std::string();
+}
+
+ui::Text* RoomTemplates::TextOf(const Handle<GameObject>& object, std::string_view field)
+{
+    GameObject* holder = object.Get();
+    if (ui::Text* text = holder != nullptr ? holder->GetComponent<ui::Text>() : nullptr) {
+        return text;
+    }
+    if (std::ranges::find(reportedMissingTexts, field) == reportedMissingTexts.end()) {
+        reportedMissingTexts.emplace_back(field);
+        Log::Error("RoomTemplates: " + std::string(field) + " has no text to show");
+    }
+    return nullptr;
 }
 
 void RoomTemplates::SetCodes()
 {
-    shownDoc372Code = MTCode;
-    shownBurntNoteCode = AccessCode;
+    if (ui::Text* code = TextOf(doc372code, "doc372code")) {
+        code->text = MTCode;
+    }
+    if (ui::Text* code = TextOf(burntnotecode, "burntnotecode")) {
+        code->text = AccessCode;
+    }
 }
 
 void RoomTemplates::ShowKeyPad(TapDoor& door)
@@ -284,18 +315,22 @@ void RoomTemplates::SaveMonitor()
 {
     const GM* difficulty = scenes().FindObjectOfType<GM>();
     bool saved = false;
+    std::string answer;
     if (difficulty == nullptr || !difficulty->normal) {
-        saveMonitorText = english::MonitorYouCantSave;
+        answer = english::MonitorYouCantSave;
     } else if (const DiseasePatient* player = scenes().FindObjectOfType<DiseasePatient>();
                player != nullptr && player->Bloodloss() >= Dead) {
-        saveMonitorText = english::MonitorYouDied;
+        answer = english::MonitorYouDied;
     } else if (SavedGames* saves = scenes().FindObjectOfType<SavedGames>(); saves != nullptr && saves->canSave()) {
         saved = saves->Save();
-        saveMonitorText = saved ? english::MonitorSaved : english::MonitorCantSaveNow;
+        answer = saved ? english::MonitorSaved : english::MonitorCantSaveNow;
     } else {
-        saveMonitorText = english::MonitorCantSaveNow;
+        answer = english::MonitorCantSaveNow;
     }
-    saveMonitorColor = saved ? SavedColor : RefusedColor;
+    if (ui::Text* line = TextOf(saveMonitor, "saveMonitor")) {
+        line->text = answer;
+        line->color = saved ? SavedColor : RefusedColor;
+    }
 }
 
 } // namespace facility

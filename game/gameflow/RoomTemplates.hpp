@@ -1,9 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/Color.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/scene/FieldVisitor.hpp"
@@ -13,6 +13,9 @@ namespace facility {
 
 class GameObject;
 class TapDoor;
+namespace ui {
+class Text;
+}
 
 // The hub of the game scene: the seed and door codes, where the player is, the facility-wide story flags, the
 // HUD message line and the two tap targets. A tap uses the targeted door button, code panel or elevator and
@@ -26,8 +29,8 @@ class RoomTemplates final : public Behaviour {
     std::string originalSeed;
     std::string AccessCode;
     std::string MTCode;
-    Handle<GameObject> doc372code;    // scene data: the text laid over "doc372"
-    Handle<GameObject> burntnotecode; // scene data: the text laid over "docAC"
+    Handle<GameObject> doc372code;    // scene data: the text object laid over "doc372"
+    Handle<GameObject> burntnotecode; // scene data: the text object laid over "docAC"
 
     // Where the player is
     std::string roomName;
@@ -52,10 +55,10 @@ class RoomTemplates final : public Behaviour {
     Handle<GameObject> pickuphand;
     int UseKeyCard = 0;
     std::string UseHand;
-    Handle<GameObject> showText; // scene data: the HUD message line
+    Handle<GameObject> showText; // scene data: the text object of the HUD message line
     Handle<GameObject> input;    // scene data: root of the HUD and touch controls
     Handle<GameObject> keypadhud;
-    Handle<GameObject> saveMonitor;
+    Handle<GameObject> saveMonitor; // scene data: the text object of the save monitor's answer
 
     // Scene objects and data
     Handle<GameObject> Generator;
@@ -84,13 +87,6 @@ class RoomTemplates final : public Behaviour {
 
     static Handle<RoomTemplates> instance;
 
-    // What the HUD line, the code texts and the save monitor show. The interface draws these.
-    std::string shownText;
-    std::string shownDoc372Code;
-    std::string shownBurntNoteCode;
-    std::string saveMonitorText;
-    Color saveMonitorColor = Colors::white;
-
     void VisitFields(FieldVisitor& fields) override;
 
     void ShowText(const std::string& text);
@@ -102,6 +98,8 @@ class RoomTemplates final : public Behaviour {
     void Tap();
     void VYR1025Update();
     void DropFarTapTargets();
+    // The HUD message line as it shows now; empty without one.
+    [[nodiscard]] std::string ShownText() const;
 
 protected:
     void Awake() override;
@@ -112,9 +110,13 @@ protected:
 
 private:
     Routine ClearTextAfter(float delay);
+    // The text widget of one of the hub's text objects; a missing one is reported once per object field.
+    ui::Text* TextOf(const Handle<GameObject>& object, std::string_view field);
     void UseButton(GameObject& button);
     void PickUp(GameObject& item);
     void HandIconStopsFollowing();
+
+    std::vector<std::string> reportedMissingTexts;
 };
 
 } // namespace facility

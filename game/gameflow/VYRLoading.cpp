@@ -107,6 +107,7 @@ void VYRLoading::VisitFields(FieldVisitor& fields)
     fields.Field("input", input);
     fields.Field("newGameObject", newGameObject);
     fields.Field("Generator", Generator);
+    fields.Field("VYRData", VYRData);
     fields.Field("VYRObjects", VYRObjects);
     fields.Field("metters", metters);
     fields.Field("music", music);

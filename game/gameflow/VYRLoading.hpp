@@ -7,7 +7,6 @@
 #include "engine/core/Math.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/services/net/NetTypes.hpp"
-#include "game/gameflow/BuiltInLoadingTips.hpp"
 #include "game/gameflow/LoadingTips.hpp"
 #include "game/gameflow/VYRLoadingScreenData.hpp"
 
@@ -32,9 +31,7 @@ class VYRLoading final : public Behaviour {
     Handle<GameObject> input; // root of the HUD and touch controls
     Handle<GameObject> newGameObject;
     Handle<GameObject> Generator;
-    // The built-in tips. A list of records, so the scene's tips are given in code until data files can hold
-    // such lists.
-    std::vector<VYRLoadingScreenData> VYRData = BuiltInLoadingTips();
+    std::vector<VYRLoadingScreenData> VYRData; // the built-in tips, given by the scene
     // The interface, by position: 0 tip picture (Image), 1 tip title (Text), 2 tip description (Text), 3
     // background (Image), 4 progress group, 5 status line (Text).
     std::vector<Handle<GameObject>> VYRObjects;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/scene/FieldVisitor.hpp"
 
 namespace facility {
 
@@ -17,6 +18,17 @@ struct VYRLoadingScreenData {
     Vector2 imagePos{0.0F, 0.0F};
     Vector2 imageScale{1.0F, 1.0F};
     bool disableBackground = false; // dark background instead of light
+
+    void VisitFields(FieldVisitor& fields)
+    {
+        fields.Field("name", name);
+        fields.Field("descriptions", descriptions);
+        fields.Field("image", image);
+        fields.Field("skipTime", skipTime);
+        fields.Field("imagePos", imagePos);
+        fields.Field("imageScale", imageScale);
+        fields.Field("disableBackground", disableBackground);
+    }
 };
 
 } // namespace facility

@@ -284,7 +284,7 @@ TEST_F(Render_Screenshot, BrightnessSpritesFlaresAndMotionBlur)
 TEST_F(Render_Screenshot, InterfaceTextAndAButtonThatReactsToAClick)
 {
     RenderScene& scene = renderer.Scene();
-    Result<FontAtlas> font = FontAtlas::Load(FontAtlas::defaultFontPath);
+    Result<FontAtlas> font = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile);
     ASSERT_TRUE(font.ok()) << font.error();
     const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
     UiSystem ui;
@@ -330,7 +330,7 @@ TEST_F(Render_Screenshot, InterfaceTextAndAButtonThatReactsToAClick)
 TEST_F(Render_Screenshot, AFiftyEntryListScrollsByWheelAndByDrag)
 {
     RenderScene& scene = renderer.Scene();
-    Result<FontAtlas> font = FontAtlas::Load(FontAtlas::defaultFontPath);
+    Result<FontAtlas> font = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile);
     ASSERT_TRUE(font.ok()) << font.error();
     const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
     UiSystem ui;
@@ -407,7 +407,7 @@ TEST_F(Render_Screenshot, AFiftyEntryListScrollsByWheelAndByDrag)
 TEST_F(Render_Screenshot, AFocusedFieldShowsItsCaretAndSelection)
 {
     RenderScene& scene = renderer.Scene();
-    Result<FontAtlas> font = FontAtlas::Load(FontAtlas::defaultFontPath);
+    Result<FontAtlas> font = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile);
     ASSERT_TRUE(font.ok()) << font.error();
     const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
     UiSystem ui;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <thread>
 
 #include "engine/backends/sdl/SdlKeys.hpp"
 #include "engine/backends/sdl/SdlPlatformService.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace facility {
 namespace {
@@ -87,6 +92,89 @@ TEST(Render_SdlPlatform, OpensAWindowWithoutADisplay)
     EXPECT_TRUE(input.empty());
     EXPECT_EQ(platform.DataFolder().back(), '/');
     platform.Present();
+}
+
+// Puts a stand-in for the desktop's opener first on PATH: it writes its argument count and arguments to a file.
+class StandInOpener {
+public:
+    StandInOpener() : previousPath(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "")
+    {
+        const auto script =
+            folder.Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + (folder / "opened.tmp").string() +
+                                         "\"\nmv \"" + (folder / "opened.tmp").string() + "\" \"" +
+                                         (folder / "opened").string() + "\"\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        setenv("PATH", (folder.path().string() + ":" + previousPath).c_str(), 1);
+    }
+    ~StandInOpener() { setenv("PATH", previousPath.c_str(), 1); }
+    StandInOpener(const StandInOpener&) = delete;
+    StandInOpener& operator=(const StandInOpener&) = delete;
+
+    // What the opener was given; empty when it has not run within a few seconds.
+    [[nodiscard]] std::string Arguments() const
+    {
+        const auto file = folder / "opened";
+        for (int tries = 0; tries < 100 && !std::filesystem::exists(file); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    [[nodiscard]] bool Ran() const { return std::filesystem::exists(folder / "opened"); }
+
+private:
+    test::TempFolder folder;
+    std::string previousPath;
+};
+
+TEST(Platform_SdlPlatform, AnAddressReachesTheOpenerAsOneArgumentWithoutAShell)
+{
+    StandInOpener opener;
+    SdlPlatformService platform;
+    const std::string address = "https://example.org/a;b$(touch${IFS}x)`id`|c&d";
+    const Status opened = platform.OpenUrl(address);
+    ASSERT_TRUE(opened.ok()) << opened.message();
+    EXPECT_EQ(opener.Arguments(), "1\n" + address + "\n");
+}
+
+TEST(Platform_SdlPlatform, AFileAddressIsRefusedAndStartsNothing)
+{
+    StandInOpener opener;
+    SdlPlatformService platform;
+    EXPECT_FALSE(platform.OpenUrl("file:///etc/passwd").ok());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(opener.Ran());
+}
+
+TEST(Platform_SdlPlatform, QuitResolutionAndPaceReachTheWindow)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    SdlPlatformService platform;
+    const Status started = platform.Start({.title = "test", .width = 96, .height = 64, .hidden = true});
+    if (!started) {
+        GTEST_SKIP() << "no window or GL ES context here: " << started.message();
+    }
+    EXPECT_GT(platform.NativeResolution().width, 0);
+    ASSERT_TRUE(platform.SetResolution({120, 80}, false).ok());
+    platform.SetVsync(false);
+    platform.SetTargetFrameRate(30);
+    platform.Quit();
+    std::vector<PlatformEvent> events;
+    platform.PumpEvents(events);
+    platform.Present();
+    EXPECT_EQ(platform.Width(), 120);
+    EXPECT_EQ(platform.Height(), 80);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().type, PlatformEventType::QuitRequested);
+    events.clear();
+    platform.PumpEvents(events);
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const PlatformEvent& e) {
+        return e.type == PlatformEventType::QuitRequested;
+    })) << "one quit call ends the app once";
 }
 
 } // namespace

@@ -47,8 +47,8 @@ TEST(Scenario_GameStart, NewGameRunsTheLoadingTimelineToTheFirstTapAndIntoPlay)
     EXPECT_EQ(loading.statusLine, "game.loadingscreen.click");
     EXPECT_FALSE(loading.VYRObjects[4]->activeSelf()) << "the bar is hidden once the level stands";
     EXPECT_EQ(game.hub->AccessCode.size(), 4U);
-    EXPECT_EQ(game.hub->shownBurntNoteCode, game.hub->AccessCode);
-    EXPECT_EQ(game.hub->shownDoc372Code, game.hub->MTCode);
+    EXPECT_EQ(test::TextOn(game.hub->burntnotecode), game.hub->AccessCode);
+    EXPECT_EQ(test::TextOn(game.hub->doc372code), game.hub->MTCode);
 
     game.Tap();
     EXPECT_FALSE(loading.gameObject().activeSelf());

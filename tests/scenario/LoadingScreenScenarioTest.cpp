@@ -7,6 +7,8 @@
 
 #include "apps/common/GameApp.hpp"
 #include "engine/core/Color.hpp"
+#include "engine/core/FileSystem.hpp"
+#include "engine/core/Json.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/audio/AudioListener.hpp"
@@ -83,6 +85,41 @@ TEST_F(Scenario_LoadingScreen, TheStatusLineAndTheTipsAreOnTheCanvas)
     // Other code writes the status line on the canvas too; the screen reads what is shown.
     loading->VYRObjects[5]->GetComponent<ui::Text>()->text = "Could not read the map";
     EXPECT_EQ(loading->StatusLine(), "Could not read the map");
+}
+
+// The tips of the scene file, as its loading screen's "VYRData" lists them.
+std::vector<Json> TipsOfTheSceneFile()
+{
+    const auto text = ReadFileText(GameApp::DefaultContentFolder() / "scenes" / "GRID_Generation.json", 1024U * 1024U);
+    const Result<Json> scene = text ? Json::Parse(*text) : Result<Json>::Error(text.error());
+    if (!scene) {
+        ADD_FAILURE() << scene.error();
+        return {};
+    }
+    for (const Json& object : scene->Get("objects").Items()) {
+        for (const Json& component : object.Get("components").Items()) {
+            if (component.GetString("type") == "VYRLoading") {
+                return component.Get("fields").Get("VYRData").Items();
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(Scenario_LoadingScreen, TheBuiltInTipsComeFromTheScene)
+{
+    const std::vector<Json> tips = TipsOfTheSceneFile();
+    ASSERT_EQ(loading->VYRData.size(), tips.size());
+    ASSERT_FALSE(tips.empty());
+    for (std::size_t i = 0; i < tips.size(); ++i) {
+        const VYRLoadingScreenData& tip = loading->VYRData[i];
+        EXPECT_EQ(tip.name, tips[i].GetString("name"));
+        EXPECT_EQ(tip.descriptions.size(), tips[i].Get("descriptions").size()) << tip.name;
+        EXPECT_EQ(tip.skipTime, tips[i].GetFloat("skipTime")) << tip.name;
+        EXPECT_TRUE(tip.disableBackground) << tip.name;
+        EXPECT_TRUE(tip.image.empty()) << tip.name;
+    }
+    EXPECT_EQ(loading->VYRData.back().name, "VYR-990");
 }
 
 TEST_F(Scenario_LoadingScreen, TheScreenPlaysItsMusicToItsOwnListenerInABlackFog)

@@ -1,8 +1,8 @@
 // Room culling and the zone border in a whole new game: the level of a fixed seed is built and play starts as
 // from the command line; the player then goes from the start room through the rooms on the way to the first
-// checkpoint and across it. At every stop only the player's room and its grid neighbours stand active, and
-// crossing the checkpoint's border volume records the player's new zone and asks for the heavy zone's
-// first-entry announcement.
+// checkpoint and across it. At every stop only the player's room and its grid neighbours stand active, the
+// room's entry volume gives the player's zone and music, and crossing the checkpoint's border volume records the
+// border's zone, asks for its music and for the heavy zone's first-entry announcement, which then plays.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <queue>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/common/GameApp.hpp"
@@ -29,6 +30,7 @@
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/machinery/Ambience.hpp"
+#include "game/machinery/AmbienceRoom.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
 
 namespace facility {
@@ -46,6 +48,8 @@ constexpr int ContactFrames = 3;
 constexpr int RefreshFrames = 60;
 // The player's body sets up the culling a second after it starts, at most a second before play begins.
 constexpr int SetUpFrames = 55;
+// The heavy zone's announcement comes at most 20 s after the player left its border.
+constexpr int AnnouncementFrames = 1000;
 
 struct Cell {
     int x = 0;
@@ -123,14 +127,28 @@ std::vector<Cell> RouteAcrossTheFirstCheckpoint(const std::map<Cell, const Rooms
     return {};
 }
 
-// Where the player stands, which room that is, and what the hub holds then.
+// Where the player stands, which room that is, and what the hub and the music hold then.
 struct Stop {
     std::string name;
     Vector3 at;
     Cell room;
     int playerZone = 0;
+    std::string track;
     bool announcementAsked = false;
 };
+
+// The zone and music after entering the room: its entry volume's, where it gives them.
+std::pair<int, std::string> AfterEntering(const Rooms& room, std::pair<int, std::string> before)
+{
+    const auto* volume = room.gameObject().GetComponentInChildren<AmbienceRoom>(true);
+    if (volume->zone != AmbienceRoom::Unchanged) {
+        before.first = volume->zone;
+    }
+    if (!volume->sound.empty()) {
+        before.second = volume->sound;
+    }
+    return before;
+}
 
 class Scenario_RoomCulling : public test::GameAppFixture {
 protected:
@@ -226,33 +244,40 @@ TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlay
     // in the border, on the far side; the centre of the room beyond. Crossing the border records its zone and,
     // on the way out, asks for the announcement, which comes 5 to 20 s later.
     RoomTemplates& hub = *RoomTemplates::instance.Get();
-    const int startZone = hub.PlayerZone;
-    ASSERT_NE(startZone + 1, border->zone) << "that would make the border skip its entry";
+    const auto* music = scenes().FindObjectOfType<Ambience>();
+    ASSERT_NE(music, nullptr);
+    // The body's controls, and with them its collider, come on with the first tap; the next steps find it inside.
+    ASSERT_TRUE(RunUntil([&] { return hub.roomName == StartRoom; }, ContactFrames)) << "the start room is entered";
+    std::pair<int, std::string> heard{hub.PlayerZone, music->requestedTrack};
+    ASSERT_EQ(heard, AfterEntering(*rooms.at(route.front()), heard)) << "the player has entered the start room";
+    ASSERT_NE(heard.first + 1, border->zone) << "that would make the border skip its entry";
     const float y = player->transform().position().y;
     std::vector<Stop> stops;
     for (std::size_t i = 0; i + 2 < route.size(); ++i) {
+        heard = AfterEntering(*rooms.at(route[i]), heard);
         stops.push_back({rooms.at(route[i])->roomName + " " + testing::PrintToString(route[i]), CentreOf(route[i], y),
-                         route[i], startZone, false});
+                         route[i], heard.first, heard.second, false});
     }
     const Vector3 centre = CentreOf(checkpoint, y);
     const Vector3 towardBefore = glm::normalize(CentreOf(before, y) - centre);
     const Vector3 towardBeyond = glm::normalize(CentreOf(beyond, y) - centre);
     Vector3 inBorder = border->GetComponent<BoxCollider>()->bounds().Center();
     inBorder.y = y;
-    stops.push_back(
-        {"the checkpoint before its border", centre + towardBefore * CheckpointSide, checkpoint, startZone, false});
-    stops.push_back({"in the checkpoint's border", inBorder, checkpoint, border->zone, false});
-    stops.push_back(
-        {"the checkpoint past its border", centre + towardBeyond * CheckpointSide, checkpoint, border->zone, true});
-    stops.push_back(
-        {rooms.at(beyond)->roomName + " beyond the checkpoint", CentreOf(beyond, y), beyond, border->zone, true});
+    heard = AfterEntering(checkpointRoom, heard);
+    stops.push_back({"the checkpoint before its border", centre + towardBefore * CheckpointSide, checkpoint,
+                     heard.first, heard.second, false});
+    heard = {border->zone, "zone" + std::to_string(border->zone)};
+    stops.push_back({"in the checkpoint's border", inBorder, checkpoint, heard.first, heard.second, false});
+    stops.push_back({"the checkpoint past its border", centre + towardBeyond * CheckpointSide, checkpoint, heard.first,
+                     heard.second, true});
+    heard = AfterEntering(*rooms.at(beyond), heard);
+    stops.push_back({rooms.at(beyond)->roomName + " beyond the checkpoint", CentreOf(beyond, y), beyond, heard.first,
+                     heard.second, true});
 
     RunUntil([] { return false; }, SetUpFrames);
     EXPECT_EQ(ActiveRooms(rooms), RoomAndNeighbours(route.front(), rooms))
         << "a second after the player's body starts, the culling keeps only the start room and its neighbours";
 
-    const Ambience* music = scenes().FindObjectOfType<Ambience>();
-    ASSERT_NE(music, nullptr) << "the game scene's music controller";
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.name);
         const Rooms& room = *rooms.at(stop.room);
@@ -263,11 +288,12 @@ TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlay
         EXPECT_TRUE(VolumeOf(room)->isHere);
         EXPECT_EQ(ActiveRooms(rooms), RoomAndNeighbours(stop.room, rooms));
         EXPECT_EQ(hub.PlayerZone, stop.playerZone);
+        EXPECT_EQ(music->requestedTrack, stop.track);
         EXPECT_EQ(border->IsInvoking("pl"), stop.announcementAsked);
-        if (stop.at == inBorder) {
-            EXPECT_EQ(music->requestedTrack, "zone" + std::to_string(border->zone)) << "the border asks for its music";
-        }
     }
+    // In a heavy-containment room, as that room's volume says, the announcement asked for plays within 20 s.
+    EXPECT_FALSE(hub.toZone2);
+    EXPECT_TRUE(RunUntil([&] { return hub.toZone2; }, AnnouncementFrames)) << "the heavy zone is announced";
 }
 
 } // namespace

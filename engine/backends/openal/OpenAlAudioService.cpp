@@ -8,6 +8,7 @@
 
 #include "engine/backends/openal/OpenAlError.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/services/audio/MonoAudioStream.hpp"
 
 namespace facility {
 
@@ -85,6 +86,37 @@ void OpenAlAudioService::ProbeExtensions()
         Log::Info("audio: every positional source fades logarithmically on this device");
     }
     AlSucceeded("probing extensions");
+    ProbeEffects();
+}
+
+void OpenAlAudioService::ProbeEffects()
+{
+    if (alcIsExtensionPresent(device->device, ALC_EXT_EFX_NAME) == ALC_TRUE) {
+        const auto genEffects = reinterpret_cast<LPALGENEFFECTS>(alGetProcAddress("alGenEffects"));
+        const auto deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(alGetProcAddress("alDeleteEffects"));
+        const auto effecti = reinterpret_cast<LPALEFFECTI>(alGetProcAddress("alEffecti"));
+        const auto genFilters = reinterpret_cast<LPALGENFILTERS>(alGetProcAddress("alGenFilters"));
+        const auto deleteFilters = reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
+        const auto filteri = reinterpret_cast<LPALFILTERI>(alGetProcAddress("alFilteri"));
+        alGetError();
+        if (genEffects != nullptr && deleteEffects != nullptr && effecti != nullptr) {
+            ALuint effect = 0;
+            genEffects(1, &effect);
+            effecti(effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+            reverb = alGetError() == AL_NO_ERROR;
+            deleteEffects(1, &effect);
+        }
+        if (genFilters != nullptr && deleteFilters != nullptr && filteri != nullptr) {
+            ALuint filter = 0;
+            genFilters(1, &filter);
+            filteri(filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+            lowPass = alGetError() == AL_NO_ERROR;
+            deleteFilters(1, &filter);
+        }
+        alGetError();
+    }
+    Log::Info(std::string("audio: room reverb ") + (reverb ? "available" : "absent") + ", low-pass filter " +
+              (lowPass ? "available" : "absent"));
 }
 
 void OpenAlAudioService::FillPool(const OpenAlSettings& settings)
@@ -118,9 +150,7 @@ OpenAlAudioService::~OpenAlAudioService()
         AlSucceeded("deleting the source pool");
     }
     for (const auto& [id, clip] : clips) {
-        if (clip.buffer != 0) {
-            alDeleteBuffers(1, &clip.buffer);
-        }
+        DeleteBuffers(clip);
     }
     AlSucceeded("deleting clip buffers");
     if (device->context != nullptr) {
@@ -137,21 +167,43 @@ Result<AudioClipId> OpenAlAudioService::CreateClip(std::string name, PcmClip pcm
     if (auto playable = CheckPlayable(pcm); !playable) {
         return Result<AudioClipId>::Error("cannot load clip '" + name + "': " + playable.message());
     }
+    Clip clip{{name, pcm.length(), pcm.channels, pcm.frequency, pcm.frames(), false}, 0, 0, nullptr};
+    clip.buffer = FilledBuffer(pcm);
+    if (clip.buffer != 0 && pcm.channels > 1) {
+        clip.monoBuffer = FilledBuffer(DownmixToMono(pcm));
+    }
+    if (clip.buffer == 0 || (pcm.channels > 1 && clip.monoBuffer == 0)) {
+        DeleteBuffers(clip);
+        return Result<AudioClipId>::Error("cannot load clip '" + name + "': the device refused the samples");
+    }
+    const AudioClipId id{nextId++};
+    clips[id.value] = std::move(clip);
+    return id;
+}
+
+std::uint32_t OpenAlAudioService::FilledBuffer(const PcmClip& pcm)
+{
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     if (!AlSucceeded("creating a clip buffer")) {
-        return Result<AudioClipId>::Error("cannot load clip '" + name + "': no buffer");
+        return 0;
     }
     alBufferData(buffer, FormatOf(pcm.channels), pcm.samples.data(),
                  static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)), pcm.frequency);
     if (!AlSucceeded("filling a clip buffer")) {
         alDeleteBuffers(1, &buffer);
-        return Result<AudioClipId>::Error("cannot load clip '" + name + "': the device refused the samples");
+        return 0;
     }
-    const AudioClipId id{nextId++};
-    clips[id.value] =
-        Clip{{std::move(name), pcm.length(), pcm.channels, pcm.frequency, pcm.frames(), false}, buffer, nullptr};
-    return id;
+    return buffer;
+}
+
+void OpenAlAudioService::DeleteBuffers(const Clip& clip)
+{
+    for (const ALuint buffer : {clip.buffer, clip.monoBuffer}) {
+        if (buffer != 0) {
+            alDeleteBuffers(1, &buffer);
+        }
+    }
 }
 
 Result<AudioClipId> OpenAlAudioService::CreateStreamedClip(std::string name,
@@ -169,8 +221,8 @@ Result<AudioClipId> OpenAlAudioService::CreateStreamedClip(std::string name,
     }
     const AudioClipId id{nextId++};
     const auto length = static_cast<float>(static_cast<double>(format.frames) / format.frequency);
-    clips[id.value] =
-        Clip{{std::move(name), length, format.channels, format.frequency, format.frames, true}, 0, std::move(source)};
+    clips[id.value] = Clip{
+        {std::move(name), length, format.channels, format.frequency, format.frames, true}, 0, 0, std::move(source)};
     return id;
 }
 
@@ -193,10 +245,8 @@ void OpenAlAudioService::DestroyClip(AudioClipId clip)
             return true;
         });
     }
-    if (found->second.buffer != 0) {
-        alDeleteBuffers(1, &found->second.buffer);
-        AlSucceeded("deleting a clip buffer");
-    }
+    DeleteBuffers(found->second);
+    AlSucceeded("deleting a clip buffer");
     clips.erase(found);
 }
 
@@ -527,6 +577,9 @@ std::optional<OpenAlAudioService::Voice> OpenAlAudioService::StartVoice(const So
     voice.clip = clipId;
     voice.volumeScale = volumeScale;
     voice.oneShot = oneShot;
+    // A positional source places every clip: a stereo one plays down-mixed.
+    const bool downmix = source.settings.positional && clip.info.channels > 1;
+    voice.mono = clip.info.channels == 1 || downmix;
     ApplySettings(source, voice);
     if (clip.stream) {
         auto reader = clip.stream->Open();
@@ -535,6 +588,9 @@ std::optional<OpenAlAudioService::Voice> OpenAlAudioService::StartVoice(const So
             freePool.push_back(voice.source);
             return std::nullopt;
         }
+        if (downmix) {
+            *reader = std::make_unique<MonoAudioStream>(std::move(*reader));
+        }
         voice.stream =
             streamer->Start(voice.source, std::move(*reader), !oneShot && source.settings.loop, clip.info.name);
         if (voice.stream == 0) {
@@ -542,7 +598,7 @@ std::optional<OpenAlAudioService::Voice> OpenAlAudioService::StartVoice(const So
             return std::nullopt;
         }
     } else {
-        alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(clip.buffer));
+        alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(downmix ? clip.monoBuffer : clip.buffer));
         alSourcePlay(voice.source);
         if (!AlSucceeded("starting a sound")) {
             StopVoice(voice);
@@ -611,12 +667,12 @@ bool OpenAlAudioService::VoiceEnded(const Voice& voice) const
 void OpenAlAudioService::ApplySettings(const Source& source, const Voice& voice)
 {
     const auto clip = clips.find(voice.clip.value);
-    const int channels = clip == clips.end() ? 1 : clip->second.info.channels;
     // A streamed clip loops by reading its start again, never by replaying its queued buffers.
     const bool streamed = clip != clips.end() && clip->second.stream != nullptr;
     const AudioSourceSettings& settings = source.settings;
-    // Only mono sound can be placed; anything else plays as if from the listener.
-    const bool placed = settings.positional && channels == 1;
+    // Only mono sound can be placed; a stereo voice (started while its source was not positional) plays as if
+    // from the listener until it is started again.
+    const bool placed = settings.positional && voice.mono;
     const Vector3 position = placed ? ToOpenAl(settings.position) : Vector3(0.0F);
     alSourcef(voice.source, AL_GAIN, settings.volume * voice.volumeScale);
     alSourcef(voice.source, AL_PITCH, settings.pitch);
@@ -631,6 +687,25 @@ void OpenAlAudioService::ApplySettings(const Source& source, const Voice& voice)
                   settings.rolloff == AudioRolloff::Linear ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
     }
     AlSucceeded("setting a sound's parameters");
+}
+
+int OpenAlAudioService::DeviceChannels(AudioSourceId id) const
+{
+    const Source* source = Find(id);
+    if (source == nullptr || !source->main) {
+        return 0;
+    }
+    if (source->main->stream != 0) {
+        return streamer->Channels(source->main->stream);
+    }
+    ALint buffer = 0;
+    alGetSourcei(source->main->source, AL_BUFFER, &buffer);
+    ALint channels = 0;
+    if (buffer != 0) {
+        alGetBufferi(static_cast<ALuint>(buffer), AL_CHANNELS, &channels);
+    }
+    AlSucceeded("reading a sound's channels");
+    return channels;
 }
 
 void OpenAlAudioService::ApplyListener()

@@ -24,7 +24,8 @@ struct OpenAlSettings {
 
 // Sound through OpenAL Soft. Every playing voice borrows a source from a fixed pool; when none is free the
 // sound is skipped and "no free source" logged. A clip decoded whole lives in one buffer that all its voices
-// share; a streamed clip gets a reader and a few buffers per voice.
+// share (a stereo clip in a second, mono buffer too, for positional sources); a streamed clip gets a reader and a
+// few buffers per voice, its reader down-mixing a stereo clip on a positional source.
 class OpenAlAudioService final : public AudioService {
 public:
     // Fails when no device can be opened, so that the engine can fall back to the null back-end.
@@ -70,12 +71,20 @@ public:
     [[nodiscard]] int poolSize() const { return static_cast<int>(pool.size()); }
     [[nodiscard]] int freeSources() const { return static_cast<int>(freePool.size()); }
     [[nodiscard]] int streamUnderruns() const { return streamer ? streamer->underruns() : 0; }
+    // What the device's effects extension offers, probed when the service starts: a reverb for rooms and a
+    // low-pass filter for muffled sources. A device without them plays every sound dry.
+    [[nodiscard]] bool HasReverb() const { return reverb; }
+    [[nodiscard]] bool HasLowPass() const { return lowPass; }
+    // Channels of the buffer the device plays for the source's own clip; 0 when it plays none.
+    [[nodiscard]] int DeviceChannels(AudioSourceId source) const;
 
 private:
     struct Device;
     struct Clip {
         AudioClipInfo info;
         std::uint32_t buffer = 0;
+        // The channels averaged, for positional sources; 0 for a mono or streamed clip.
+        std::uint32_t monoBuffer = 0;
         std::shared_ptr<const AudioStreamSource> stream;
     };
     struct Voice {
@@ -84,6 +93,8 @@ private:
         float volumeScale = 1.0F;
         bool oneShot = false;
         bool paused = false;
+        // The sound reaching the device is mono, so it can be placed.
+        bool mono = true;
         OpenAlStreamer::StreamId stream = 0;
     };
     struct Source {
@@ -97,7 +108,11 @@ private:
     OpenAlAudioService();
     Status Open(const OpenAlSettings& settings);
     void ProbeExtensions();
+    void ProbeEffects();
     void FillPool(const OpenAlSettings& settings);
+    // A buffer holding the samples; 0 when the device refused them.
+    static std::uint32_t FilledBuffer(const PcmClip& pcm);
+    static void DeleteBuffers(const Clip& clip);
 
     Source* Find(AudioSourceId id);
     [[nodiscard]] const Source* Find(AudioSourceId id) const;
@@ -123,6 +138,8 @@ private:
     Quaternion listenerRotation = IdentityRotation();
     bool listenerDirty = true;
     bool pausedAll = false;
+    bool reverb = false;
+    bool lowPass = false;
 };
 
 } // namespace facility

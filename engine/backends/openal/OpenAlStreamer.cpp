@@ -100,6 +100,19 @@ bool OpenAlStreamer::Finished(StreamId id) const
     return found == streams.end() || found->second.finished;
 }
 
+int OpenAlStreamer::Channels(StreamId id) const
+{
+    const std::lock_guard lock(mutex);
+    const auto found = streams.find(id);
+    if (found == streams.end() || found->second.buffers.empty()) {
+        return 0;
+    }
+    ALint channels = 0;
+    alGetBufferi(found->second.buffers.front(), AL_CHANNELS, &channels);
+    AlSucceeded("reading a stream's channels");
+    return channels;
+}
+
 float OpenAlStreamer::Time(StreamId id) const
 {
     const std::lock_guard lock(mutex);

@@ -39,6 +39,8 @@ public:
     void SetLoop(StreamId id, bool loop);
     [[nodiscard]] bool Finished(StreamId id) const;
     [[nodiscard]] float Time(StreamId id) const;
+    // Channels of the buffers the stream queues on the device; 0 for a stream that is gone.
+    [[nodiscard]] int Channels(StreamId id) const;
     [[nodiscard]] int underruns() const;
 
 private:

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/backends/sdl/LoadedLibraries.hpp"
 #include "engine/backends/sdl/SdlKeys.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/services/platform/WebAddress.hpp"
 
 namespace facility {
 
@@ -105,6 +108,10 @@ Vector2 SdlPlatformService::FromWindow(float x, float y) const
 
 void SdlPlatformService::PumpEvents(std::vector<PlatformEvent>& events)
 {
+    if (quitAsked) {
+        quitAsked = false;
+        events.push_back({PlatformEventType::QuitRequested});
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Translate(event, events);
@@ -213,8 +220,71 @@ void SdlPlatformService::Translate(const SDL_Event& event, std::vector<PlatformE
 
 void SdlPlatformService::Present()
 {
-    if (window != nullptr) {
-        SDL_GL_SwapWindow(window);
+    if (window == nullptr) {
+        return;
+    }
+    const double now =
+        static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (const double wait = pacer.WaitBeforeShowing(now); wait > 0.0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    SDL_GL_SwapWindow(window);
+}
+
+Status SdlPlatformService::OpenUrl(std::string_view address)
+{
+    if (!IsWebAddress(address)) {
+        return Status::Error("not an http or https address: the browser opens none other");
+    }
+    // SDL starts the desktop's opener (or the phone's browser) with the address as its argument, never a shell.
+    if (SDL_OpenURL(std::string(address).c_str()) != 0) {
+        return Status::Error(std::string("the browser could not be started: ") + SDL_GetError());
+    }
+    return Status::Ok();
+}
+
+Resolution SdlPlatformService::NativeResolution() const
+{
+    const int display = window != nullptr ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+        return {drawableWidth, drawableHeight};
+    }
+    return {mode.w, mode.h};
+}
+
+Status SdlPlatformService::SetResolution(Resolution size, bool fullscreen)
+{
+    if (size.width < 1 || size.height < 1) {
+        return Status::Error("a resolution needs a width and a height of at least one pixel");
+    }
+    if (window == nullptr) {
+        return Status::Error("no window to resize");
+    }
+    if (!fullscreen) {
+        if (SDL_SetWindowFullscreen(window, 0) != 0) {
+            return Status::Error(std::string("the window could not leave full screen: ") + SDL_GetError());
+        }
+        SDL_SetWindowSize(window, size.width, size.height);
+        return Status::Ok();
+    }
+    SDL_DisplayMode wanted{};
+    wanted.w = size.width;
+    wanted.h = size.height;
+    SDL_DisplayMode closest{};
+    if (SDL_GetClosestDisplayMode(std::max(SDL_GetWindowDisplayIndex(window), 0), &wanted, &closest) != nullptr) {
+        SDL_SetWindowDisplayMode(window, &closest);
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+        return Status::Error(std::string("the window could not go full screen: ") + SDL_GetError());
+    }
+    return Status::Ok();
+}
+
+void SdlPlatformService::SetVsync(bool on)
+{
+    if (window != nullptr && SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
+        Log::Warning(std::string("vsync could not be switched: ") + SDL_GetError());
     }
 }
 

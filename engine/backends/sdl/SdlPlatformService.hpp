@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/backends/sdl/SdlInputService.hpp"
+#include "engine/services/platform/FramePacer.hpp"
 #include "engine/services/platform/PlatformService.hpp"
 
 struct SDL_Window;
@@ -29,6 +30,13 @@ public:
     [[nodiscard]] std::string DataFolder() const override;
     void SetCursorLocked(bool locked) override;
     void SetTextInputActive(bool active) override;
+    // Hands the address to the system's opener as one argument, through no shell.
+    Status OpenUrl(std::string_view address) override;
+    void Quit() override { quitAsked = true; }
+    [[nodiscard]] Resolution NativeResolution() const override;
+    Status SetResolution(Resolution size, bool fullscreen) override;
+    void SetTargetFrameRate(int framesPerSecond) override { pacer.SetTargetFrameRate(framesPerSecond); }
+    void SetVsync(bool on) override;
 
     [[nodiscard]] InputService& Input() { return input; }
 
@@ -46,6 +54,8 @@ private:
     int drawableWidth = 0;
     int drawableHeight = 0;
     std::map<std::int64_t, int> fingers;
+    FramePacer pacer;
+    bool quitAsked = false;
     SdlInputService input;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/BinaryReader.hpp"
+#include "engine/core/Text.hpp"
 #include "engine/core/nrbf/RecordKind.hpp"
 
 namespace facility::nrbf {
@@ -352,7 +353,7 @@ bool Parser::ReadMemberTypes(ClassInfo& info)
             type.binary = static_cast<BinaryType>(code);
             break;
         default:
-            return Fail("member type " + Hex(code) + " of class '" + info.name + "' is not supported");
+            return Fail("member type " + Hex(code) + " of class '" + EscapeForLog(info.name) + "' is not supported");
         }
     }
     for (MemberType& type : info.memberTypes) {
@@ -362,7 +363,8 @@ bool Parser::ReadMemberTypes(ClassInfo& info)
                 return false;
             }
             if (!IsKnownPrimitive(code)) {
-                return Fail("primitive type " + Hex(code) + " of class '" + info.name + "' is not supported");
+                return Fail("primitive type " + Hex(code) + " of class '" + EscapeForLog(info.name) +
+                            "' is not supported");
             }
             type.primitive = static_cast<PrimitiveType>(code);
         } else if (type.binary == BinaryType::SystemClass) {
@@ -412,8 +414,8 @@ bool Parser::ReadMemberValues(const ClassInfo& info, std::vector<Slot>& values)
             }
             continue;
         }
-        return Fail("record kind " + Hex(kind) + " cannot be the value of member '" + info.memberNames[i] +
-                    "' of class '" + info.name + "'");
+        return Fail("record kind " + Hex(kind) + " cannot be the value of member '" +
+                    EscapeForLog(info.memberNames[i]) + "' of class '" + EscapeForLog(info.name) + "'");
     }
     return true;
 }
@@ -681,15 +683,15 @@ bool Parser::ResolveMember(const SharedText& name, const MemberType& type, Slot&
     if (target == nullptr) {
         return false;
     }
-    const std::string wrongKind =
-        "member '" + name + "' refers to object " + std::to_string(slot.ref) + ", which is not the declared ";
+    const std::string wrongKind = "member '" + EscapeForLog(name) + "' refers to object " + std::to_string(slot.ref) +
+                                  ", which is not the declared ";
     const bool arrayOfRecords = type.binary == BinaryType::Class && type.className.ends_with("[]");
     if (type.binary == BinaryType::SystemClass || (type.binary == BinaryType::Class && !arrayOfRecords)) {
         auto* record = std::get_if<ClassRecord>(&target->record);
         const bool wantSystem = type.binary == BinaryType::SystemClass;
         if (record == nullptr || classInfos[record->info].systemClass != wantSystem ||
             classInfos[record->info].name != type.className) {
-            return ResolveFail(wrongKind + "'" + type.className + "'");
+            return ResolveFail(wrongKind + "'" + EscapeForLog(type.className) + "'");
         }
         Object object;
         if (!Resolve(*record, depth + 1, object)) {

@@ -47,6 +47,8 @@ struct AudioCall {
     bool loop = false;
     bool positional = false;
     Vector3 position{0.0F, 0.0F, 0.0F};
+    // Channels of the sound that reaches the device: a positional source plays every clip as mono.
+    int channels = 1;
 };
 
 } // namespace facility

@@ -3,40 +3,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/services/audio/MonoAudioStream.hpp"
 #include "engine/services/audio/WavWriter.hpp"
 
 namespace facility {
 
 namespace {
-
-class MonoAudioStream final : public AudioStream {
-public:
-    explicit MonoAudioStream(std::unique_ptr<AudioStream> inner) : source(std::move(inner)) {}
-
-    [[nodiscard]] AudioFormat format() const override
-    {
-        AudioFormat mono = source->format();
-        mono.channels = 1;
-        return mono;
-    }
-
-    Result<std::size_t> Read(std::span<std::int16_t> interleaved) override
-    {
-        const int channels = source->format().channels;
-        buffer.resize(interleaved.size() * static_cast<std::size_t>(channels));
-        auto frames = source->Read(buffer);
-        if (frames) {
-            DownmixToMono(buffer.data(), static_cast<std::int64_t>(*frames), channels, interleaved.data());
-        }
-        return frames;
-    }
-
-    Status Rewind() override { return source->Rewind(); }
-
-private:
-    std::unique_ptr<AudioStream> source;
-    std::vector<std::int16_t> buffer;
-};
 
 class MonoAudioStreamSource final : public AudioStreamSource {
 public:

@@ -22,8 +22,8 @@ public:
     virtual ~AudioService() = default;
     [[nodiscard]] virtual std::string_view Name() const = 0;
 
-    // A clip decoded whole is shared by every source that plays it. A stereo clip plays unplaced, even on a
-    // positional source; convert clips meant for the world with DownmixToMono when loading them.
+    // A clip decoded whole is shared by every source that plays it. Any clip plays on any source: a positional
+    // source plays a stereo clip down-mixed to mono, placed in the world like a mono one.
     virtual Result<AudioClipId> CreateClip(std::string name, PcmClip pcm) = 0;
     // A long clip is decoded while it plays, by a reader of its own for each voice.
     virtual Result<AudioClipId> CreateStreamedClip(std::string name,

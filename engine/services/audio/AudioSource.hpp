@@ -24,7 +24,7 @@ class AudioSource final : public Behaviour {
     bool loop = false;
     float volume = 1.0F;
     float pitch = 1.0F;
-    // Placed in the world at the object's position (only mono clips are placed); otherwise heard unplaced.
+    // Placed in the world at the object's position (a stereo clip down-mixed to mono); otherwise heard unplaced.
     bool spatial = false;
     float minDistance = 1.0F;
     float maxDistance = 500.0F;

@@ -355,6 +355,8 @@ void NullAudioService::Record(AudioOp op, AudioSourceId id, const Source& source
     call.loop = source.settings.loop;
     call.positional = source.settings.positional;
     call.position = source.settings.position;
+    const auto found = clips.find(clip.value);
+    call.channels = found == clips.end() || source.settings.positional ? 1 : found->second.channels;
     record.push_back(std::move(call));
 }
 

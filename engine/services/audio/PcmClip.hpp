@@ -23,8 +23,8 @@ struct PcmClip {
     }
 };
 
-// The average of the channels of each frame. Only mono sound can be placed in the world, so clips meant for
-// positional sources are converted once, when they are loaded.
+// The average of the channels of each frame. Only mono sound can be placed in the world: a positional source
+// plays stereo clips through this, and clips only ever played in the world can be converted once, when loaded.
 PcmClip DownmixToMono(const PcmClip& clip);
 void DownmixToMono(const std::int16_t* interleaved, std::int64_t frames, int channels, std::int16_t* out);
 

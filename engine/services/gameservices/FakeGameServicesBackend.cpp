@@ -14,10 +14,34 @@ void FakeGameServicesBackend::AddCloudSave(std::string name, std::vector<std::ui
     saves[std::move(name)] = std::move(bytes);
 }
 
+void FakeGameServicesBackend::FailFetch(std::string error)
+{
+    std::lock_guard lock(mutex);
+    fetchError = std::move(error);
+}
+
+void FakeGameServicesBackend::FailOpen(std::string name, std::string error)
+{
+    std::lock_guard lock(mutex);
+    openErrors[std::move(name)] = std::move(error);
+}
+
+void FakeGameServicesBackend::FailRead(std::string name, std::string error)
+{
+    std::lock_guard lock(mutex);
+    readErrors[std::move(name)] = std::move(error);
+}
+
 int FakeGameServicesBackend::InitCalls() const
 {
     std::lock_guard lock(mutex);
     return initCalls;
+}
+
+std::string FakeGameServicesBackend::ClientConfiguration() const
+{
+    std::lock_guard lock(mutex);
+    return configuration;
 }
 
 std::vector<std::string> FakeGameServicesBackend::Unlocked() const
@@ -32,12 +56,20 @@ int FakeGameServicesBackend::AchievementsScreensShown() const
     return screensShown;
 }
 
-void FakeGameServicesBackend::Init(std::function<void(bool signedIn)> done)
+std::vector<std::uint8_t> FakeGameServicesBackend::CloudSave(const std::string& name) const
+{
+    std::lock_guard lock(mutex);
+    const auto found = saves.find(name);
+    return found == saves.end() ? std::vector<std::uint8_t>{} : found->second;
+}
+
+void FakeGameServicesBackend::Init(const std::string& clientConfiguration, std::function<void(bool signedIn)> done)
 {
     bool succeeds = false;
     {
         std::lock_guard lock(mutex);
         ++initCalls;
+        configuration = clientConfiguration;
         succeeds = signInSucceeds;
     }
     done(succeeds);
@@ -57,14 +89,30 @@ void FakeGameServicesBackend::ShowAchievementsUI()
 
 void FakeGameServicesBackend::FetchSavedGameNames(SavedGameNamesCallback done)
 {
-    std::vector<std::string> names;
+    Result<std::vector<std::string>> answer = std::vector<std::string>{};
     {
         std::lock_guard lock(mutex);
-        for (const auto& [name, bytes] : saves) {
-            names.push_back(name);
+        if (!fetchError.empty()) {
+            answer = Result<std::vector<std::string>>::Error(fetchError);
+        } else {
+            for (const auto& [name, bytes] : saves) {
+                answer->push_back(name);
+            }
         }
     }
-    done(std::move(names));
+    done(std::move(answer));
+}
+
+void FakeGameServicesBackend::OpenSavedGame(const std::string& name, SavedGameStatusCallback done)
+{
+    Status answer = Status::Ok();
+    {
+        std::lock_guard lock(mutex);
+        if (const auto failed = openErrors.find(name); failed != openErrors.end()) {
+            answer = Status::Error(failed->second);
+        }
+    }
+    done(std::move(answer));
 }
 
 void FakeGameServicesBackend::ReadSavedGame(const std::string& name, SavedGameBytesCallback done)
@@ -72,11 +120,23 @@ void FakeGameServicesBackend::ReadSavedGame(const std::string& name, SavedGameBy
     Result<std::vector<std::uint8_t>> bytes = Result<std::vector<std::uint8_t>>::Error("no saved game '" + name + "'");
     {
         std::lock_guard lock(mutex);
-        if (const auto found = saves.find(name); found != saves.end()) {
+        if (const auto failed = readErrors.find(name); failed != readErrors.end()) {
+            bytes = Result<std::vector<std::uint8_t>>::Error(failed->second);
+        } else if (const auto found = saves.find(name); found != saves.end()) {
             bytes = found->second;
         }
     }
     done(std::move(bytes));
+}
+
+void FakeGameServicesBackend::WriteSavedGame(const std::string& name, std::vector<std::uint8_t> bytes,
+                                             SavedGameStatusCallback done)
+{
+    {
+        std::lock_guard lock(mutex);
+        saves[name] = std::move(bytes);
+    }
+    done(Status::Ok());
 }
 
 } // namespace facility

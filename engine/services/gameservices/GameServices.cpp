@@ -33,7 +33,7 @@ void GameServices::StartInit()
     initialising = true;
     // The queue outlives a late SDK callback only as long as someone holds it; a callback after the
     // wrapper is gone is dropped.
-    backend->Init([weakQueue = std::weak_ptr<MainThreadQueue>(mainThread), this](bool signedIn) {
+    backend->Init(configuration, [weakQueue = std::weak_ptr<MainThreadQueue>(mainThread), this](bool signedIn) {
         if (const std::shared_ptr<MainThreadQueue> target = weakQueue.lock()) {
             target->Post("GameServices", "Init", [this, signedIn] {
                 initialising = false;
@@ -69,19 +69,33 @@ void GameServices::ShowAchievementsUI()
     });
 }
 
+template <typename Answer>
+std::function<void(Answer)> GameServices::OnMainThread(const char* method, std::function<void(Answer)> onDone)
+{
+    return [weakQueue = std::weak_ptr<MainThreadQueue>(mainThread), method, done = std::move(onDone)](Answer answer) {
+        if (const std::shared_ptr<MainThreadQueue> target = weakQueue.lock()) {
+            target->Post("GameServices", method,
+                         [done, answer = std::move(answer)]() mutable { done(std::move(answer)); });
+        }
+    };
+}
+
 void GameServices::FetchSavedGameNames(SavedGameNamesCallback onDone)
 {
     if (!initialised) {
         onDone(Result<std::vector<std::string>>::Error(kNotInitialised));
         return;
     }
-    backend->FetchSavedGameNames(
-        [weakQueue = std::weak_ptr<MainThreadQueue>(mainThread), done = std::move(onDone)](auto names) mutable {
-            if (const std::shared_ptr<MainThreadQueue> target = weakQueue.lock()) {
-                target->Post("GameServices", "FetchSavedGameNames",
-                             [done = std::move(done), names = std::move(names)] { done(names); });
-            }
-        });
+    backend->FetchSavedGameNames(OnMainThread("FetchSavedGameNames", std::move(onDone)));
+}
+
+void GameServices::OpenSavedGame(const std::string& name, SavedGameStatusCallback onDone)
+{
+    if (!initialised) {
+        onDone(Status::Error(kNotInitialised));
+        return;
+    }
+    backend->OpenSavedGame(name, OnMainThread("OpenSavedGame", std::move(onDone)));
 }
 
 void GameServices::ReadSavedGame(const std::string& name, SavedGameBytesCallback onDone)
@@ -90,13 +104,17 @@ void GameServices::ReadSavedGame(const std::string& name, SavedGameBytesCallback
         onDone(Result<std::vector<std::uint8_t>>::Error(kNotInitialised));
         return;
     }
-    backend->ReadSavedGame(
-        name, [weakQueue = std::weak_ptr<MainThreadQueue>(mainThread), done = std::move(onDone)](auto bytes) mutable {
-            if (const std::shared_ptr<MainThreadQueue> target = weakQueue.lock()) {
-                target->Post("GameServices", "ReadSavedGame",
-                             [done = std::move(done), bytes = std::move(bytes)] { done(bytes); });
-            }
-        });
+    backend->ReadSavedGame(name, OnMainThread("ReadSavedGame", std::move(onDone)));
+}
+
+void GameServices::WriteSavedGame(const std::string& name, std::vector<std::uint8_t> bytes,
+                                  SavedGameStatusCallback onDone)
+{
+    if (!initialised) {
+        onDone(Status::Error(kNotInitialised));
+        return;
+    }
+    backend->WriteSavedGame(name, std::move(bytes), OnMainThread("WriteSavedGame", std::move(onDone)));
 }
 
 } // namespace facility

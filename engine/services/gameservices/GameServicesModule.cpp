@@ -4,12 +4,18 @@
 
 namespace facility {
 
-GameServicesModule::GameServicesModule(Services& engineServices, std::shared_ptr<GameServicesBackend> backend)
-    : services(engineServices), platform(std::move(backend))
+GameServicesModule::GameServicesModule(Services& engineServices, std::shared_ptr<GameServicesBackend> backend,
+                                       std::shared_ptr<AdsBackend> adsBackend)
+    : services(engineServices), platform(std::move(backend)), adService(std::move(adsBackend))
 {
     services.Provide<GameServices>(platform);
+    services.Provide<AdsService>(adService);
 }
 
-GameServicesModule::~GameServicesModule() { services.Withdraw<GameServices>(platform); }
+GameServicesModule::~GameServicesModule()
+{
+    services.Withdraw<AdsService>(adService);
+    services.Withdraw<GameServices>(platform);
+}
 
 } // namespace facility

@@ -7,7 +7,7 @@ namespace {
 constexpr const char* kNotInitialised = "not initialised";
 }
 
-void NullGameServicesBackend::Init(std::function<void(bool signedIn)> done)
+void NullGameServicesBackend::Init(const std::string& /*clientConfiguration*/, std::function<void(bool signedIn)> done)
 {
     Log::Info("Game services: none on this platform");
     done(false);
@@ -28,9 +28,20 @@ void NullGameServicesBackend::FetchSavedGameNames(SavedGameNamesCallback done)
     done(Result<std::vector<std::string>>::Error(kNotInitialised));
 }
 
+void NullGameServicesBackend::OpenSavedGame(const std::string& /*name*/, SavedGameStatusCallback done)
+{
+    done(Status::Error(kNotInitialised));
+}
+
 void NullGameServicesBackend::ReadSavedGame(const std::string& /*name*/, SavedGameBytesCallback done)
 {
     done(Result<std::vector<std::uint8_t>>::Error(kNotInitialised));
+}
+
+void NullGameServicesBackend::WriteSavedGame(const std::string& /*name*/, std::vector<std::uint8_t> /*bytes*/,
+                                             SavedGameStatusCallback done)
+{
+    done(Status::Error(kNotInitialised));
 }
 
 } // namespace facility

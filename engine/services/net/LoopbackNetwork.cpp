@@ -1,6 +1,48 @@
 #include "engine/services/net/LoopbackNetwork.hpp"
 
+#include <algorithm>
+
 namespace facility {
+
+namespace {
+
+// A reliable message is sent again at most this often; past that it goes through, so that no setting can make
+// a send run for ever.
+constexpr int maximumResends = 100;
+
+bool ArrivesBefore(const LoopbackNetwork::Endpoint::InFlight& a, const LoopbackNetwork::Endpoint::InFlight& b)
+{
+    return a.due < b.due || (a.due == b.due && a.order < b.order);
+}
+
+// Hands the in-flight datagrams of one link to the inbox in arrival order (`deliver`), or drops them.
+void EndInFlight(LoopbackNetwork::Endpoint& endpoint, ClientId peer, bool deliver)
+{
+    auto& flying = endpoint.inFlight;
+    std::sort(flying.begin(), flying.end(), ArrivesBefore);
+    for (auto& datagram : flying) {
+        if (deliver && datagram.event.peer == peer) {
+            endpoint.inbox.push_back(std::move(datagram.event));
+        }
+    }
+    std::erase_if(flying, [peer](const auto& datagram) { return datagram.event.peer == peer; });
+    endpoint.lastReliableDue.erase(peer);
+}
+
+} // namespace
+
+void LoopbackNetwork::SetConditions(const LinkConditions& link)
+{
+    std::lock_guard lock(mutex);
+    conditions = link;
+    draws.InitState(link.seed);
+}
+
+void LoopbackNetwork::Advance(double seconds)
+{
+    std::lock_guard lock(mutex);
+    now += std::max(0.0, seconds);
+}
 
 std::shared_ptr<LoopbackNetwork::Endpoint> LoopbackNetwork::CreateEndpoint() { return std::make_shared<Endpoint>(); }
 
@@ -46,9 +88,48 @@ void LoopbackNetwork::Send(const std::shared_ptr<Endpoint>& endpoint, ClientId p
     if (link == endpoint->peers.end()) {
         return;
     }
-    if (const std::shared_ptr<Endpoint> remote = link->second.remote.lock()) {
-        remote->inbox.push_back({TransportEvent::Kind::Received, link->second.idOnRemote, channel, std::move(bytes)});
+    const std::shared_ptr<Endpoint> remote = link->second.remote.lock();
+    if (!remote) {
+        return;
     }
+    const ClientId from = link->second.idOnRemote;
+    const std::optional<double> due = DeliveryTime(*remote, from, channel);
+    if (!due) {
+        return;
+    }
+    TransportEvent event{TransportEvent::Kind::Received, from, channel, std::move(bytes)};
+    if (*due <= now && remote->inFlight.empty()) {
+        remote->inbox.push_back(std::move(event));
+        return;
+    }
+    remote->inFlight.push_back({*due, remote->nextOrder++, std::move(event)});
+}
+
+std::optional<double> LoopbackNetwork::DeliveryTime(Endpoint& remote, ClientId idOnRemote, NetChannel channel)
+{
+    double delay = conditions.latencySeconds + DrawJitter();
+    if (channel == NetChannel::Unreliable) {
+        if (Draw(conditions.loss)) {
+            return std::nullopt;
+        }
+        if (Draw(conditions.reordering)) {
+            delay += conditions.latencySeconds + DrawJitter();
+        }
+        return now + delay;
+    }
+    for (int resend = 0; resend < maximumResends && Draw(conditions.loss); ++resend) {
+        delay += 2.0 * conditions.latencySeconds + DrawJitter();
+    }
+    double& last = remote.lastReliableDue[idOnRemote];
+    last = std::max(now + delay, last);
+    return last;
+}
+
+bool LoopbackNetwork::Draw(float chance) { return chance > 0.0F && Pcg32::UnitFloat(draws.Next()) < chance; }
+
+double LoopbackNetwork::DrawJitter()
+{
+    return conditions.jitterSeconds > 0.0 ? conditions.jitterSeconds * Pcg32::UnitFloat(draws.Next()) : 0.0;
 }
 
 void LoopbackNetwork::Disconnect(const std::shared_ptr<Endpoint>& endpoint, ClientId peer)
@@ -84,6 +165,7 @@ void LoopbackNetwork::Close(const std::shared_ptr<Endpoint>& endpoint)
         DisconnectLocked(*endpoint, endpoint->peers.begin()->first, false);
     }
     endpoint->inbox.clear();
+    endpoint->inFlight.clear();
     if (endpoint->port != 0) {
         listeners.erase(endpoint->port);
         endpoint->port = 0;
@@ -93,6 +175,13 @@ void LoopbackNetwork::Close(const std::shared_ptr<Endpoint>& endpoint)
 std::vector<TransportEvent> LoopbackNetwork::TakeEvents(const std::shared_ptr<Endpoint>& endpoint)
 {
     std::lock_guard lock(mutex);
+    auto& flying = endpoint->inFlight;
+    std::sort(flying.begin(), flying.end(), ArrivesBefore);
+    const auto arrived = std::find_if(flying.begin(), flying.end(), [this](const auto& d) { return d.due > now; });
+    for (auto it = flying.begin(); it != arrived; ++it) {
+        endpoint->inbox.push_back(std::move(it->event));
+    }
+    flying.erase(flying.begin(), arrived);
     std::vector<TransportEvent> events(std::make_move_iterator(endpoint->inbox.begin()),
                                        std::make_move_iterator(endpoint->inbox.end()));
     endpoint->inbox.clear();
@@ -111,11 +200,14 @@ void LoopbackNetwork::DisconnectLocked(Endpoint& endpoint, ClientId peer, bool n
     if (link == endpoint.peers.end()) {
         return;
     }
+    // What is still on its way to the remote arrives before the end of the link when it ends in good order.
     if (const std::shared_ptr<Endpoint> remote = link->second.remote.lock()) {
+        EndInFlight(*remote, link->second.idOnRemote, notifySelf);
         remote->peers.erase(link->second.idOnRemote);
         remote->inbox.push_back(
             {TransportEvent::Kind::Disconnected, link->second.idOnRemote, NetChannel::Reliable, {}});
     }
+    EndInFlight(endpoint, peer, false);
     endpoint.peers.erase(link);
     if (notifySelf) {
         endpoint.inbox.push_back({TransportEvent::Kind::Disconnected, peer, NetChannel::Reliable, {}});

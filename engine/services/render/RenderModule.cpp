@@ -11,7 +11,7 @@ namespace facility {
 RenderModule::RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
                            std::string contentFolder)
     : sceneManager(scenes), window(platform), renderService(std::move(renderer)),
-      sharedAssets(renderService->Scene(), std::move(contentFolder))
+      sharedAssets(renderService->Scene(), contentFolder), fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
 {
     Services& services = scenes.services();
     services.Provide<RenderModule>(*this);
@@ -44,7 +44,7 @@ void RenderModule::Render()
     interface.SetScreenSize(width, height);
     SyncComponents();
     if (MirrorInterface(sceneManager, interface) > 0) {
-        LoadFontOnce();
+        LoadFonts();
     }
     interface.Draw(scene());
     renderService->Render();
@@ -97,23 +97,41 @@ void RenderModule::Release(const Resource& resource)
         resource);
 }
 
-void RenderModule::LoadFontOnce()
+void RenderModule::LoadFonts()
 {
-    if (fontTried) {
+    if (!fontTried) {
+        fontTried = true;
+        Result<std::vector<std::uint8_t>> bytes = FontAtlas::ReadFontFile(fontFile);
+        if (!bytes.ok()) {
+            Log::Warning("interface texts are not drawn: " + bytes.error());
+            return;
+        }
+        fontBytes = std::move(bytes).value();
+        BakeFontSize(FontAtlas::bakeHeights[0]);
+    }
+    for (const float height : interface.TakeMissingFontSizes()) {
+        BakeFontSize(height);
+    }
+}
+
+void RenderModule::BakeFontSize(float height)
+{
+    if (fontBytes.empty() || !bakedFontSizes.insert(height).second) {
         return;
     }
-    fontTried = true;
-    Result<FontAtlas> font = FontAtlas::Load(FontAtlas::defaultFontPath);
+    const std::string problem = bakedFontSizes.size() == 1 ? "interface texts are not drawn: "
+                                                           : "large interface texts are drawn from a smaller font: ";
+    Result<FontAtlas> font = FontAtlas::Build(fontBytes, height);
     if (!font.ok()) {
-        Log::Warning("interface texts are not drawn: " + font.error());
+        Log::Warning(problem + font.error());
         return;
     }
     const Result<TextureId> atlas = scene().CreateTexture(font->AtlasImage());
     if (!atlas.ok()) {
-        Log::Warning("interface texts are not drawn: " + atlas.error());
+        Log::Warning(problem + atlas.error());
         return;
     }
-    interface.SetFont(std::make_shared<const FontAtlas>(std::move(font).value()), *atlas);
+    interface.AddFontSize(std::make_shared<const FontAtlas>(std::move(font).value()), *atlas);
 }
 
 } // namespace facility

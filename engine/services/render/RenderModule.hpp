@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,7 +30,8 @@ public:
     // An entry in the render scene or the interface that belongs to a component.
     using Resource = std::variant<CameraId, RendererId, LightId, LensFlareId, MaterialId, MeshId, UiElementId>;
 
-    // Textures named by templates are read from `contentFolder` + "/textures/".
+    // Textures named by templates are read from `contentFolder` + "/textures/", the interface's font from its
+    // "fonts" folder.
     RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
                  std::string contentFolder);
     ~RenderModule() override;
@@ -59,7 +62,9 @@ private:
     void SyncComponents();
     void FreeOrphans();
     void Release(const Resource& resource);
-    void LoadFontOnce();
+    // Reads the font once, then bakes each size the interface's texts asked for that is not baked yet.
+    void LoadFonts();
+    void BakeFontSize(float height);
 
     SceneManager& sceneManager;
     PlatformService& window;
@@ -68,6 +73,9 @@ private:
     UiSystem interface;
     std::vector<Owned> owned;
     std::vector<Handle<RenderComponent>> tracked;
+    std::string fontFile;
+    std::vector<std::uint8_t> fontBytes;
+    std::set<float> bakedFontSizes;
     bool fontTried = false;
 };
 

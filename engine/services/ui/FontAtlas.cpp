@@ -14,7 +14,8 @@ namespace facility {
 
 namespace {
 
-constexpr int atlasSize = 1024;
+// Wide enough for every baked range at the size.
+int AtlasSizeFor(float bakeHeight) { return bakeHeight <= 32.0F ? 1024 : 2048; }
 constexpr std::size_t maxFontFileBytes = 16U * 1024U * 1024U;
 
 struct CodeRange {
@@ -32,8 +33,19 @@ constexpr std::array<CodeRange, 6> bakedRanges{{
 
 } // namespace
 
+float FontAtlas::BakeHeightFor(float screenPixels)
+{
+    for (const float height : bakeHeights) {
+        if (screenPixels <= height) {
+            return height;
+        }
+    }
+    return std::end(bakeHeights)[-1];
+}
+
 Result<FontAtlas> FontAtlas::Build(std::span<const std::uint8_t> fontFile, float bakeHeight)
 {
+    const int atlasSize = AtlasSizeFor(bakeHeight);
     stbtt_fontinfo info;
     if (fontFile.empty() ||
         stbtt_InitFont(&info, fontFile.data(), stbtt_GetFontOffsetForIndex(fontFile.data(), 0)) == 0) {
@@ -70,7 +82,7 @@ Result<FontAtlas> FontAtlas::Build(std::span<const std::uint8_t> fontFile, float
     font.ascent = static_cast<float>(ascent) * scale;
     font.lineHeight = static_cast<float>(ascent - descent + lineGap) * scale;
 
-    constexpr auto size = static_cast<float>(atlasSize);
+    const auto size = static_cast<float>(atlasSize);
     for (std::size_t r = 0; r < bakedRanges.size(); ++r) {
         for (int i = 0; i < bakedRanges[r].count; ++i) {
             const char32_t codePoint = static_cast<char32_t>(bakedRanges[r].first + i);
@@ -111,19 +123,28 @@ Result<FontAtlas> FontAtlas::Build(std::span<const std::uint8_t> fontFile, float
 
 Result<FontAtlas> FontAtlas::Load(const std::string& path, float pixelHeight)
 {
+    Result<std::vector<std::uint8_t>> bytes = ReadFontFile(path);
+    if (!bytes.ok()) {
+        return bytes.status();
+    }
+    return Build(*bytes, pixelHeight);
+}
+
+Result<std::vector<std::uint8_t>> FontAtlas::ReadFontFile(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return Result<FontAtlas>::Error("font file '" + path + "' cannot be opened");
+        return Result<std::vector<std::uint8_t>>::Error("font file '" + path + "' cannot be opened");
     }
     std::vector<std::uint8_t> bytes;
     char chunk[65536];
     while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
         bytes.insert(bytes.end(), chunk, chunk + file.gcount());
         if (bytes.size() > maxFontFileBytes) {
-            return Result<FontAtlas>::Error("font file '" + path + "' is too large");
+            return Result<std::vector<std::uint8_t>>::Error("font file '" + path + "' is too large");
         }
     }
-    return Build(bytes, pixelHeight);
+    return bytes;
 }
 
 const Glyph& FontAtlas::GlyphFor(char32_t codePoint) const

@@ -24,11 +24,19 @@ struct Glyph {
 // with stb_truetype. Characters the font lacks are drawn with the fallback glyph.
 class FontAtlas {
 public:
-    static constexpr const char* defaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The interface's font, shipped in the content folder with its licence beside it.
+    static constexpr const char* builtInFontFile = "fonts/DejaVuSans.ttf";
+
+    // The sizes the interface's font is baked at: a text is drawn from the atlas of the first that is at least its
+    // height on screen in pixels, so titles are drawn from glyphs as large as they are and never blown up.
+    static constexpr float bakeHeights[] = {32.0F, 64.0F};
+    [[nodiscard]] static float BakeHeightFor(float screenPixels);
 
     // Bakes a font shipped with the game (fonts are trusted content, not outside input).
     static Result<FontAtlas> Build(std::span<const std::uint8_t> fontFile, float pixelHeight = 32.0F);
     static Result<FontAtlas> Load(const std::string& path, float pixelHeight = 32.0F);
+    // The bytes of a font file, refused when it is larger than any font the game ships.
+    static Result<std::vector<std::uint8_t>> ReadFontFile(const std::string& path);
 
     [[nodiscard]] const Glyph& GlyphFor(char32_t codePoint) const;
     [[nodiscard]] bool HasGlyph(char32_t codePoint) const { return glyphs.contains(codePoint); }

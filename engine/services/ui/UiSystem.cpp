@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/services/input/Input.hpp"
 #include "engine/services/ui/Dropdown.hpp"
@@ -704,17 +705,48 @@ void UiSystem::ProcessInput(const Input& input, const std::function<std::string(
 
 void UiSystem::SetFont(std::shared_ptr<const FontAtlas> atlas, TextureId atlasTexture)
 {
-    font = std::move(atlas);
-    fontTexture = atlasTexture;
+    fontSizes.clear();
+    AddFontSize(std::move(atlas), atlasTexture);
+}
+
+void UiSystem::AddFontSize(std::shared_ptr<const FontAtlas> atlas, TextureId atlasTexture)
+{
+    if (atlas == nullptr) {
+        return;
+    }
+    const float height = atlas->PixelHeight();
+    const auto place = std::find_if(fontSizes.begin(), fontSizes.end(),
+                                    [height](const FontSize& size) { return size.atlas->PixelHeight() >= height; });
+    fontSizes.insert(place, FontSize{std::move(atlas), atlasTexture});
+}
+
+std::set<float> UiSystem::TakeMissingFontSizes() { return std::exchange(missingFontSizes, {}); }
+
+const UiSystem::FontSize& UiSystem::FontFor(float bakeHeight) const
+{
+    const auto found = std::find_if(fontSizes.begin(), fontSizes.end(), [bakeHeight](const FontSize& size) {
+        return size.atlas->PixelHeight() >= bakeHeight;
+    });
+    if (found != fontSizes.end()) {
+        return *found;
+    }
+    missingFontSizes.insert(bakeHeight);
+    return fontSizes.back();
+}
+
+const UiSystem::FontSize& UiSystem::FontOf(const UiText& text, const Placement& placement) const
+{
+    return FontFor(FontAtlas::BakeHeightFor(text.fontSize * placement.unit.y));
 }
 
 std::vector<UiSystem::TextLine> UiSystem::LayOutText(const UiText& text, const Placement& placement) const
 {
-    const float scale = text.fontSize * placement.unit.y / font->PixelHeight();
+    const FontAtlas& font = *FontOf(text, placement).atlas;
+    const float scale = text.fontSize * placement.unit.y / font.PixelHeight();
     const auto width = [&](const std::u32string& line) {
         float total = 0.0F;
         for (const char32_t c : line) {
-            total += font->GlyphFor(c).advance * scale;
+            total += font.GlyphFor(c).advance * scale;
         }
         return total;
     };
@@ -737,10 +769,10 @@ std::vector<UiSystem::TextLine> UiSystem::LayOutText(const UiText& text, const P
             lines.push_back({std::move(rest), lines.back().first + space + 1, 0.0F, 0.0F});
         }
     }
-    const float lineHeight = font->LineHeight() * scale;
+    const float lineHeight = font.LineHeight() * scale;
     const float top = BlockTop(text.alignment, placement.rect, lineHeight * static_cast<float>(lines.size()));
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        lines[i].baseline = top - font->Ascent() * scale - lineHeight * static_cast<float>(i);
+        lines[i].baseline = top - font.Ascent() * scale - lineHeight * static_cast<float>(i);
         lines[i].left = AlignedX(text.alignment, placement.rect, width(lines[i].characters));
     }
     return lines;
@@ -748,30 +780,33 @@ std::vector<UiSystem::TextLine> UiSystem::LayOutText(const UiText& text, const P
 
 float UiSystem::PenAt(const UiText& text, const Placement& placement, const TextLine& line, std::size_t count) const
 {
-    const float scale = text.fontSize * placement.unit.y / font->PixelHeight();
+    const FontAtlas& font = *FontOf(text, placement).atlas;
+    const float scale = text.fontSize * placement.unit.y / font.PixelHeight();
     float pen = line.left;
     for (std::size_t i = 0; i < std::min(count, line.characters.size()); ++i) {
-        pen += font->GlyphFor(line.characters[i]).advance * scale;
+        pen += font.GlyphFor(line.characters[i]).advance * scale;
     }
     return pen;
 }
 
 void UiSystem::AddText(const UiText& text, const Placement& placement, std::vector<OverlayQuad>& out) const
 {
-    if (font == nullptr || text.text.empty()) {
+    if (fontSizes.empty() || text.text.empty()) {
         return;
     }
-    const float scale = text.fontSize * placement.unit.y / font->PixelHeight();
+    const FontSize& fontSize = FontOf(text, placement);
+    const FontAtlas& font = *fontSize.atlas;
+    const float scale = text.fontSize * placement.unit.y / font.PixelHeight();
     for (const TextLine& line : LayOutText(text, placement)) {
         float pen = line.left;
         for (const char32_t c : line.characters) {
-            const Glyph& glyph = font->GlyphFor(c);
+            const Glyph& glyph = font.GlyphFor(c);
             if (glyph.box.width > 0.0F && glyph.box.height > 0.0F) {
                 out.push_back({{pen + glyph.box.x * scale, line.baseline + glyph.box.y * scale, glyph.box.width * scale,
                                 glyph.box.height * scale},
                                glyph.uv,
                                text.color,
-                               fontTexture,
+                               fontSize.texture,
                                placement.clipped,
                                placement.clip});
             }
@@ -784,16 +819,17 @@ void UiSystem::AddCaret(const UiText& text, const Placement& placement, bool sel
                         std::vector<OverlayQuad>& out) const
 {
     const UiElement* fieldElement = Find(focused);
-    if (font == nullptr || fieldElement == nullptr) {
+    if (fontSizes.empty() || fieldElement == nullptr) {
         return;
     }
+    const FontAtlas& font = *FontOf(text, placement).atlas;
     const UiInputField& field = *fieldElement->inputField;
     const auto caret = static_cast<std::size_t>(field.caretPosition) + DecodeUtf8(field.compositionText).size();
     const auto from = static_cast<std::size_t>(std::min(field.caretPosition, field.selectionAnchor));
     const auto to = static_cast<std::size_t>(std::max(field.caretPosition, field.selectionAnchor));
-    const float scale = text.fontSize * placement.unit.y / font->PixelHeight();
-    const float ascent = font->Ascent() * scale;
-    const float height = font->LineHeight() * scale;
+    const float scale = text.fontSize * placement.unit.y / font.PixelHeight();
+    const float ascent = font.Ascent() * scale;
+    const float height = font.LineHeight() * scale;
     const std::vector<TextLine> lines = LayOutText(text, placement);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];

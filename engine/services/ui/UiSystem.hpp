@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -90,7 +91,13 @@ public:
     // The topmost raycast target under a screen point.
     [[nodiscard]] UiElementId HitTest(const Vector2& position);
 
+    // The interface's font baked at one size, in place of every size it had.
     void SetFont(std::shared_ptr<const FontAtlas> atlas, TextureId atlasTexture);
+    // One more size of the same font. A text is drawn from the smallest size at least as large as the bake
+    // height its size on screen asks for (FontAtlas::BakeHeightFor), else from the largest there is.
+    void AddFontSize(std::shared_ptr<const FontAtlas> atlas, TextureId atlasTexture);
+    // The bake heights texts asked for in the draws since the last call that no size of the font met.
+    [[nodiscard]] std::set<float> TakeMissingFontSizes();
     // Replaces the scene's overlay with this interface's quads.
     void Draw(RenderScene& scene);
 
@@ -152,8 +159,16 @@ private:
     std::vector<UiElementId> drawOrder;
     std::map<int, PointerState> pointers;
     UiElementId focused;
-    std::shared_ptr<const FontAtlas> font;
-    TextureId fontTexture;
+    struct FontSize {
+        std::shared_ptr<const FontAtlas> atlas;
+        TextureId texture;
+    };
+    [[nodiscard]] const FontSize& FontFor(float bakeHeight) const;
+    // The atlas that draws a text at its size on the screen.
+    [[nodiscard]] const FontSize& FontOf(const UiText& text, const Placement& placement) const;
+
+    std::vector<FontSize> fontSizes; // by pixel height, smallest first
+    mutable std::set<float> missingFontSizes;
     int screenWidth = 1280;
     int screenHeight = 720;
 };

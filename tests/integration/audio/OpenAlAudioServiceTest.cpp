@@ -189,6 +189,61 @@ TEST_F(Audio_OpenAl, LongClipsStreamThroughShortBuffers)
     EXPECT_EQ(audio->freeSources(), audio->poolSize());
 }
 
+TEST_F(Audio_OpenAl, AStereoClipReachesTheDeviceAsMonoFromAPositionalSource)
+{
+    StandInRecipe recipe;
+    recipe.duration = 1.0F;
+    const PcmClip mono = SynthesizeStandIn(recipe);
+    PcmClip stereo;
+    stereo.channels = 2;
+    stereo.frequency = mono.frequency;
+    for (const std::int16_t sample : mono.samples) {
+        stereo.samples.insert(stereo.samples.end(), {sample, static_cast<std::int16_t>(-sample / 2)});
+    }
+    const auto encoded = EncodeWithSndfile(stereo, EncodedAudio::OggVorbis).value();
+    const SndfileDecoder decoder;
+    struct Case {
+        const char* name;
+        float streamLongerThan;
+    };
+    const Case cases[] = {{"decoded whole", 10.0F}, {"streamed", 0.0F}};
+    for (const Case& c : cases) {
+        const auto clip = LoadAudioClip(*audio, decoder, encoded, "pack_alarm.ogg", {false, c.streamLongerThan});
+        ASSERT_TRUE(clip) << c.name << ": " << clip.error();
+        const auto flat = audio->CreateSource("Speaker");
+        const auto placed = audio->CreateSource("Guard");
+        audio->SetPositional(placed, true);
+        audio->SetPosition(placed, {5.0F, 0.0F, 0.0F});
+        for (const auto source : {flat, placed}) {
+            audio->SetClip(source, *clip);
+            audio->Play(source);
+        }
+        ASSERT_TRUE(
+            WaitUntil([&] { return audio->DeviceChannels(flat) > 0 && audio->DeviceChannels(placed) > 0; }, 2.0))
+            << c.name;
+        EXPECT_EQ(audio->DeviceChannels(flat), 2) << c.name;
+        EXPECT_EQ(audio->DeviceChannels(placed), 1) << c.name;
+        audio->DestroyClip(*clip);
+        audio->DestroySource(flat);
+        audio->DestroySource(placed);
+    }
+}
+
+TEST_F(Audio_OpenAl, TheEffectsThatTheDeviceOffersAreProbedAtStartAndNamedInTheLog)
+{
+    ScopedLogCapture log;
+    Open({});
+    if (IsSkipped()) {
+        return;
+    }
+    const std::string expected = std::string("audio: room reverb ") + (audio->HasReverb() ? "available" : "absent") +
+                                 ", low-pass filter " + (audio->HasLowPass() ? "available" : "absent");
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Info, expected));
+    EXPECT_FALSE(log.sink().Contains(LogLevel::Warning, "audio")) << "a missing effect is no error";
+    EXPECT_TRUE(audio->HasReverb()) << "the library's own output mixes every effect";
+    EXPECT_TRUE(audio->HasLowPass());
+}
+
 TEST_F(Audio_OpenAl, DestroyingAPlayingClipStopsItFirst)
 {
     const auto clip = Tone(1.0F);

@@ -1,10 +1,17 @@
+#include "engine/services/ui/Text.hpp"
+
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <set>
+#include <string>
 
+#include "engine/core/Log.hpp"
+#include "engine/services/ui/Canvas.hpp"
 #include "engine/services/ui/FontAtlas.hpp"
+#include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/UiSystem.hpp"
 #include "engine/services/ui/Utf8.hpp"
+#include "tests/unit/engine/services/DisplayWorld.hpp"
 
 namespace facility {
 namespace {
@@ -35,10 +42,7 @@ TEST(Ui_Text, Utf8DecodesAndReplacesMalformedSequences)
 
 TEST(Ui_Text, TheAtlasFallsBackForMissingGlyphsAndTextSitsInItsRectangle)
 {
-    if (!std::filesystem::exists(FontAtlas::defaultFontPath)) {
-        GTEST_SKIP() << "no DejaVu Sans at " << FontAtlas::defaultFontPath;
-    }
-    Result<FontAtlas> loaded = FontAtlas::Load(FontAtlas::defaultFontPath, 32.0F);
+    Result<FontAtlas> loaded = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile, 32.0F);
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     auto font = std::make_shared<const FontAtlas>(std::move(loaded).value());
     EXPECT_TRUE(font->HasGlyph(U'A'));
@@ -74,6 +78,52 @@ TEST(Ui_Text, TheAtlasFallsBackForMissingGlyphsAndTextSitsInItsRectangle)
     for (const OverlayQuad& quad : scene.Overlay()) {
         EXPECT_LE(quad.rect.x + quad.rect.width, 551.0F) << "wrapped inside the rectangle";
     }
+}
+
+TEST(Ui_Text, ATitleIsDrawnFromTheFontBakedAtItsSizeOnScreen)
+{
+    const std::string path = std::string("data/") + FontAtlas::builtInFontFile;
+    UiSystem ui;
+    ui.SetScreenSize(800, 600);
+    ui.SetFont(std::make_shared<const FontAtlas>(FontAtlas::Load(path, 32.0F).value()), TextureId{1, 1});
+    const UiElementId canvas = ui.CreateCanvas("Canvas");
+    const UiElementId label = ui.CreateElement(canvas, "label", {.sizeDelta = {300, 60}});
+    const UiElementId title = ui.CreateElement(canvas, "title", {.sizeDelta = {700, 200}});
+    ui.Find(label)->text = UiText{.text = "i", .fontSize = 20};
+    ui.Find(title)->text = UiText{.text = "W", .fontSize = 90};
+    RenderScene scene;
+    ui.Draw(scene);
+    EXPECT_EQ(ui.TakeMissingFontSizes(), std::set<float>{64.0F}) << "the title asks for the larger size";
+    const auto big = FontAtlas::Load(path, 64.0F);
+    ASSERT_TRUE(big.ok()) << big.error();
+    EXPECT_TRUE(big->HasGlyph(U'\u2026')) << "every range fits the larger atlas too";
+    ui.AddFontSize(std::make_shared<const FontAtlas>(*big), TextureId{2, 1});
+
+    ui.Draw(scene);
+    EXPECT_TRUE(ui.TakeMissingFontSizes().empty());
+    ASSERT_EQ(scene.Overlay().size(), 2U);
+    EXPECT_EQ(scene.Overlay()[0].texture, (TextureId{1, 1})) << "small text keeps the small atlas";
+    EXPECT_EQ(scene.Overlay()[1].texture, (TextureId{2, 1}));
+    EXPECT_GT(scene.Overlay()[1].rect.height, 50.0F);
+}
+
+TEST(Ui_Text, TheInterfaceBakesTheFontFromTheContentFolderAtTheSizesInUse)
+{
+    test::DisplayWorld world;
+    world.build.Object("Canvas").Add<ui::Canvas>().referenceResolution = {800.0F, 600.0F};
+    world.build.Child("Title").Add<ui::RectTransform>().sizeDelta = {700.0F, 200.0F};
+    auto& title = world.build.Add<ui::Text>();
+    title.text = "FACILITY";
+    title.fontSize = 90.0F;
+    ScopedLogCapture log;
+    world.Step();
+    ASSERT_FALSE(world.scene().Overlay().empty()) << "the font was found in the content folder";
+    const TextureId firstAtlas = world.scene().Overlay().front().texture;
+    world.Step();
+    EXPECT_TRUE(world.render->ui().TakeMissingFontSizes().empty()) << "the larger size was baked";
+    ASSERT_FALSE(world.scene().Overlay().empty());
+    EXPECT_NE(world.scene().Overlay().front().texture, firstAtlas) << "the title is drawn from the larger atlas";
+    EXPECT_FALSE(log.sink().Contains(LogLevel::Warning, "interface texts"));
 }
 
 } // namespace

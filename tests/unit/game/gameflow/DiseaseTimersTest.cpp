@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/RandomStream.hpp"
 #include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
+#include "game/content/LanguageFile.hpp"
 #include "game/interfaces/DiseasePatient.hpp"
 
 namespace facility {
@@ -41,14 +49,16 @@ struct Tick {
     Patient patient;
     std::vector<std::string> lines;
     std::vector<float> state = std::vector<float>(6, 0.0F);
+    std::function<std::string(std::string_view)> text = [](std::string_view key) {
+        return "<" + std::string(key) + ">";
+    };
 
     void Run(std::initializer_list<ScriptedDraw> draws)
     {
         RandomStream stream;
         ScriptedDrawSource script(draws);
         ScopedDrawSource scripted(stream, script);
-        const DiseaseTimers::Hub hub{[this](const std::string& text) { lines.push_back(text); },
-                                     [](std::string_view key) { return "<" + std::string(key) + ">"; }};
+        const DiseaseTimers::Hub hub{[this](const std::string& line) { lines.push_back(line); }, text};
         DiseaseTimers::VYR1025Update(state, patient, stream, hub);
         EXPECT_EQ(script.Remaining(), 0U) << "every scripted draw is taken";
     }
@@ -113,6 +123,23 @@ TEST(Gameflow_Disease, PainWarnsOnceAtTenAndAtTwenty)
     tick.patient.amuletTimer = 360.0F;
     tick.Run({});
     EXPECT_FLOAT_EQ(tick.state[3], 20.1F) << "VYR-427 holds the pain";
+}
+
+// The warning at 10 is the milder one, the one at 20 the graver, as the English file words them.
+TEST(Gameflow_Disease, PainWarningsReadInTheOrderOfSeverity)
+{
+    const char* source = std::getenv("FACILITY_SOURCE_DIR");
+    const std::filesystem::path folder = source != nullptr ? source : std::filesystem::current_path();
+    auto english = LanguageFile::Load(folder / "data/languages/English.txt");
+    ASSERT_TRUE(english) << english.error();
+    Tick tick;
+    tick.text = [&english](std::string_view key) { return english->Text(key); };
+    tick.state[3] = 9.99F;
+    tick.Run({});
+    tick.state[3] = 19.99F;
+    tick.Run({});
+    EXPECT_EQ(tick.lines, (std::vector<std::string>{"You feel very sick. Your skin is covered in sores.",
+                                                    "Your body is failing. You can hardly breathe."}));
 }
 
 TEST(Gameflow_Disease, OutOfBreathCoughsOnlyWithFewPips)

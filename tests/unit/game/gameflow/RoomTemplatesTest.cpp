@@ -12,6 +12,7 @@
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/SceneBuilder.hpp"
 #include "tests/unit/game/gameflow/HubStandIns.hpp"
+#include "tests/unit/game/gameflow/HubTexts.hpp"
 
 namespace facility {
 namespace {
@@ -58,6 +59,7 @@ struct Hub {
         hub->keypadhud = panelObject;
         hub->usehand = buttonObject;
         hub->pickuphand = itemObject;
+        test::GiveHubTexts(scenes, *hub);
         engine.Step();
     }
 };
@@ -146,7 +148,7 @@ TEST(Gameflow_Hub, TapOnAnElevatorButtonFollowsTheCabin)
         hub.button->floorNumber = test.buttonFloor;
         hub.hub->Tap();
         EXPECT_EQ(hub.door->uses, test.uses) << test.name;
-        EXPECT_EQ(hub.hub->shownText, test.line) << test.name;
+        EXPECT_EQ(hub.hub->ShownText(), test.line) << test.name;
         EXPECT_EQ(static_cast<bool>(hub.hub->usehand), test.keepsTarget) << test.name;
     }
 }
@@ -158,14 +160,14 @@ TEST(Gameflow_Hub, TapOnAnUnpoweredButtonSaysSoAndAnUnusableItemStays)
     hub.button->cardReader = true;
     hub.item->usable = false;
     hub.hub->Tap();
-    EXPECT_EQ(hub.hub->shownText, "game.ds.keyNothing");
+    EXPECT_EQ(hub.hub->ShownText(), "game.ds.keyNothing");
     EXPECT_TRUE(hub.inventory->taken.empty());
 
     hub.button->cardReader = false;
     hub.item->usable = true;
     hub.item->ignoresPlayer = true;
     hub.hub->Tap();
-    EXPECT_EQ(hub.hub->shownText, "game.ds.buttonNothing");
+    EXPECT_EQ(hub.hub->ShownText(), "game.ds.buttonNothing");
     EXPECT_TRUE(hub.inventory->taken.empty());
 }
 
@@ -176,9 +178,9 @@ TEST(Gameflow_Hub, EveryMessageClearsFiveSecondsAfterItAndOlderTimersClearNewerL
     hub.engine.RunFor(4.0);
     hub.hub->ShowText("second");
     hub.engine.RunFor(0.9);
-    EXPECT_EQ(hub.hub->shownText, "second");
+    EXPECT_EQ(hub.hub->ShownText(), "second");
     hub.engine.RunFor(0.2);
-    EXPECT_EQ(hub.hub->shownText, "") << "the first message's timer clears the second line";
+    EXPECT_EQ(hub.hub->ShownText(), "") << "the first message's timer clears the second line";
 }
 
 TEST(Gameflow_Hub, TargetsFartherThanFiveUnitsAreDroppedWithinTwoSeconds)
@@ -259,8 +261,9 @@ TEST(Gameflow_Hub, SaveMonitorSavesOnlyOnEuclidAndSaysWhetherItWorked)
         saves.works = test.works;
         hub.scenes.CreateObject("Vitals").AddComponent<Vitals>().blood = test.blood;
         hub.hub->SaveMonitor();
-        EXPECT_EQ(hub.hub->saveMonitorText, test.answer) << test.name;
-        EXPECT_EQ(hub.hub->saveMonitorColor, test.color) << test.name;
+        const ui::Text& answer = *hub.hub->saveMonitor->GetComponent<ui::Text>();
+        EXPECT_EQ(answer.text, test.answer) << test.name;
+        EXPECT_EQ(answer.color, test.color) << test.name;
         EXPECT_EQ(saves.saves, test.saves) << test.name;
     }
 }
@@ -274,7 +277,7 @@ TEST(Gameflow_Hub, DiseaseTimersTickEveryHalfSecondOnTheSharedStream)
     ScopedDrawSource scripted(Random::Shared(), draws);
     hub.engine.RunFor(1.0);
     EXPECT_EQ(draws.Remaining(), 0U);
-    EXPECT_EQ(hub.hub->shownText, "game.vyr1162.a1");
+    EXPECT_EQ(hub.hub->ShownText(), "game.vyr1162.a1");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/SceneBuilder.hpp"
+#include "tests/unit/game/gameflow/HubTexts.hpp"
 #include "tests/unit/game/gameflow/LoadingStandIns.hpp"
 
 namespace facility::test {
@@ -58,6 +59,7 @@ struct SpineScene {
         registry.Objects = {{"FPSController"}, {"173"}, {"106"}, {"066"}};
         build.Object("Hub");
         hub = &build.Add<RoomTemplates>();
+        GiveHubTexts(scenes, *hub);
         gm = &build.Add<GM>();
         build.Object("Map").Child("Generator");
         generator = &build.Add<StandInGenerator>();

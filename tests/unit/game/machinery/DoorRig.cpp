@@ -2,6 +2,7 @@
 
 #include "game/facility/MapGenerator.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "tests/unit/game/gameflow/HubTexts.hpp"
 
 namespace facility::test {
 
@@ -13,6 +14,7 @@ DoorRig::DoorRig()
     hub->keyentered = keyentered;
     hub->keyfailed = keyfailed;
     hub->pressed = pressed;
+    GiveHubTexts(scenes, *hub);
     mapRoot = &scenes.CreateObject("Map");
     scenes.CreateObject("Generator", &mapRoot->transform()).AddComponent<MapGenerator>();
 }

@@ -94,7 +94,7 @@ TEST(Door_Access, ThePlayersUseFollowsTheAccessRules)
         EXPECT_EQ(door.opened, test.opens);
         EXPECT_EQ(DoorRig::State(door), test.opens ? "Door1Open" : "Door1Close");
         EXPECT_EQ(door.en, !test.opens) << "only a move locks the door";
-        EXPECT_EQ(rig.hub->shownText, test.message);
+        EXPECT_EQ(rig.hub->ShownText(), test.message);
         EXPECT_EQ(DoorRig::Clip(door), test.clip);
     }
 }

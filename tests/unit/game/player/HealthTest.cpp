@@ -55,7 +55,7 @@ TEST_F(Vitals_Health, OneTickHealsBleedsAndWarnsAsTheValuesSay)
         {"crossing 60 without blood neither warns nor jumps", 59.95F, 1.0F, 0.0F, true, 60.05F, 1.0F, false},
     };
     for (const Case& c : cases) {
-        rig.hub->shownText.clear();
+        rig.hub->ShowText("");
         health.Bloodloss = c.bloodloss;
         health.Injuries = c.injuries;
         health.HealTimer = c.healTimer;
@@ -64,7 +64,7 @@ TEST_F(Vitals_Health, OneTickHealsBleedsAndWarnsAsTheValuesSay)
         health.HealthUpdate();
         EXPECT_NEAR(health.Bloodloss, c.bloodlossAfter, 1e-4) << c.name;
         EXPECT_NEAR(health.Injuries, c.injuriesAfter, 1e-4) << c.name;
-        EXPECT_EQ(rig.hub->shownText == "game.health.a1", c.warned) << c.name;
+        EXPECT_EQ(rig.hub->ShownText() == "game.health.a1", c.warned) << c.name;
         EXPECT_EQ(rig.motion->crouch, health.Bloodloss >= 60.0F) << c.name << ": forced crouch";
         EXPECT_NEAR(health.blurAmount, health.Bloodloss / 108.695F + health.Injuries * 0.1F, 1e-5) << c.name;
         EXPECT_NEAR(rig.motion->addAngle, health.Bloodloss / 25.0F + health.Injuries * 2.0F, 1e-5) << c.name;
@@ -175,7 +175,7 @@ TEST_F(Vitals_Health, GunfireWoundsByTheDrawnOutcomeAndCapsInjuriesAt4)
         ScopedDrawSource scripted(Random::Shared(), draws);
         health.Shoot(1.0F, 0, false, "shot");
         EXPECT_EQ(draws.Remaining(), 0U) << c.name;
-        EXPECT_EQ(rig.hub->shownText, c.message) << c.name;
+        EXPECT_EQ(rig.hub->ShownText(), c.message) << c.name;
         EXPECT_EQ(rig.stamina->m, c.staminaAfter) << c.name;
         EXPECT_EQ(health.Bloodloss >= 100.0F, c.dead) << c.name;
         EXPECT_FLOAT_EQ(health.Injuries, c.injuriesAfter) << c.name;
@@ -191,7 +191,7 @@ TEST_F(Vitals_Health, WhatThePlayerWearsChoosesTheWoundAndStopsTheBleeding)
     ScriptedDrawSource draws{0.5F, 5, 0.3F};
     ScopedDrawSource scripted(Random::Shared(), draws);
     health.Shoot(1.0F, 0, false, "shot");
-    EXPECT_EQ(rig.hub->shownText, "game.shoot.msg6") << "the vest turns the hit into a graze";
+    EXPECT_EQ(rig.hub->ShownText(), "game.shoot.msg6") << "the vest turns the hit into a graze";
 
     worn.wears427 = true;
     health.Bloodloss = 10.0F;

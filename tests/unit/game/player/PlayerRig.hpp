@@ -14,6 +14,7 @@
 #include "game/player/ScreenShake.hpp"
 #include "game/player/Stamina.hpp"
 #include "tests/support/HeadlessEngine.hpp"
+#include "tests/unit/game/gameflow/HubTexts.hpp"
 
 namespace facility::test {
 
@@ -28,6 +29,7 @@ public:
         SceneManager& scenes = headless.scenes();
         headless.engine().services().Provide(input);
         hub = &scenes.CreateObject("RoomTemplates").AddComponent<RoomTemplates>();
+        GiveHubTexts(scenes, *hub);
         body = &scenes.CreateObject("FPSController");
         body->SetTag("Player");
         controller = &body->AddComponent<FirstPersonController>();

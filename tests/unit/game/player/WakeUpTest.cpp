@@ -64,14 +64,14 @@ TEST_F(Camera_WakeUp, ThePlayerLiesStillInAWhiteFlashUntilTheAnimationEndsThenTa
     rig.RunFor(2.85);
     EXPECT_FALSE(rig.controller->enabled());
     EXPECT_FALSE(walk->enabled());
-    EXPECT_TRUE(rig.hub->shownText.empty());
+    EXPECT_TRUE(rig.hub->ShownText().empty());
 
     rig.RunFor(0.2);
     EXPECT_TRUE(rig.controller->enabled()) << "3 s of animation after the lights";
     EXPECT_TRUE(walk->enabled());
     EXPECT_TRUE(steps->enabled());
     EXPECT_TRUE(layer->activeSelf());
-    EXPECT_EQ(rig.hub->shownText, "game.intro.a1");
+    EXPECT_EQ(rig.hub->ShownText(), "game.intro.a1");
 }
 
 TEST(Camera_WakeUpStart, TheOpeningSequencePlaysTheIntrosWakeUpClipOnTheCameraMotion)

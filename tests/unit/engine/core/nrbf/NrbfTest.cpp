@@ -281,6 +281,11 @@ TEST(Core_Nrbf, RefusesEveryMalformedStreamWithItsReason)
         {"an unsupported primitive type",
          [](Stream& s) { s.Header().Library().Byte(0x05).Int(1).Text("R").Int(1).Text("a").Byte(0x00).Byte(0x0D); },
          "primitive type 0x0D"},
+        {"a class name that would forge a log line",
+         [](Stream& s) {
+             s.Header().Library().Byte(0x05).Int(1).Text("R\n[info] forged").Int(1).Text("a").Byte(0x00).Byte(0x0D);
+         },
+         "of class 'R\\n[info] forged' is not supported"},
         {"a stream over the size cap", [](Stream& s) { s.Header().Library(); }, "larger than", Limits{.maxBytes = 20}},
         {"too many array slots",
          rooted(0x06, [](Stream& s) { s.Byte(0x09).Int(3).Byte(0x11).Int(3).Int(10).Byte(0x0E).Int(10); }),

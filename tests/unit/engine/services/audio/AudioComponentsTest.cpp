@@ -149,6 +149,32 @@ TEST_F(Audio_Components, ASpatialSourceFollowsItsObjectAndFieldsReachTheService)
     EXPECT_TRUE(settings->loop);
 }
 
+TEST_F(Audio_Components, AStereoClipSharedByAFlatAndASpatialSourceReachesThePlacedOneAsMono)
+{
+    PcmClip stereo;
+    stereo.channels = 2;
+    stereo.frequency = 1000;
+    stereo.samples.assign(2000, 0);
+    const AudioClipId id = audio.CreateClip("pack_alarm.ogg", stereo).value();
+    AudioClip shared(audio, id, *audio.ClipInfo(id));
+    AudioSource& flat = SourceOn("Speaker", false);
+    AudioSource& placed = SourceOn("Guard", false);
+    flat.clip = shared;
+    placed.clip = shared;
+    placed.spatial = true;
+    flat.gameObject().SetActive(true);
+    placed.gameObject().SetActive(true);
+    placed.PlayOneShot(shared, 1.0F);
+
+    const auto plays = audio.CallsOf(AudioOp::Play);
+    ASSERT_EQ(plays.size(), 2U);
+    EXPECT_EQ(plays[0].channels, 2) << "a flat source keeps the clip's stereo";
+    EXPECT_EQ(plays[1].channels, 1) << "a spatial source plays the clip down-mixed";
+    EXPECT_TRUE(plays[1].positional);
+    ASSERT_EQ(audio.CallsOf(AudioOp::PlayOneShot).size(), 1U);
+    EXPECT_EQ(audio.CallsOf(AudioOp::PlayOneShot).front().channels, 1) << "one-shots too";
+}
+
 TEST_F(Audio_Components, TheFirstActiveListenerInHierarchyOrderIsHeardThrough)
 {
     SceneBuilder build(engine.scenes());

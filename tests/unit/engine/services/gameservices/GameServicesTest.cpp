@@ -81,6 +81,30 @@ TEST(GameServices_CloudSaves, NamesAndBytesArriveOnTheMainThread)
     EXPECT_EQ(missing, "no saved game 'slot9'");
 }
 
+TEST(GameServices_CloudSaves, OpenAndWriteAnswerOnTheMainThreadAndTheClientSettingReachesThePlatform)
+{
+    auto platform = std::make_shared<FakeGameServicesBackend>();
+    platform->FailOpen("locked", "conflict");
+    GameServices services(platform);
+    std::string refused;
+    services.WriteSavedGame("slot1", {3}, [&refused](const Status& written) { refused = written.message(); });
+    EXPECT_EQ(refused, "Game services are not initialised");
+
+    services.Configure("client-for-tests");
+    services.Init();
+    services.Drain();
+    EXPECT_EQ(platform->ClientConfiguration(), "client-for-tests");
+    std::vector<std::string> answers;
+    const auto heard = [&answers](const Status& done) { answers.push_back(done.ok() ? "ok" : done.message()); };
+    services.OpenSavedGame("slot1", heard);
+    services.OpenSavedGame("locked", heard);
+    services.WriteSavedGame("slot1", {3, 4}, heard);
+    EXPECT_TRUE(answers.empty());
+    services.Drain();
+    EXPECT_EQ(answers, (std::vector<std::string>{"ok", "conflict", "ok"}));
+    EXPECT_EQ(platform->CloudSave("slot1"), (std::vector<std::uint8_t>{3, 4}));
+}
+
 TEST(GameServices_Null, DesktopReportsNotInitialised)
 {
     GameServices services(std::make_shared<NullGameServicesBackend>());

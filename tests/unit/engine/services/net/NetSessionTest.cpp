@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "engine/core/Log.hpp"
 #include "engine/services/net/LoopbackTransport.hpp"
 
@@ -154,6 +156,31 @@ TEST_F(Net_Session, CallsReachTheirTargetsWithTheSenderId)
     EXPECT_EQ(atClient[1].callName, "SendToClientStartData");
     EXPECT_EQ(std::get<std::string>(atClient[1].arguments[0]), "Room(Clone)");
     EXPECT_EQ(atClient[1].senderId, 0U);
+}
+
+TEST_F(Net_Session, CallsOnALossySlowLinkArriveOnceEachAndInOrder)
+{
+    Join();
+    const NetObjectId room = *host.session.Spawn("Room", {});
+    Pump();
+    network->SetConditions({0.06, 0.04, 0.25F, 0.25F, 3});
+    constexpr int count = 50;
+    for (int frame = 0; frame < count + 200; ++frame) {
+        if (frame < count) {
+            ASSERT_TRUE(host.session.CallClient(1, room, "ClientRec", {std::int32_t{frame}, true, false}));
+        }
+        network->Advance(0.02);
+        host.Poll();
+        client.Poll();
+    }
+
+    std::vector<int> received;
+    for (const CallReceivedEvent& call : client.EventsOf<CallReceivedEvent>()) {
+        received.push_back(std::get<std::int32_t>(call.arguments[0]));
+    }
+    std::vector<int> sent(count);
+    std::iota(sent.begin(), sent.end(), 0);
+    EXPECT_EQ(received, sent);
 }
 
 TEST_F(Net_Session, CallsThatCannotBeSentAreRefusedWithAReason)
