@@ -134,12 +134,12 @@ Json ContentWriter::Fields(Component& component) const
     const std::unique_ptr<Component> fresh = component.Type().Create();
     const Members defaults = fresh != nullptr ? AllFields(*fresh, {}) : Members{};
     Members changed;
-    for (auto& [name, value] : AllFields(component, roots)) {
-        const auto isDefault = [&](const auto& entry) {
-            return entry.first == name && entry.second.Dump() == value.Dump();
+    for (auto& member : AllFields(component, roots)) {
+        const auto isDefault = [&member](const auto& entry) {
+            return entry.first == member.first && entry.second.Dump() == member.second.Dump();
         };
         if (std::none_of(defaults.begin(), defaults.end(), isDefault)) {
-            changed.emplace_back(std::move(name), std::move(value));
+            changed.emplace_back(std::move(member.first), std::move(member.second));
         }
     }
     return Json::FromObject(changed);

@@ -181,6 +181,7 @@ Component& SceneManager::Attach(GameObject& object, std::unique_ptr<Component> c
 {
     Component& attached = *component;
     attached.owner = &object;
+    attached.markedForDestroy = object.markedForDestroy;
     attached.creationOrder = nextCreationOrder++;
     object.componentList.push_back(std::move(component));
     if (!IsLive(object)) {
@@ -348,8 +349,12 @@ void SceneManager::Destroy(GameObject& object)
         return;
     }
     const std::vector<GameObject*> subtree = Subtree(object);
+    // The components carry the mark too, so the frame phases read it without visiting every object.
     for (GameObject* marked : subtree) {
         marked->markedForDestroy = true;
+        for (const auto& component : marked->componentList) {
+            component->markedForDestroy = true;
+        }
     }
     ForEachBehaviour(subtree, [this](Behaviour& behaviour) { timedCallsAndRoutines.Forget(behaviour); });
     destroyQueue.push_back(PendingDestroy{object, {}});
@@ -683,13 +688,29 @@ void SceneManager::RunStartPhase()
 template <typename Phase>
 void SceneManager::RunBehaviours(std::string_view method, const Phase& phase)
 {
+    // A copy: callbacks may add and remove behaviours.
     std::vector<Behaviour*> due;
+    std::size_t count = 0;
+    for (const auto& [order, list] : updateOrder) {
+        count += list.size();
+    }
+    due.reserve(count);
     for (const auto& [order, list] : updateOrder) {
         due.insert(due.end(), list.begin(), list.end());
     }
     for (Behaviour* behaviour : due) {
-        if (behaviour->started && behaviour->enableDelivered && !behaviour->IsPendingDestroy()) {
-            CallGuarded(behaviour->TypeName(), method, [&phase, behaviour] { phase(*behaviour); });
+        // The flags read directly: this test runs for every behaviour in every phase. Destroying an object marks
+        // its components as well.
+        if (!behaviour->started || !behaviour->enableDelivered || behaviour->markedForDestroy) {
+            continue;
+        }
+        // The guard of Guard.hpp, with the type's name looked up only when a call throws.
+        try {
+            phase(*behaviour);
+        } catch (const std::exception& error) {
+            LogContainedError(behaviour->TypeName(), method, error.what());
+        } catch (...) {
+            LogContainedError(behaviour->TypeName(), method, "unknown exception");
         }
     }
 }

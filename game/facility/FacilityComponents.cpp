@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/facility/DoorSpawner.hpp"
 #include "game/facility/ForestGenerator.hpp"
+#include "game/facility/LoadZQMap2.hpp"
 #include "game/facility/MTGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/RoomSHOpt.hpp"
@@ -19,6 +20,7 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
         &Rooms::StaticType(),       &MapGenerator::StaticType(),    &DoorSpawner::StaticType(),
         &MTGenerator::StaticType(), &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
         &ZoneChanged::StaticType(), &ZoneAmbient::StaticType(),     &ZoneRoom::StaticType(),
+        &LoadZQMap2::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -127,6 +127,9 @@ ColliderId BulletPhysicsWorld::AddCollider(const ColliderDesc& desc, ControllerI
     PlaceCollider(*collider);
     Insert(*collider);
     const ColliderId id = collider->id;
+    if (collider->desc.isTrigger) {
+        triggers.Watch(id);
+    }
     colliders.emplace(id.value, std::move(collider));
     return id;
 }
@@ -307,6 +310,9 @@ void BulletPhysicsWorld::SetColliderTrigger(ColliderId id, bool isTrigger)
         return;
     }
     collider->desc.isTrigger = isTrigger;
+    if (isTrigger) {
+        triggers.Watch(id);
+    }
     collider->object.setCollisionFlags(collider->object.getCollisionFlags() ^
                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
     Reinsert(*collider);

@@ -11,7 +11,14 @@ void BulletTriggers::Update(btCollisionWorld& world, const BulletColliderTable& 
 {
     std::vector<TriggerOverlap> overlaps;
     std::vector<ColliderId> touched;
-    for (const auto& [id, trigger] : colliders) {
+    for (auto candidate = candidates.begin(); candidate != candidates.end();) {
+        const auto found = colliders.find(*candidate);
+        if (found == colliders.end()) {
+            candidate = candidates.erase(candidate);
+            continue;
+        }
+        ++candidate;
+        const std::unique_ptr<BulletCollider>& trigger = found->second;
         if (!trigger->desc.isTrigger || !trigger->inWorld) {
             continue;
         }

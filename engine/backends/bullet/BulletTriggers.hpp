@@ -2,7 +2,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <span>
 
 #include "engine/backends/bullet/BulletWorldObjects.hpp"
@@ -17,13 +19,17 @@ public:
     // Whether a trigger and another collider that touches it make a pair that reports.
     using PairRule = std::function<bool(const BulletCollider& trigger, const BulletCollider& other)>;
 
+    // Tests only the colliders it was told may be triggers, not every collider of the world.
     void Update(btCollisionWorld& world, const BulletColliderTable& colliders, const PairRule& reports);
+    // The collider is a trigger, or may become one; it is looked at on every step until it is gone.
+    void Watch(ColliderId collider) { candidates.insert(collider.value); }
     // A collider that left the world sends no exit.
     void Forget(ColliderId collider) { tracker.Forget(collider); }
     [[nodiscard]] std::span<const TriggerEvent> Events() const { return tracker.Events(); }
 
 private:
     TriggerTracker tracker;
+    std::set<std::uint64_t> candidates;
 };
 
 } // namespace facility

@@ -28,6 +28,8 @@ protected:
     void CreateEntry(RenderModule& module) override;
     [[nodiscard]] bool HasEntry() const override { return resolved; }
     void SyncToScene(RenderScene& /*scene*/) override {}
+    // Its renderer reads the mesh when it syncs.
+    [[nodiscard]] bool FollowsEveryFrame() const override { return false; }
 
 private:
     MeshId meshId{};

@@ -104,10 +104,15 @@ void MeshRenderer::CreateEntry(RenderModule& module)
     ResolveFieldMaterial(module);
 }
 
+bool MeshRenderer::FieldMaterialChanged() const
+{
+    return fromFields &&
+           (materials.empty() || shader != resolvedShader || color != resolvedColor || mainTexture != resolvedTexture);
+}
+
 void MeshRenderer::ResolveFieldMaterial(RenderModule& module)
 {
-    if (!fromFields ||
-        (!materials.empty() && shader == resolvedShader && color == resolvedColor && mainTexture == resolvedTexture)) {
+    if (!FieldMaterialChanged()) {
         return;
     }
     materials = {module.assets().SharedMaterial(shader, color, mainTexture)};
@@ -131,9 +136,22 @@ void MeshRenderer::SyncToScene(RenderScene& scene)
         syncedPoseStamp = poseStamp;
     }
     entry->visibilityOverride = visibility;
-    ResolveFieldMaterial(*FindModule());
-    MeshFilter* filter = GetComponent<MeshFilter>();
+    // Looking the module up costs more than the comparison that tells whether it is needed.
+    if (FieldMaterialChanged()) {
+        ResolveFieldMaterial(*FindModule());
+    }
+    MeshFilter* filter = DrawnFilter();
     entry->mesh = filter != nullptr ? filter->sharedMesh() : MeshId{};
+}
+
+MeshFilter* MeshRenderer::DrawnFilter()
+{
+    if (MeshFilter* known = meshFilter.Get()) {
+        return known;
+    }
+    MeshFilter* found = GetComponent<MeshFilter>();
+    meshFilter = found;
+    return found;
 }
 
 RendererState& MeshRenderer::Entry()

@@ -9,6 +9,8 @@
 
 namespace facility {
 
+class MeshFilter;
+
 // Draws the mesh of its object's MeshFilter with materials, one per sub-mesh. Templates describe the material by
 // shader, colour and texture name; renderers that describe the same one share it.
 class MeshRenderer final : public RenderComponent {
@@ -48,10 +50,15 @@ protected:
 
 private:
     [[nodiscard]] RendererState& Entry();
+    // The shader, colour or texture field differs from the first material made from them.
+    [[nodiscard]] bool FieldMaterialChanged() const;
     // Follows the shader, colour and texture fields while the first material comes from them.
     void ResolveFieldMaterial(RenderModule& module);
+    // The object's first MeshFilter, kept from the last look while it lives.
+    [[nodiscard]] MeshFilter* DrawnFilter();
 
     RendererId rendererId{};
+    Handle<MeshFilter> meshFilter;
     // The transform stamp the entry's world matrix was made at; NoPoseSynced before the first sync.
     static constexpr std::uint64_t NoPoseSynced = ~std::uint64_t{0};
     std::uint64_t syncedPoseStamp = NoPoseSynced;

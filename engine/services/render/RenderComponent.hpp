@@ -29,6 +29,9 @@ protected:
     [[nodiscard]] virtual bool HasEntry() const = 0;
     // Copies the component's fields and its object's placement into its entry.
     virtual void SyncToScene(RenderScene& scene) = 0;
+    // Whether the render module calls SyncToScene every render phase; false for a component whose state another
+    // component reads when it syncs.
+    [[nodiscard]] virtual bool FollowsEveryFrame() const { return true; }
 
 private:
     friend class RenderModule;

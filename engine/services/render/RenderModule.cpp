@@ -34,7 +34,12 @@ void RenderModule::Own(const Component& owner, Resource resource)
     owned.push_back({Handle<Component>(const_cast<Component&>(owner)), resource});
 }
 
-void RenderModule::Track(RenderComponent& component) { tracked.emplace_back(component); }
+void RenderModule::Track(RenderComponent& component)
+{
+    if (component.FollowsEveryFrame()) {
+        tracked.emplace_back(component);
+    }
+}
 
 void RenderModule::Render()
 {
@@ -56,8 +61,11 @@ void RenderModule::SyncComponents()
 {
     RenderScene& target = scene();
     std::erase_if(tracked, [](const Handle<RenderComponent>& component) { return !component; });
-    for (const Handle<RenderComponent>& component : tracked) {
-        component->SyncToScene(target);
+    // By index: a sync may make a component's first entry, which joins the list.
+    for (std::size_t i = 0; i < tracked.size(); ++i) {
+        if (RenderComponent* component = tracked[i].Get()) {
+            component->SyncToScene(target);
+        }
     }
 }
 
