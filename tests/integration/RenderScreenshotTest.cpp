@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <iterator>
+#include <string>
 
 #include "engine/backends/gles3/Gles3RenderService.hpp"
 #include "engine/backends/sdl/SdlPlatformService.hpp"
@@ -80,6 +82,14 @@ Image Quarters()
         }
     }
     return image;
+}
+
+void ExpectRect(const Rect& actual, const Rect& expected, const char* name)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-3F) << name;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3F) << name;
+    EXPECT_NEAR(actual.width, expected.width, 1e-3F) << name;
+    EXPECT_NEAR(actual.height, expected.height, 1e-3F) << name;
 }
 
 Matrix4 Place(const Vector3& position, const Quaternion& rotation = IdentityRotation(), float scale = 1.0F)
@@ -313,6 +323,151 @@ TEST_F(Render_Screenshot, InterfaceTextAndAButtonThatReactsToAClick)
     }
     EXPECT_GT(white, 60) << "the label is drawn over the button";
     EXPECT_LT(white, 1500);
+}
+
+// Fifty entries of a list, laid out one under the other by the content's layout group, seen through a scroll view
+// that the wheel and a drag move. Entry i is grey-blue with a red level of 4 (i + 1), so a pixel names its entry.
+TEST_F(Render_Screenshot, AFiftyEntryListScrollsByWheelAndByDrag)
+{
+    RenderScene& scene = renderer.Scene();
+    Result<FontAtlas> font = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile);
+    ASSERT_TRUE(font.ok()) << font.error();
+    const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
+    UiSystem ui;
+    ui.SetScreenSize(scene.ScreenWidth(), scene.ScreenHeight());
+    ui.SetFont(std::make_shared<const FontAtlas>(std::move(font).value()), atlas);
+    camera = scene.CreateCamera({.clearFlags = CameraClearFlags::SolidColor, .backgroundColor = {0, 0, 0, 1}});
+
+    const UiElementId canvas = ui.CreateCanvas("Canvas", {.referenceResolution = {240, 160}});
+    const UiElementId view = ui.CreateElement(canvas, "View",
+                                              {.anchorMin = {0, 0},
+                                               .anchorMax = {0, 0},
+                                               .pivot = {0, 0},
+                                               .anchoredPosition = {20, 30},
+                                               .sizeDelta = {200, 100}});
+    ui.Find(view)->image = UiImage{.color = {0, 0, 0.3F, 1}};
+    const UiElementId content = ui.CreateElement(
+        view, "Content", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5F, 1.0F}, .sizeDelta = {0, 0}});
+    ui.Find(content)->layoutGroup = UiLayoutGroup{
+        .padding = {.left = 4, .right = 4}, .spacing = {0, 2}, .childControlWidth = true, .fitContent = true};
+    ui.Find(view)->scrollRect = UiScrollRect{.content = content, .inertia = false, .scrollSensitivity = 22};
+    constexpr int entries = 50;
+    for (int i = 0; i < entries; ++i) {
+        const UiElementId entry = ui.CreateElement(content, "Entry", {.sizeDelta = {0, 20}});
+        ui.Find(entry)->image = UiImage{.color = {static_cast<float>(4 * (i + 1)) / 255.0F, 0.4F, 0.6F, 1}};
+        const UiElementId label =
+            ui.CreateElement(entry, "Text", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-8, 0}});
+        ui.Find(label)->text = UiText{.text = "Entry " + std::to_string(i + 1),
+                                      .color = {1, 1, 1, 1},
+                                      .fontSize = 14,
+                                      .alignment = TextAnchor::MiddleLeft};
+    }
+    // The entry under a pixel column at the view's right side, where no label reaches; -1 for none.
+    const auto entryAt = [&](const Image& frame, int y) {
+        const std::uint8_t* pixel = frame.At(210, y);
+        return pixel[1] > 90 ? static_cast<int>(std::lround(pixel[0] / 4.0)) - 1 : -1;
+    };
+    const auto shoot = [&](const char* name) {
+        ui.Draw(scene);
+        renderer.RequestScreenshot(testing::TempDir() + name);
+        renderer.Render();
+        return renderer.ReadFrame();
+    };
+
+    Result<Image> frame = shoot("render_list_top.png");
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    // The view spans y 30 to 130; entries are 20 tall with 2 between, from the top.
+    EXPECT_EQ(entryAt(*frame, 120), 0);
+    EXPECT_EQ(entryAt(*frame, 98), 1);
+    EXPECT_EQ(entryAt(*frame, 20), -1) << "entries below the view are clipped";
+    ExpectRect(ui.ScreenRect(content), {20, 130 - 1098, 200, 1098}, "fifty entries and forty-nine gaps");
+
+    ui.Wheel({100, 80}, {0, -10});
+    frame = shoot("render_list_wheel.png");
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    EXPECT_EQ(entryAt(*frame, 120), 10) << "ten notches of 22 units move ten entries up";
+
+    ui.PointerDown(0, {100, 40});
+    ui.PointerMove(0, {100, 60});
+    ui.PointerMove(0, {100, 128});
+    ui.PointerUp(0, {100, 128});
+    frame = shoot("render_list_drag.png");
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    EXPECT_EQ(entryAt(*frame, 120), 14) << "a drag of 88 units moves four more";
+
+    ui.PointerDown(0, {100, 40});
+    ui.PointerMove(0, {100, 2000});
+    ui.PointerUp(0, {100, 2000});
+    frame = shoot("render_list_end.png");
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    EXPECT_EQ(entryAt(*frame, 40), entries - 1) << "the last entry stops at the view's bottom";
+}
+
+// A focused field shows its selection behind the text and its caret after it.
+TEST_F(Render_Screenshot, AFocusedFieldShowsItsCaretAndSelection)
+{
+    RenderScene& scene = renderer.Scene();
+    Result<FontAtlas> font = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile);
+    ASSERT_TRUE(font.ok()) << font.error();
+    const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
+    UiSystem ui;
+    ui.SetScreenSize(scene.ScreenWidth(), scene.ScreenHeight());
+    ui.SetFont(std::make_shared<const FontAtlas>(std::move(font).value()), atlas);
+    camera = scene.CreateCamera({.clearFlags = CameraClearFlags::SolidColor, .backgroundColor = {0, 0, 0, 1}});
+
+    const UiElementId canvas = ui.CreateCanvas("Canvas", {.referenceResolution = {240, 160}});
+    const UiElementId field = ui.CreateElement(canvas, "Field", {.sizeDelta = {200, 40}});
+    ui.Find(field)->image = UiImage{.color = {0.2F, 0.2F, 0.2F, 1}};
+    const UiElementId shown =
+        ui.CreateElement(field, "Text", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-10, 0}});
+    ui.Find(shown)->text = UiText{.color = {1, 1, 0, 1}, .fontSize = 20, .alignment = TextAnchor::MiddleLeft};
+    ui.Find(field)->inputField = UiInputField{.textComponent = shown};
+    ui.Focus(field);
+    ui.TypeText("MMMM");
+    // The field spans x 20 to 220 and y 60 to 100; the text starts at x 25.
+    const auto yellowColumns = [](const Image& frame) {
+        int columns = 0;
+        for (int x = 20; x < 220; ++x) {
+            bool yellow = false;
+            for (int y = 62; y < 98; ++y) {
+                const std::uint8_t* pixel = frame.At(x, y);
+                yellow = yellow || (pixel[0] > 200 && pixel[1] > 200 && pixel[2] < 80);
+            }
+            columns += yellow ? 1 : 0;
+        }
+        return columns;
+    };
+    const auto shoot = [&](const char* name) {
+        ui.Draw(scene);
+        renderer.RequestScreenshot(testing::TempDir() + name);
+        renderer.Render();
+        return renderer.ReadFrame();
+    };
+    const Result<Image> withCaret = shoot("render_caret.png");
+    ASSERT_TRUE(withCaret.ok()) << withCaret.error();
+
+    ui.EditKey(KeyCode::Home, false, false, {});
+    ui.EditKey(KeyCode::RightArrow, true, false, {});
+    ui.EditKey(KeyCode::RightArrow, true, false, {});
+    const Result<Image> withSelection = shoot("render_selection.png");
+    ASSERT_TRUE(withSelection.ok()) << withSelection.error();
+    int selected = 0;
+    int pastSelection = 0;
+    for (int x = 20; x < 220; ++x) {
+        const std::uint8_t* pixel = withSelection->At(x, 80);
+        const bool light = pixel[2] > 150 && pixel[0] < 200;
+        (x < 63 ? selected : pastSelection) += light ? 1 : 0;
+    }
+    EXPECT_GT(selected, 10) << "the first two letters are selected";
+    EXPECT_EQ(pastSelection, 0);
+
+    ui.PointerDown(0, {5, 5});
+    ui.PointerUp(0, {5, 5});
+    const Result<Image> unfocused = shoot("render_unfocused.png");
+    ASSERT_TRUE(unfocused.ok()) << unfocused.error();
+    const int caretColumns = yellowColumns(*withCaret) - yellowColumns(*unfocused);
+    EXPECT_GE(caretColumns, 1) << "the caret stands after the text while the field has the focus";
+    EXPECT_LE(caretColumns, 2);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -36,6 +37,33 @@ TEST(Input_SdlKeys, KeysMapAndBackIsEscape)
     for (const Case& c : cases) {
         EXPECT_EQ(KeyFromSdl(c.sdlKey), c.expected) << c.name;
     }
+}
+
+TEST(Input_SdlKeys, HeldKeysRepeatForTypingAndTheWheelTurnsOneWay)
+{
+    struct Case {
+        const char* name;
+        bool down;
+        bool repeat;
+        std::optional<InputEventType> expected;
+    };
+    const Case cases[] = {
+        {"pressed", true, false, InputEventType::KeyDown},
+        {"held and repeated", true, true, InputEventType::KeyRepeat},
+        {"released", false, false, InputEventType::KeyUp},
+        {"a repeated release", false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<InputEvent> event = KeyEventFromSdl(8, c.down, c.repeat);
+        ASSERT_EQ(event.has_value(), c.expected.has_value()) << c.name;
+        if (event) {
+            EXPECT_EQ(event->type, *c.expected) << c.name;
+            EXPECT_EQ(event->key, KeyCode::Backspace) << c.name;
+        }
+    }
+    EXPECT_FALSE(KeyEventFromSdl((1 << 30) | 70, true, true)) << "a key the game ignores";
+    EXPECT_EQ(WheelFromSdl(0.5F, -2, false), Vector2(0.5F, -2));
+    EXPECT_EQ(WheelFromSdl(0.5F, -2, true), Vector2(-0.5F, 2)) << "natural scrolling";
 }
 
 TEST(Input_SdlKeys, WindowPointsFlipToABottomLeftOrigin)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/backends/gles3/GlShaderSources.hpp"
@@ -561,18 +562,27 @@ void Gles3RenderService::DrawOverlay()
             batchStart = i;
         }
         batchTexture = texture;
-        const float x0 = quad.rect.x;
-        const float y0 = quad.rect.y;
-        const float x1 = quad.rect.x + quad.rect.width;
-        const float y1 = quad.rect.y + quad.rect.height;
         const float u0 = quad.uv.x;
         const float v0 = quad.uv.y;
         const float u1 = quad.uv.x + quad.uv.width;
         const float v1 = quad.uv.y + quad.uv.height;
+        // The corners turned about the centre: bottom left, bottom right, top right, top left.
+        const Vector2 centre{quad.rect.x + quad.rect.width * 0.5F, quad.rect.y + quad.rect.height * 0.5F};
+        const Vector2 half{quad.rect.width * 0.5F, quad.rect.height * 0.5F};
+        const float cosine = std::cos(quad.angle);
+        const float sine = std::sin(quad.angle);
+        const auto corner = [&](float sx, float sy) {
+            const Vector2 local{sx * half.x, sy * half.y};
+            return centre + Vector2(local.x * cosine - local.y * sine, local.x * sine + local.y * cosine);
+        };
+        const Vector2 a = corner(-1, -1);
+        const Vector2 b = corner(1, -1);
+        const Vector2 d = corner(1, 1);
+        const Vector2 e = corner(-1, 1);
         const Color& c = quad.color;
-        vertices.insert(vertices.end(), {x0, y0, u0, v0, c.r, c.g, c.b, c.a, x1, y0, u1, v0, c.r, c.g, c.b, c.a,
-                                         x1, y1, u1, v1, c.r, c.g, c.b, c.a, x0, y0, u0, v0, c.r, c.g, c.b, c.a,
-                                         x1, y1, u1, v1, c.r, c.g, c.b, c.a, x0, y1, u0, v1, c.r, c.g, c.b, c.a});
+        vertices.insert(vertices.end(), {a.x, a.y, u0, v0, c.r, c.g, c.b, c.a, b.x, b.y, u1, v0, c.r, c.g, c.b, c.a,
+                                         d.x, d.y, u1, v1, c.r, c.g, c.b, c.a, a.x, a.y, u0, v0, c.r, c.g, c.b, c.a,
+                                         d.x, d.y, u1, v1, c.r, c.g, c.b, c.a, e.x, e.y, u0, v1, c.r, c.g, c.b, c.a});
     }
     FlushOverlay(vertices, batchTexture, quads[batchStart]);
     glBindVertexArray(0);

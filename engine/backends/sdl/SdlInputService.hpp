@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/services/input/InputService.hpp"
@@ -11,6 +12,7 @@ class SdlInputService : public InputService {
 public:
     [[nodiscard]] std::string_view Name() const override { return "sdl"; }
     void Poll(std::vector<InputEvent>& events) override;
+    [[nodiscard]] std::string ClipboardText() override;
     void Push(InputEvent event) { gathered.push_back(std::move(event)); }
 
 private:

@@ -59,10 +59,25 @@ KeyCode KeyFromSdl(std::int32_t sdlKey)
         return KeyCode::LeftArrow;
     case SDLK_RIGHT:
         return KeyCode::RightArrow;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
     default:
         return KeyCode::None;
     }
 }
+
+std::optional<InputEvent> KeyEventFromSdl(std::int32_t sdlKey, bool down, bool repeat)
+{
+    const KeyCode key = KeyFromSdl(sdlKey);
+    if (key == KeyCode::None || (repeat && !down)) {
+        return std::nullopt;
+    }
+    return repeat ? InputEvent::KeyRepeated(key) : InputEvent::Key(key, down);
+}
+
+Vector2 WheelFromSdl(float x, float y, bool flipped) { return Vector2(x, y) * (flipped ? -1.0F : 1.0F); }
 
 Vector2 ScreenFromWindow(float x, float y, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight)
 {

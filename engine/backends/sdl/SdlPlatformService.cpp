@@ -159,15 +159,16 @@ void SdlPlatformService::Translate(const SDL_Event& event, std::vector<PlatformE
         }
         return;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const KeyCode key = KeyFromSdl(event.key.keysym.sym);
-        if (key != KeyCode::None && event.key.repeat == 0) {
-            input.Push(InputEvent::Key(key, event.type == SDL_KEYDOWN));
+    case SDL_KEYUP:
+        if (const auto key = KeyEventFromSdl(event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0)) {
+            input.Push(*key);
         }
         return;
-    }
     case SDL_TEXTINPUT:
         input.Push(InputEvent::TextTyped(event.text.text));
+        return;
+    case SDL_TEXTEDITING:
+        input.Push(InputEvent::Composition(event.edit.text, event.edit.start));
         return;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
@@ -176,6 +177,12 @@ void SdlPlatformService::Translate(const SDL_Event& event, std::vector<PlatformE
             const Vector2 delta =
                 FromWindow(static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)) - origin;
             input.Push(InputEvent::MouseMove(position, delta));
+        }
+        return;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            const bool flipped = event.wheel.direction == static_cast<Uint32>(SDL_MOUSEWHEEL_FLIPPED);
+            input.Push(InputEvent::MouseWheel(WheelFromSdl(event.wheel.preciseX, event.wheel.preciseY, flipped)));
         }
         return;
     case SDL_MOUSEBUTTONDOWN:

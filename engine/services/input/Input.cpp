@@ -25,7 +25,9 @@ void Input::BeginFrame(std::span<const InputEvent> events)
     }
     axisEvents.clear();
     mouseDelta = Vector2(0.0F);
+    mouseScroll = Vector2(0.0F);
     typed.clear();
+    typing.clear();
     anyDown = false;
 
     std::vector<InputEvent> pending = std::move(deferred);
@@ -52,6 +54,9 @@ bool Input::Apply(const InputEvent& event)
         }
         auto& source = event.type == InputEventType::KeyDown ? physicalKeys : onScreenKeys;
         source.set(key);
+        if (event.type == InputEventType::KeyDown) {
+            typing.push_back(event);
+        }
         if (!keysBefore.test(key)) {
             keysDownThisFrame.set(key);
             anyDown = true;
@@ -94,8 +99,20 @@ bool Input::Apply(const InputEvent& event)
         mousePosition = event.position;
         mouseDelta += event.delta;
         return true;
+    case InputEventType::MouseWheel:
+        mouseScroll += event.delta;
+        return true;
+    case InputEventType::KeyRepeat:
+        if (key != 0 && key < keyCodeCount) {
+            typing.push_back(event);
+        }
+        return true;
     case InputEventType::Text:
         typed += event.text;
+        typing.push_back(event);
+        return true;
+    case InputEventType::TextComposition:
+        typing.push_back(event);
         return true;
     case InputEventType::Axis:
         axisEvents[event.text] += event.value;

@@ -57,6 +57,8 @@ public:
     [[nodiscard]] bool GetMouseButtonDown(int button) const;
     [[nodiscard]] bool GetMouseButtonUp(int button) const;
     [[nodiscard]] Vector2 MousePosition() const { return mousePosition; }
+    // Wheel notches turned this frame: y away from the player, x to the right.
+    [[nodiscard]] Vector2 MouseScrollDelta() const { return mouseScroll; }
 
     [[nodiscard]] float GetAxis(std::string_view axis) const;
     // Named buttons: "Jump" is Space.
@@ -73,6 +75,9 @@ public:
 
     // UTF-8 text typed this frame.
     [[nodiscard]] const std::string& InputString() const { return typed; }
+    // This frame's typing in the order it came: keyboard keys going down and repeating, typed text and text
+    // compositions (for an input field; keys held by on-screen buttons are not typing).
+    [[nodiscard]] std::span<const InputEvent> TypingEvents() const { return typing; }
 
 private:
     // Returns false when the event must wait for the next frame.
@@ -93,7 +98,9 @@ private:
     std::map<std::string, float, std::less<>> axisEvents;
     Vector2 mousePosition{0.0F};
     Vector2 mouseDelta{0.0F};
+    Vector2 mouseScroll{0.0F};
     std::string typed;
+    std::vector<InputEvent> typing;
     bool anyDown = false;
     bool firstTouchBegan = false;
     bool firstTouchEnded = false;

@@ -10,6 +10,8 @@ namespace facility {
 enum class InputEventType {
     KeyDown,
     KeyUp,
+    // The system repeating a key held down (for text editing; the key stays down as it was).
+    KeyRepeat,
     // A key pressed or released through an on-screen button rather than a keyboard.
     OnScreenKeyDown,
     OnScreenKeyUp,
@@ -20,7 +22,12 @@ enum class InputEventType {
     MouseButtonDown,
     MouseButtonUp,
     MouseMoved,
+    // The wheel turned: delta in notches, y away from the player, x to the right.
+    MouseWheel,
     Text,
+    // Text being composed (an accent or a character from several keys), not typed yet: text is the whole
+    // composition so far, id the cursor in it (in characters); an empty text ends it.
+    TextComposition,
     // A value for a named axis during this frame (on-screen stick, touch look, tests).
     Axis,
 };
@@ -41,6 +48,7 @@ struct InputEvent {
     {
         return {.type = down ? InputEventType::KeyDown : InputEventType::KeyUp, .key = key};
     }
+    static InputEvent KeyRepeated(KeyCode key) { return {.type = InputEventType::KeyRepeat, .key = key}; }
     static InputEvent OnScreenKey(KeyCode key, bool down)
     {
         return {.type = down ? InputEventType::OnScreenKeyDown : InputEventType::OnScreenKeyUp, .key = key};
@@ -59,7 +67,12 @@ struct InputEvent {
     {
         return {.type = InputEventType::MouseMoved, .position = position, .delta = delta};
     }
+    static InputEvent MouseWheel(Vector2 notches) { return {.type = InputEventType::MouseWheel, .delta = notches}; }
     static InputEvent TextTyped(std::string text) { return {.type = InputEventType::Text, .text = std::move(text)}; }
+    static InputEvent Composition(std::string text, int cursor)
+    {
+        return {.type = InputEventType::TextComposition, .id = cursor, .text = std::move(text)};
+    }
     static InputEvent AxisValue(std::string axis, float value)
     {
         return {.type = InputEventType::Axis, .text = std::move(axis), .value = value};

@@ -1,6 +1,7 @@
 #include "engine/services/input/InputModule.hpp"
 
 #include "engine/core/Guard.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/ui/UiMirror.hpp"
 #include "engine/services/ui/UiSystem.hpp"
@@ -91,7 +92,8 @@ void InputModule::FeedInterface()
     }
     ui->SetScreenSize(window.Width(), window.Height());
     MirrorInterface(sceneManager, *ui);
-    ui->ProcessInput(state);
+    ui->ProcessInput(state, [this] { return source.ClipboardText(); });
+    ui->Update(sceneManager.time().unscaledDeltaTime());
     const bool typing = static_cast<bool>(ui->FocusedInputField());
     if (typing != textInputShown) {
         textInputShown = typing;

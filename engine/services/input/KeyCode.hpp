@@ -72,6 +72,8 @@ enum class KeyCode : std::uint8_t {
     F10,
     F11,
     F12,
+    Home,
+    End,
     Count,
 };
 

@@ -73,6 +73,8 @@ constexpr std::array<std::string_view, keyCodeCount> names{
     "F10",
     "F11",
     "F12",
+    "Home",
+    "End",
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/services/input/InputService.hpp"
@@ -12,6 +13,8 @@ class ScriptedInputService : public InputService {
 public:
     [[nodiscard]] std::string_view Name() const override { return "scripted"; }
     void Poll(std::vector<InputEvent>& events) override;
+    [[nodiscard]] std::string ClipboardText() override { return clipboard; }
+    void SetClipboardText(std::string text) { clipboard = std::move(text); }
 
     // Queues an event for the frame that many polls ahead (0: the next frame).
     void Add(InputEvent event, int framesAhead = 0);
@@ -23,6 +26,7 @@ public:
 
 private:
     std::deque<std::vector<InputEvent>> frames;
+    std::string clipboard;
 };
 
 } // namespace facility

@@ -129,6 +129,8 @@ struct OverlayQuad {
     TextureId texture{};
     bool clipped = false;
     Rect clip{};
+    // Radians, counter-clockwise about the rectangle's centre.
+    float angle = 0.0F;
 };
 
 struct QualitySettings {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/services/input/KeyCode.hpp"
 #include "engine/services/ui/UiListeners.hpp"
 #include "engine/services/ui/Widget.hpp"
 
@@ -41,10 +43,18 @@ private:
 };
 
 // What an input field element does when set: the text is cut to the character limit and shown in the field's
-// text element, and the listeners hear of a change unless the set is silent.
+// text element (with any composition at the caret), the caret kept inside it, and the listeners hear of a change
+// unless the set is silent.
 void SetInputFieldElement(UiSystem& ui, UiElementId id, std::string text, bool notify);
-// Typing into the field: characters are added at the end, a backspace removes the last character.
+// Typing into the field: the text (control characters left out) replaces the selection at the caret, as much of
+// it as the character limit leaves room for, and ends any composition.
 void TypeIntoInputFieldElement(UiSystem& ui, UiElementId id, std::string_view utf8);
-void EraseFromInputFieldElement(UiSystem& ui, UiElementId id);
+// The text being composed, shown at the caret until it is typed or given up (empty).
+void ComposeInInputFieldElement(UiSystem& ui, UiElementId id, std::string text);
+// The editing keys: the arrows, Home and End move the caret (holding Shift extends the selection), Backspace and
+// Delete remove the selection or the character before or after the caret, Control with A selects everything and
+// Control with V pastes the clipboard's text (read only then) as if typed.
+void EditInputFieldElement(UiSystem& ui, UiElementId id, KeyCode key, bool shift, bool control,
+                           const std::function<std::string()>& clipboard);
 
 } // namespace facility::ui

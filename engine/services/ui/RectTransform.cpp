@@ -14,7 +14,8 @@ namespace {
 bool SameRect(const facility::RectTransform& a, const facility::RectTransform& b)
 {
     return a.anchorMin == b.anchorMin && a.anchorMax == b.anchorMax && a.pivot == b.pivot &&
-           a.anchoredPosition == b.anchoredPosition && a.sizeDelta == b.sizeDelta && a.localScale == b.localScale;
+           a.anchoredPosition == b.anchoredPosition && a.sizeDelta == b.sizeDelta && a.localScale == b.localScale &&
+           a.rotation == b.rotation;
 }
 
 } // namespace
@@ -178,7 +179,15 @@ facility::RectTransform RectTransform::Layout() const
             .pivot = pivot,
             .anchoredPosition = anchoredPosition(),
             .sizeDelta = sizeDelta,
-            .localScale = Vector2(transform().localScale())};
+            .localScale = Vector2(transform().localScale()),
+            .rotation = Rotation()};
+}
+
+float RectTransform::Rotation() const
+{
+    // Turns about the other axes have no meaning on a flat interface; z turns counter-clockwise on the screen.
+    const float degrees = transform().localEulerAngles().z;
+    return degrees > 180.0F ? degrees - 360.0F : degrees;
 }
 
 RectTransform* RectTransform::ParentRect() const
@@ -204,6 +213,9 @@ void RectTransform::PushRect(UiElement& shown)
         SetAnchoredPosition(shown.rect.anchoredPosition);
         const Vector3 scale = transform().localScale();
         transform().SetLocalScale({shown.rect.localScale, scale.z});
+        if (shown.rect.rotation != pushedRect.rotation) {
+            transform().SetLocalEulerAngles({0.0F, 0.0F, shown.rect.rotation});
+        }
     }
     pushedRect = Layout();
     shown.rect = pushedRect;

@@ -12,8 +12,9 @@ namespace facility::ui {
 // Makes its object a rectangle of the interface, inside the rectangle of the nearest ancestor that has one (or
 // the whole screen, for an object with a Canvas). The anchors and pivot are fractions of the parent's and the
 // own rectangle; the object's local position (x, y) is the anchored position and its local scale (x, y) the
-// scale, in canvas units. The object's hierarchy, sibling order and active state are the interface's: a hidden
-// object hides its rectangle and everything in it.
+// scale, in canvas units; its turn about z is the rectangle's rotation about its pivot, counter-clockwise in
+// degrees. The object's hierarchy, sibling order and active state are the interface's: a hidden object hides its
+// rectangle and everything in it.
 class RectTransform final : public Behaviour {
     FACILITY_COMPONENT(RectTransform)
 
@@ -50,6 +51,7 @@ class RectTransform final : public Behaviour {
 
 private:
     [[nodiscard]] facility::RectTransform Layout() const;
+    [[nodiscard]] float Rotation() const;
     [[nodiscard]] RectTransform* ParentRect() const;
     void PushRect(UiElement& shown);
     // Sends the element's pointer events to the object's PointerEvents behaviours.

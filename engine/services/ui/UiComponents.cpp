@@ -6,6 +6,7 @@
 #include "engine/services/ui/Dropdown.hpp"
 #include "engine/services/ui/Image.hpp"
 #include "engine/services/ui/InputField.hpp"
+#include "engine/services/ui/LayoutGroup.hpp"
 #include "engine/services/ui/OnScreenButton.hpp"
 #include "engine/services/ui/OnScreenStick.hpp"
 #include "engine/services/ui/RectTransform.hpp"
@@ -22,7 +23,7 @@ Status RegisterUiComponents(ComponentRegistry& registry)
          {registry.Add<ui::RectTransform>(), registry.Add<ui::Canvas>(), registry.Add<ui::Text>(),
           registry.Add<ui::Image>(), registry.Add<ui::Button>(), registry.Add<ui::Toggle>(), registry.Add<ui::Slider>(),
           registry.Add<ui::Dropdown>(), registry.Add<ui::InputField>(), registry.Add<ui::ScrollRect>(),
-          registry.Add<ui::OnScreenButton>(), registry.Add<ui::OnScreenStick>()}) {
+          registry.Add<ui::LayoutGroup>(), registry.Add<ui::OnScreenButton>(), registry.Add<ui::OnScreenStick>()}) {
         if (!added) {
             return added;
         }

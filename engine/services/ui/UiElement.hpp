@@ -23,6 +23,8 @@ struct RectTransform {
     Vector2 anchoredPosition{0.0F};
     Vector2 sizeDelta{100.0F, 100.0F};
     Vector2 localScale{1.0F};
+    // Degrees counter-clockwise about the pivot, turning everything the element holds with it.
+    float rotation = 0.0F;
 };
 
 // A screen-space overlay canvas. With scale-with-screen-size, one canvas unit is scaled so that the reference
@@ -96,6 +98,12 @@ struct UiInputField {
     // The element whose text shows what was typed.
     UiElementId textComponent{};
     bool isFocused = false;
+    // In characters from the start: the caret, and the other end of the selection (the caret itself when nothing
+    // is selected).
+    int caretPosition = 0;
+    int selectionAnchor = 0;
+    // Text being composed at the caret, shown but not yet typed.
+    std::string compositionText{};
     UiEvent<const std::string&> onValueChanged{};
     UiEvent<const std::string&> onEndEdit{};
     UiEvent<const std::string&> onSubmit{};
@@ -111,11 +119,50 @@ struct UiDropdown {
     UiEvent<int> onValueChanged{};
 };
 
-// Drags move the content inside the viewport (this element), which clips it.
+// Drags and the mouse wheel move the content inside the viewport (this element), which clips it. A drag let
+// go while moving carries on and slows down (the velocity keeps decelerationRate of itself per second).
 struct UiScrollRect {
     UiElementId content{};
     bool horizontal = false;
     bool vertical = true;
+    bool inertia = true;
+    float decelerationRate = 0.135F;
+    // Canvas units moved per notch of the wheel.
+    float scrollSensitivity = 30.0F;
+    // Canvas units per second, set by a drag and spent by inertia.
+    Vector2 velocity{0.0F};
+    // Canvas units dragged since the last update, and whether a pointer holds the content.
+    Vector2 dragged{0.0F};
+    bool held = false;
+};
+
+enum class UiLayoutKind { Vertical, Horizontal, Grid };
+
+// Canvas units kept free inside a layout group's edges.
+struct UiPadding {
+    float left = 0.0F;
+    float right = 0.0F;
+    float top = 0.0F;
+    float bottom = 0.0F;
+};
+
+// Lines up the active children from the top-left corner inside the padding: one under the other (Vertical),
+// side by side (Horizontal) or in rows of cells (Grid), with spacing between them. The group sets each child's
+// anchors to its own top-left corner and its position; the child keeps its pivot and its own size, except that
+// a grid gives every child the cell size and childControlWidth (childControlHeight) gives it the group's inner
+// width (height). With fitContent the group's own size along the children follows them (a scroll view's
+// content): its height for a column or a grid, its width for a row.
+struct UiLayoutGroup {
+    UiLayoutKind kind = UiLayoutKind::Vertical;
+    UiPadding padding{};
+    // Between neighbours: x between columns, y between rows.
+    Vector2 spacing{0.0F};
+    bool childControlWidth = false;
+    bool childControlHeight = false;
+    bool fitContent = false;
+    Vector2 cellSize{100.0F, 100.0F};
+    // Columns of a grid; zero for as many as fit the inner width.
+    int columns = 0;
 };
 
 struct PointerEventData {
@@ -148,6 +195,7 @@ struct UiElement {
     std::optional<UiInputField> inputField{};
     std::optional<UiDropdown> dropdown{};
     std::optional<UiScrollRect> scrollRect{};
+    std::optional<UiLayoutGroup> layoutGroup{};
     PointerHandlers pointer{};
 };
 

@@ -10,6 +10,7 @@
 #include "engine/services/ui/ScrollRect.hpp"
 #include "engine/services/ui/Slider.hpp"
 #include "engine/services/ui/Toggle.hpp"
+#include "engine/services/ui/UiLayout.hpp"
 #include "engine/services/ui/Utf8.hpp"
 
 namespace facility {
@@ -30,6 +31,9 @@ Rect Intersect(const Rect& a, const Rect& b)
     return {x0, y0, std::max(x1 - x0, 0.0F), std::max(y1 - y0, 0.0F)};
 }
 
+// A scale of zero on either axis collapses the element; nothing can be laid out in its units.
+bool Invertible(const Vector2& unit) { return unit.x != 0.0F && unit.y != 0.0F; }
+
 bool IsRaycastTarget(const UiElement& element)
 {
     return (element.image && element.image->enabled && element.image->raycastTarget) ||
@@ -47,6 +51,8 @@ bool HandlesDrag(const UiElement& element)
     return element.pointer.onBeginDrag || element.pointer.onDrag || element.pointer.onEndDrag || element.slider ||
            element.scrollRect;
 }
+
+bool HasScrollRect(const UiElement& element) { return element.scrollRect.has_value(); }
 
 float AlignedX(TextAnchor alignment, const Rect& rect, float width)
 {
@@ -279,10 +285,16 @@ void UiSystem::Layout()
 
 void UiSystem::Place(UiElementId id, const Placement& parent)
 {
-    const Node& node = *nodes.Get(id);
-    const RectTransform& rect = node.element.rect;
+    Node& node = *nodes.Get(id);
+    RectTransform& rect = node.element.rect;
     const Vector2 parentMin{parent.rect.x, parent.rect.y};
     const Vector2 parentSize{parent.rect.width, parent.rect.height};
+    if (node.element.layoutGroup && node.element.layoutGroup->fitContent && Invertible(parent.unit)) {
+        // Sizes here are in the group's own units, where the anchors span part of the parent.
+        const Vector2 span = (rect.anchorMax - rect.anchorMin) * parentSize / parent.unit;
+        const std::vector<Vector2> childSizes = LaidOutChildSizes(node);
+        rect.sizeDelta = ui::FitLayout(*node.element.layoutGroup, span + rect.sizeDelta, childSizes) - span;
+    }
     const Vector2 anchorMin = parentMin + rect.anchorMin * parentSize;
     const Vector2 anchorMax = parentMin + rect.anchorMax * parentSize;
     const Vector2 unscaled = anchorMax - anchorMin + rect.sizeDelta * parent.unit;
@@ -291,14 +303,55 @@ void UiSystem::Place(UiElementId id, const Placement& parent)
     const Vector2 min = pivotPoint - size * rect.pivot;
 
     Placement placement{{min.x, min.y, size.x, size.y}, parent.unit * rect.localScale, parent.clipped, parent.clip};
+    placement.turn = parent.turn.Then(glm::radians(rect.rotation), pivotPoint);
     placements[id] = placement;
     Placement forChildren = placement;
     if (node.element.scrollRect) {
-        forChildren.clip = parent.clipped ? Intersect(parent.clip, placement.rect) : placement.rect;
+        const Rect view = placement.turn.Bounds(placement.rect);
+        forChildren.clip = parent.clipped ? Intersect(parent.clip, view) : view;
         forChildren.clipped = true;
+    }
+    if (node.element.layoutGroup && Invertible(placement.unit)) {
+        ArrangeChildren(node, placement);
     }
     for (const UiElementId child : node.children) {
         Place(child, forChildren);
+    }
+}
+
+std::vector<Vector2> UiSystem::LaidOutChildSizes(const Node& group) const
+{
+    std::vector<Vector2> sizes;
+    for (const UiElementId child : group.children) {
+        const UiElement& element = nodes.Get(child)->element;
+        if (element.active) {
+            sizes.push_back(element.rect.sizeDelta * element.rect.localScale);
+        }
+    }
+    return sizes;
+}
+
+void UiSystem::ArrangeChildren(const Node& group, const Placement& placement)
+{
+    const Vector2 size = Vector2(placement.rect.width, placement.rect.height) / placement.unit;
+    const std::vector<Vector2> childSizes = LaidOutChildSizes(group);
+    const std::vector<ui::LayoutSlot> slots = ui::ArrangeLayout(*group.element.layoutGroup, size, childSizes);
+    std::size_t next = 0;
+    for (const UiElementId child : group.children) {
+        RectTransform& rect = nodes.Get(child)->element.rect;
+        if (!nodes.Get(child)->element.active) {
+            continue;
+        }
+        const ui::LayoutSlot& slot = slots[next++];
+        rect.anchorMin = Vector2(0.0F, 1.0F);
+        rect.anchorMax = Vector2(0.0F, 1.0F);
+        for (const int axis : {0, 1}) {
+            if (rect.localScale[axis] != 0.0F) {
+                rect.sizeDelta[axis] = slot.size[axis] / rect.localScale[axis];
+            }
+        }
+        rect.anchoredPosition = {slot.topLeft.x + slot.size.x * rect.pivot.x,
+                                 -slot.topLeft.y - slot.size.y * (1.0F - rect.pivot.y)};
     }
 }
 
@@ -322,7 +375,7 @@ Rect UiSystem::ScreenRect(UiElementId id)
 {
     Layout();
     const auto found = placements.find(id);
-    return found == placements.end() ? Rect{} : found->second.rect;
+    return found == placements.end() ? Rect{} : found->second.turn.Moved(found->second.rect);
 }
 
 Vector2 UiSystem::ScreenUnit(UiElementId id)
@@ -341,10 +394,14 @@ void UiSystem::DrawOnTop(UiElementId id)
 
 Vector2 UiSystem::ScreenPosition(UiElementId id)
 {
-    const Rect rect = ScreenRect(id);
+    Layout();
+    const auto found = placements.find(id);
     const UiElement* element = Find(id);
-    const Vector2 pivot = element == nullptr ? Vector2(0.5F) : element->rect.pivot;
-    return Vector2(rect.x, rect.y) + pivot * Vector2(rect.width, rect.height);
+    if (found == placements.end() || element == nullptr) {
+        return Vector2(0.0F);
+    }
+    const Rect& rect = found->second.rect;
+    return found->second.turn.Apply(Vector2(rect.x, rect.y) + element->rect.pivot * Vector2(rect.width, rect.height));
 }
 
 void UiSystem::SetNativeSize(UiElementId id, const RenderScene& scene)
@@ -383,24 +440,57 @@ void UiSystem::Focus(UiElementId inputField)
     }
     EndEdit();
     focused = inputField;
-    Find(inputField)->inputField->isFocused = true;
+    UiInputField& field = *Find(inputField)->inputField;
+    field.isFocused = true;
+    field.caretPosition = static_cast<int>(DecodeUtf8(field.text).size());
+    field.selectionAnchor = field.caretPosition;
 }
 
 void UiSystem::EndEdit()
 {
-    UiElement* element = Find(focused);
+    const UiElementId id = focused;
+    UiElement* element = Find(id);
     focused = {};
     if (element == nullptr || !element->inputField) {
         return;
     }
     element->inputField->isFocused = false;
-    const std::string text = element->inputField->text;
-    element->inputField->onEndEdit.Invoke(text);
+    if (!element->inputField->compositionText.empty()) {
+        ui::ComposeInInputFieldElement(*this, id, {});
+    }
+    const std::string text = Find(id)->inputField->text;
+    Find(id)->inputField->onEndEdit.Invoke(text);
 }
 
 void UiSystem::TypeText(std::string_view utf8) { ui::TypeIntoInputFieldElement(*this, focused, utf8); }
 
-void UiSystem::Backspace() { ui::EraseFromInputFieldElement(*this, focused); }
+void UiSystem::Compose(std::string text) { ui::ComposeInInputFieldElement(*this, focused, std::move(text)); }
+
+void UiSystem::EditKey(KeyCode key, bool shift, bool control, const std::function<std::string()>& clipboard)
+{
+    ui::EditInputFieldElement(*this, focused, key, shift, control, clipboard);
+}
+
+void UiSystem::Backspace() { EditKey(KeyCode::Backspace, false, false, {}); }
+
+void UiSystem::FocusNext(int direction)
+{
+    Layout();
+    std::vector<UiElementId> fields;
+    for (const UiElementId id : drawOrder) {
+        const UiElement& element = nodes.Get(id)->element;
+        if ((element.inputField && element.inputField->interactable) || id == focused) {
+            fields.push_back(id);
+        }
+    }
+    const auto at = std::find(fields.begin(), fields.end(), focused);
+    if (fields.size() < 2 || at == fields.end()) {
+        return;
+    }
+    const auto count = static_cast<std::ptrdiff_t>(fields.size());
+    const std::ptrdiff_t next = ((at - fields.begin()) + direction + count) % count;
+    Focus(fields[static_cast<std::size_t>(next)]);
+}
 
 void UiSystem::Submit()
 {
@@ -419,7 +509,7 @@ UiElementId UiSystem::HitTest(const Vector2& position)
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
         const UiElement& element = nodes.Get(*it)->element;
         const Placement& placement = placements[*it];
-        if (IsRaycastTarget(element) && Contains(placement.rect, position) &&
+        if (IsRaycastTarget(element) && Contains(placement.rect, placement.turn.Undo(position)) &&
             (!placement.clipped || Contains(placement.clip, position))) {
             return *it;
         }
@@ -495,7 +585,7 @@ void UiSystem::DragTo(UiElementId target, const PointerEventData& data)
     if (element->slider && element->slider->interactable) {
         ui::SlideSliderElementTo(*this, target, data.position);
     }
-    ui::ScrollElement(*this, target, data.delta);
+    ui::DragScrollElement(*this, target, data.delta);
 }
 
 void UiSystem::PointerUp(int pointerId, const Vector2& position)
@@ -518,6 +608,28 @@ void UiSystem::PointerUp(int pointerId, const Vector2& position)
         if (UiElement* target = Find(state.dragTarget); target != nullptr && target->pointer.onEndDrag) {
             target->pointer.onEndDrag(data);
         }
+        ui::ReleaseScrollElement(*this, state.dragTarget);
+    }
+}
+
+void UiSystem::Wheel(const Vector2& position, const Vector2& notches)
+{
+    if (notches == Vector2(0.0F)) {
+        return;
+    }
+    ui::WheelScrollElement(*this, FindUp(HitTest(position), HasScrollRect), notches);
+}
+
+void UiSystem::Update(float deltaTime)
+{
+    std::vector<UiElementId> scrollViews;
+    nodes.ForEach([&](UiElementId id, const Node& node) {
+        if (node.element.scrollRect) {
+            scrollViews.push_back(id);
+        }
+    });
+    for (const UiElementId id : scrollViews) {
+        ui::UpdateScrollElement(*this, id, deltaTime);
     }
 }
 
@@ -541,7 +653,7 @@ void UiSystem::Click(UiElementId target, const PointerEventData& data)
     }
 }
 
-void UiSystem::ProcessInput(const Input& input)
+void UiSystem::ProcessInput(const Input& input, const std::function<std::string()>& clipboard)
 {
     for (int i = 0; i < input.TouchCount(); ++i) {
         const Touch& touch = input.GetTouch(i);
@@ -561,6 +673,7 @@ void UiSystem::ProcessInput(const Input& input)
         }
     }
     if (input.TouchCount() == 0) {
+        Wheel(input.MousePosition(), input.MouseScrollDelta());
         if (input.GetMouseButtonDown(0)) {
             PointerDown(mousePointerId, input.MousePosition());
         } else if (input.GetMouseButton(0)) {
@@ -569,15 +682,24 @@ void UiSystem::ProcessInput(const Input& input)
             PointerUp(mousePointerId, input.MousePosition());
         }
     }
-    if (!focused) {
-        return;
-    }
-    TypeText(input.InputString());
-    if (input.GetKeyDown(KeyCode::Backspace)) {
-        Backspace();
-    }
-    if (input.GetKeyDown(KeyCode::Return)) {
-        Submit();
+    const bool shift = input.GetKey(KeyCode::LeftShift) || input.GetKey(KeyCode::RightShift);
+    const bool control = input.GetKey(KeyCode::LeftControl) || input.GetKey(KeyCode::RightControl);
+    for (const InputEvent& event : input.TypingEvents()) {
+        if (!focused) {
+            return;
+        }
+        const bool pressed = event.type == InputEventType::KeyDown;
+        if (event.type == InputEventType::Text) {
+            TypeText(event.text);
+        } else if (event.type == InputEventType::TextComposition) {
+            Compose(event.text);
+        } else if (pressed && event.key == KeyCode::Return) {
+            Submit();
+        } else if (pressed && event.key == KeyCode::Tab) {
+            FocusNext(shift ? -1 : 1);
+        } else {
+            EditKey(event.key, shift, control, clipboard);
+        }
     }
 }
 
@@ -612,47 +734,75 @@ const UiSystem::FontSize& UiSystem::FontFor(float bakeHeight) const
     return fontSizes.back();
 }
 
+const UiSystem::FontSize& UiSystem::FontOf(const UiText& text, const Placement& placement) const
+{
+    return FontFor(FontAtlas::BakeHeightFor(text.fontSize * placement.unit.y));
+}
+
+std::vector<UiSystem::TextLine> UiSystem::LayOutText(const UiText& text, const Placement& placement) const
+{
+    const FontAtlas& font = *FontOf(text, placement).atlas;
+    const float scale = text.fontSize * placement.unit.y / font.PixelHeight();
+    const auto width = [&](const std::u32string& line) {
+        float total = 0.0F;
+        for (const char32_t c : line) {
+            total += font.GlyphFor(c).advance * scale;
+        }
+        return total;
+    };
+    std::vector<TextLine> lines(1);
+    const std::u32string characters = DecodeUtf8(text.text);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        if (c == U'\n') {
+            lines.push_back({{}, i + 1, 0.0F, 0.0F});
+            continue;
+        }
+        lines.back().characters += c;
+        if (width(lines.back().characters) <= placement.rect.width) {
+            continue;
+        }
+        const std::size_t space = lines.back().characters.rfind(U' ');
+        if (space != std::u32string::npos && space > 0) {
+            std::u32string rest = lines.back().characters.substr(space + 1);
+            lines.back().characters.resize(space);
+            lines.push_back({std::move(rest), lines.back().first + space + 1, 0.0F, 0.0F});
+        }
+    }
+    const float lineHeight = font.LineHeight() * scale;
+    const float top = BlockTop(text.alignment, placement.rect, lineHeight * static_cast<float>(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i].baseline = top - font.Ascent() * scale - lineHeight * static_cast<float>(i);
+        lines[i].left = AlignedX(text.alignment, placement.rect, width(lines[i].characters));
+    }
+    return lines;
+}
+
+float UiSystem::PenAt(const UiText& text, const Placement& placement, const TextLine& line, std::size_t count) const
+{
+    const FontAtlas& font = *FontOf(text, placement).atlas;
+    const float scale = text.fontSize * placement.unit.y / font.PixelHeight();
+    float pen = line.left;
+    for (std::size_t i = 0; i < std::min(count, line.characters.size()); ++i) {
+        pen += font.GlyphFor(line.characters[i]).advance * scale;
+    }
+    return pen;
+}
+
 void UiSystem::AddText(const UiText& text, const Placement& placement, std::vector<OverlayQuad>& out) const
 {
     if (fontSizes.empty() || text.text.empty()) {
         return;
     }
-    const FontSize& fontSize = FontFor(FontAtlas::BakeHeightFor(text.fontSize * placement.unit.y));
-    const FontAtlas* font = fontSize.atlas.get();
-    const float scale = text.fontSize * placement.unit.y / font->PixelHeight();
-    const auto width = [&](const std::u32string& line) {
-        float total = 0.0F;
-        for (const char32_t c : line) {
-            total += font->GlyphFor(c).advance * scale;
-        }
-        return total;
-    };
-    std::vector<std::u32string> lines(1);
-    for (const char32_t c : DecodeUtf8(text.text)) {
-        if (c == U'\n') {
-            lines.emplace_back();
-            continue;
-        }
-        lines.back() += c;
-        if (width(lines.back()) <= placement.rect.width) {
-            continue;
-        }
-        const std::size_t space = lines.back().rfind(U' ');
-        if (space != std::u32string::npos && space > 0) {
-            std::u32string rest = lines.back().substr(space + 1);
-            lines.back().resize(space);
-            lines.push_back(std::move(rest));
-        }
-    }
-    const float lineHeight = font->LineHeight() * scale;
-    const float top = BlockTop(text.alignment, placement.rect, lineHeight * static_cast<float>(lines.size()));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float baseline = top - font->Ascent() * scale - lineHeight * static_cast<float>(i);
-        float pen = AlignedX(text.alignment, placement.rect, width(lines[i]));
-        for (const char32_t c : lines[i]) {
-            const Glyph& glyph = font->GlyphFor(c);
+    const FontSize& fontSize = FontOf(text, placement);
+    const FontAtlas& font = *fontSize.atlas;
+    const float scale = text.fontSize * placement.unit.y / font.PixelHeight();
+    for (const TextLine& line : LayOutText(text, placement)) {
+        float pen = line.left;
+        for (const char32_t c : line.characters) {
+            const Glyph& glyph = font.GlyphFor(c);
             if (glyph.box.width > 0.0F && glyph.box.height > 0.0F) {
-                out.push_back({{pen + glyph.box.x * scale, baseline + glyph.box.y * scale, glyph.box.width * scale,
+                out.push_back({{pen + glyph.box.x * scale, line.baseline + glyph.box.y * scale, glyph.box.width * scale,
                                 glyph.box.height * scale},
                                glyph.uv,
                                text.color,
@@ -665,6 +815,41 @@ void UiSystem::AddText(const UiText& text, const Placement& placement, std::vect
     }
 }
 
+void UiSystem::AddCaret(const UiText& text, const Placement& placement, bool selection,
+                        std::vector<OverlayQuad>& out) const
+{
+    const UiElement* fieldElement = Find(focused);
+    if (fontSizes.empty() || fieldElement == nullptr) {
+        return;
+    }
+    const FontAtlas& font = *FontOf(text, placement).atlas;
+    const UiInputField& field = *fieldElement->inputField;
+    const auto caret = static_cast<std::size_t>(field.caretPosition) + DecodeUtf8(field.compositionText).size();
+    const auto from = static_cast<std::size_t>(std::min(field.caretPosition, field.selectionAnchor));
+    const auto to = static_cast<std::size_t>(std::max(field.caretPosition, field.selectionAnchor));
+    const float scale = text.fontSize * placement.unit.y / font.PixelHeight();
+    const float ascent = font.Ascent() * scale;
+    const float height = font.LineHeight() * scale;
+    const std::vector<TextLine> lines = LayOutText(text, placement);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        const std::size_t end = i + 1 < lines.size() ? lines[i + 1].first : SIZE_MAX;
+        const float bottom = line.baseline + ascent - height;
+        if (selection && from < to && from < end && to > line.first) {
+            const float x0 = PenAt(text, placement, line, from > line.first ? from - line.first : 0);
+            const float x1 = PenAt(text, placement, line, to - line.first);
+            out.push_back(
+                {{x0, bottom, x1 - x0, height}, {0, 0, 1, 1}, selectionColor, {}, placement.clipped, placement.clip});
+        }
+        if (!selection && caret >= line.first && caret < end) {
+            const float x = PenAt(text, placement, line, caret - line.first);
+            const float width = std::max(placement.unit.x, 1.0F);
+            out.push_back(
+                {{x, bottom, width, height}, {0, 0, 1, 1}, text.color, {}, placement.clipped, placement.clip});
+        }
+    }
+}
+
 void UiSystem::Draw(RenderScene& scene)
 {
     Layout();
@@ -673,6 +858,7 @@ void UiSystem::Draw(RenderScene& scene)
     for (const UiElementId id : drawOrder) {
         const UiElement& element = nodes.Get(id)->element;
         const Placement& placement = placements[id];
+        const std::size_t first = out.size();
         if (element.image && element.image->enabled) {
             OverlayQuad quad{placement.rect, {0, 0, 1, 1}, element.image->color, {}, placement.clipped, placement.clip};
             const SpriteData* sprite = scene.FindSprite(element.image->sprite);
@@ -686,7 +872,20 @@ void UiSystem::Draw(RenderScene& scene)
             out.push_back(quad);
         }
         if (element.text && element.text->enabled) {
+            // The focused field's selection lies under its text and the caret over it.
+            const UiElement* field = Find(focused);
+            const bool editing = field != nullptr && field->inputField->textComponent == id;
+            if (editing) {
+                AddCaret(*element.text, placement, true, out);
+            }
             AddText(*element.text, placement, out);
+            if (editing) {
+                AddCaret(*element.text, placement, false, out);
+            }
+        }
+        for (std::size_t i = first; i < out.size(); ++i) {
+            out[i].rect = placement.turn.Moved(out[i].rect);
+            out[i].angle = placement.turn.angle;
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -7,9 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/services/input/KeyCode.hpp"
 #include "engine/services/render/RenderScene.hpp"
 #include "engine/services/ui/FontAtlas.hpp"
 #include "engine/services/ui/UiElement.hpp"
+#include "engine/services/ui/UiTurn.hpp"
 
 namespace facility {
 
@@ -23,6 +26,7 @@ class UiSystem {
 public:
     static constexpr float dragThreshold = 10.0F;
     static constexpr int mousePointerId = -1;
+    static constexpr Color selectionColor{0.66F, 0.81F, 1.0F, 0.75F};
 
     UiElementId CreateCanvas(std::string name, const CanvasSettings& settings = {});
     UiElementId CreateElement(UiElementId parent, std::string name, const RectTransform& rect = {});
@@ -68,12 +72,22 @@ public:
     void PointerDown(int pointerId, const Vector2& position);
     void PointerMove(int pointerId, const Vector2& position);
     void PointerUp(int pointerId, const Vector2& position);
-    // This frame's touches, the mouse (while no finger is down) and typed text for the focused field.
-    void ProcessInput(const Input& input);
-    // Characters typed into the focused field; a backspace removes the last character.
+    // The mouse wheel turned over a screen point: the scroll view under it scrolls.
+    void Wheel(const Vector2& position, const Vector2& notches);
+    // Once a frame, after the frame's input: scroll views let go while moving glide on.
+    void Update(float deltaTime);
+    // This frame's touches, the mouse and its wheel (while no finger is down), then the typing for the focused
+    // field in the order it came: Return submits, Tab (with Shift, backwards) moves the focus to the next input
+    // field, other keys and their repeats edit (see the input field), and the clipboard is read for a paste.
+    void ProcessInput(const Input& input, const std::function<std::string()>& clipboard = {});
+    // Characters typed into the focused field at its caret; a backspace removes the character before it.
     void TypeText(std::string_view utf8);
+    void Compose(std::string text);
+    void EditKey(KeyCode key, bool shift, bool control, const std::function<std::string()>& clipboard);
     void Backspace();
     void Submit();
+    // Gives the focus to the next interactable input field in drawing order (or the one before), going round.
+    void FocusNext(int direction);
     // The topmost raycast target under a screen point.
     [[nodiscard]] UiElementId HitTest(const Vector2& position);
 
@@ -94,11 +108,14 @@ private:
         std::vector<UiElementId> children;
         bool onTop = false;
     };
+    // Elements are laid out unturned; each carries the turn from there to the screen (its own rotation about its
+    // pivot after its parents'). Clips are screen rectangles.
     struct Placement {
         Rect rect;
         Vector2 unit{1.0F};
         bool clipped = false;
         Rect clip;
+        UiTurn turn{};
     };
     struct PointerState {
         UiElementId pressed;
@@ -111,13 +128,30 @@ private:
 
     void Layout();
     void Place(UiElementId id, const Placement& parent);
+    // The sizes of a layout group's active children, in the group's units, and their arrangement in it.
+    [[nodiscard]] std::vector<Vector2> LaidOutChildSizes(const Node& group) const;
+    void ArrangeChildren(const Node& group, const Placement& placement);
     void CollectOrder(UiElementId id, std::vector<UiElementId>& topmost);
     void Detach(UiElementId id);
     [[nodiscard]] UiElementId FindUp(UiElementId id, bool (*accepts)(const UiElement&)) const;
     void Click(UiElementId target, const PointerEventData& data);
     void DragTo(UiElementId target, const PointerEventData& data);
     void EndEdit();
+    // A line of laid-out text: its characters, the index of the first in the whole text, its pen start and its
+    // baseline on the screen.
+    struct TextLine {
+        std::u32string characters;
+        std::size_t first = 0;
+        float left = 0.0F;
+        float baseline = 0.0F;
+    };
+    [[nodiscard]] std::vector<TextLine> LayOutText(const UiText& text, const Placement& placement) const;
+    // The screen x after the first characters of a line.
+    [[nodiscard]] float PenAt(const UiText& text, const Placement& placement, const TextLine& line,
+                              std::size_t count) const;
     void AddText(const UiText& text, const Placement& placement, std::vector<OverlayQuad>& out) const;
+    // The focused field's selection (behind its text) or its caret (after the composition, over the text).
+    void AddCaret(const UiText& text, const Placement& placement, bool selection, std::vector<OverlayQuad>& out) const;
 
     SlotMap<UiElementId, Node> nodes;
     std::vector<UiElementId> canvases;
@@ -130,6 +164,8 @@ private:
         TextureId texture;
     };
     [[nodiscard]] const FontSize& FontFor(float bakeHeight) const;
+    // The atlas that draws a text at its size on the screen.
+    [[nodiscard]] const FontSize& FontOf(const UiText& text, const Placement& placement) const;
 
     std::vector<FontSize> fontSizes; // by pixel height, smallest first
     mutable std::set<float> missingFontSizes;

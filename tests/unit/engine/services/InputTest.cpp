@@ -59,6 +59,36 @@ TEST(Input_Keys, APressInsideOneFrameIsStillSeen)
     EXPECT_FALSE(frames.input.GetMouseButton(0));
 }
 
+TEST(Input_Keys, RepeatsAreTypingOnlyAndTypingKeepsItsOrder)
+{
+    ScriptedFrames frames;
+    frames.script.Add(InputEvent::Key(KeyCode::Backspace, true));
+    frames.script.Add(InputEvent::TextTyped("a"));
+    frames.script.Add(InputEvent::OnScreenKey(KeyCode::Space, true));
+    frames.script.Add(InputEvent::KeyRepeated(KeyCode::Backspace), 1);
+    frames.script.Add(InputEvent::Composition("´", 1), 1);
+    frames.script.Add(InputEvent::MouseWheel({0, 1}), 1);
+    frames.script.Add(InputEvent::MouseWheel({0, 2}), 1);
+
+    frames.Step();
+    const auto types = [&] {
+        std::vector<InputEventType> seen;
+        for (const InputEvent& event : frames.input.TypingEvents()) {
+            seen.push_back(event.type);
+        }
+        return seen;
+    };
+    EXPECT_EQ(types(), (std::vector{InputEventType::KeyDown, InputEventType::Text})) << "on-screen keys are not typing";
+    frames.Step();
+    EXPECT_EQ(types(), (std::vector{InputEventType::KeyRepeat, InputEventType::TextComposition}));
+    EXPECT_FALSE(frames.input.GetKeyDown(KeyCode::Backspace)) << "a repeat is no new press";
+    EXPECT_TRUE(frames.input.GetKey(KeyCode::Backspace));
+    EXPECT_EQ(frames.input.MouseScrollDelta(), Vector2(0, 3));
+    frames.Step();
+    EXPECT_TRUE(types().empty());
+    EXPECT_EQ(frames.input.MouseScrollDelta(), Vector2(0));
+}
+
 TEST(Input_Keys, OnScreenButtonsMergeWithTheKeyboard)
 {
     ScriptedFrames frames;

@@ -7,6 +7,7 @@
 #include "engine/services/ui/Button.hpp"
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Toggle.hpp"
+#include "engine/services/ui/UiSystem.hpp"
 #include "tests/unit/engine/services/DisplayWorld.hpp"
 
 namespace facility {
@@ -133,6 +134,63 @@ TEST_F(Ui_Components, AToggleShowsItsCheckMarkObjectWhileOn)
     world.Step();
     EXPECT_TRUE(check.activeSelf());
     EXPECT_EQ(heard, std::vector<bool>{false}) << "a silent set tells no one";
+}
+
+// A scroll view in the top-right corner whose content lays out three rows, and a needle turned a quarter.
+constexpr const char* listScene = R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [800, 600]}}],
+     "children": [
+        {"name": "View", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                                                 "sizeDelta": [200, 100]}},
+            {"type": "Image"},
+            {"type": "ScrollRect", "fields": {"content": "Canvas/View/Content", "inertia": false,
+                                              "scrollSensitivity": 10}}],
+         "children": [
+            {"name": "Content", "components": [
+                {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                                     "sizeDelta": [0, 0]}},
+                {"type": "LayoutGroup", "fields": {"paddingTop": 5, "spacing": [0, 10], "childControlWidth": true,
+                                                   "fitContent": true}}],
+             "children": [
+                {"name": "Row", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [0, 40]}}]},
+                {"name": "Row", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [0, 40]}}]},
+                {"name": "Row", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [0, 40]}}]}]}]},
+        {"name": "Needle", "rotation": [0, 0, 90], "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0.5],
+                                                 "sizeDelta": [100, 10]}},
+            {"type": "Image"}]}]}
+]})";
+
+TEST_F(Ui_Components, LayoutGroupsScrollViewsAndTurnsComeFromData)
+{
+    ContentLoader loader(world.scenes(), registry);
+    const auto problems = loader.LoadSceneText("List", listScene, "List.json");
+    ASSERT_TRUE(problems.empty()) << problems.front().Describe();
+    world.scenes().LoadScene("List");
+    world.Step();
+    world.Step();
+
+    auto& content = *Find("Canvas/View/Content").GetComponent<ui::RectTransform>();
+    const Rect list = content.ScreenRect();
+    EXPECT_FLOAT_EQ(list.height, 5 + 3 * 40 + 2 * 10) << "the content holds its rows";
+    EXPECT_FLOAT_EQ(list.width, 200);
+    const std::vector<Transform*> rows = content.transform().children();
+    ASSERT_EQ(rows.size(), 3U);
+    const Rect third = rows[2]->gameObject().GetComponent<ui::RectTransform>()->ScreenRect();
+    EXPECT_FLOAT_EQ(third.y + third.height, 600 - 5 - 2 * 50) << "the third row under two rows and their gaps";
+    EXPECT_FLOAT_EQ(rows[2]->localPosition().y, -105 - 20) << "the object's position follows the layout";
+
+    world.script.Add(InputEvent::MouseMove({700, 550}, {0, 0}));
+    world.script.Add(InputEvent::MouseWheel({0, -3}), 1);
+    world.Step();
+    world.Step();
+    world.Step();
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 30) << "three notches of 10 units";
+
+    auto& needle = *Find("Canvas/Needle").GetComponent<ui::RectTransform>();
+    const Vector2 tip = world.render->ui().ScreenPosition(needle.Element()) + Vector2(0, 100);
+    EXPECT_EQ(world.render->ui().HitTest(tip - Vector2(0, 5)), needle.Element()) << "the needle points up";
 }
 
 } // namespace
