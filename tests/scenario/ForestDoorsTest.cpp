@@ -27,21 +27,10 @@ class Scenario_ForestDoors : public test::GameAppFixture {
 protected:
     void SetUp() override
     {
-        GameApp::Settings settings = HeadlessSettings();
-        settings.options.newGame = true;
-        settings.options.seed = "abc";
-        settings.options.noTap = true;
-        Start(settings);
+        StartNewGameUntilPlay();
         if (HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                const auto* loading = scenes().FindObjectOfType<VYRLoading>(true);
-                return loading != nullptr && loading->mapGenerated;
-            },
-            1000))
-            << "play starts";
         player = scenes().FindWithTag("Player");
         ASSERT_NE(player, nullptr);
         const auto* generator = scenes().FindObjectOfType<MapGenerator>(true);

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "apps/common/GameApp.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "game/gameflow/VYRLoading.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility::test {
@@ -29,6 +31,27 @@ protected:
         auto created = GameApp::Create(settings);
         ASSERT_TRUE(created.ok()) << created.error();
         app = std::move(*created);
+    }
+
+    // A new game on seed "abc" from the command line, given its first tap once the level stands, stepped until
+    // play starts; a game that does not get there fails the test.
+    void StartNewGameUntilPlay()
+    {
+        GameApp::Settings settings = HeadlessSettings();
+        settings.options.newGame = true;
+        settings.options.seed = "abc";
+        settings.options.noTap = true;
+        Start(settings);
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const auto* loading = scenes().FindObjectOfType<VYRLoading>(true);
+                return loading != nullptr && loading->mapGenerated;
+            },
+            1000))
+            << "play starts";
     }
 
     [[nodiscard]] SceneManager& scenes() { return app->engine().scenes(); }

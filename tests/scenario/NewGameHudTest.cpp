@@ -23,21 +23,10 @@ protected:
     // A new game from the command line, given its first tap by itself once the level stands.
     void SetUp() override
     {
-        GameApp::Settings settings = HeadlessSettings();
-        settings.options.newGame = true;
-        settings.options.seed = "abc";
-        settings.options.noTap = true;
-        Start(settings);
+        StartNewGameUntilPlay();
         if (HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                const auto* loading = scenes().FindObjectOfType<VYRLoading>(true);
-                return loading != nullptr && loading->mapGenerated;
-            },
-            1000))
-            << "play starts";
         hub = RoomTemplates::instance.Get();
         ASSERT_NE(hub, nullptr);
     }
