@@ -112,14 +112,7 @@ GameObject* LoadZQMap2::CreateRoom(float x, float z, int angle, const std::strin
     Rooms* held = placeholder.GetComponent<Rooms>();
     Rooms* placed = room.GetComponent<Rooms>();
     if (held != nullptr && placed != nullptr) {
-        held->roomName = room.tag();
-        placed->x = held->x;
-        placed->y = held->y;
-        placed->z = held->z;
-        held->Shape = placed->Shape;
-        held->Commonness = placed->Commonness;
-        held->Large = placed->Large;
-        held->DisableOverlapCheck = placed->DisableOverlapCheck;
+        Rooms::LinkPlaceholder(*held, *placed, room.tag());
         held->angle = angle;
     }
     return &room;

@@ -170,14 +170,7 @@ GameObject* MapGenerator::CreateRoom(int zone, int roomshape, const Vector3& pos
     auto* placed = room.GetComponent<Rooms>();
     spawnedRooms.emplace_back(placed);
     if (held != nullptr) {
-        held->roomName = room.tag();
-        placed->x = held->x;
-        placed->y = held->y;
-        placed->z = held->z;
-        held->Shape = placed->Shape;
-        held->Commonness = placed->Commonness;
-        held->Large = placed->Large;
-        held->DisableOverlapCheck = placed->DisableOverlapCheck;
+        Rooms::LinkPlaceholder(*held, *placed, room.tag());
     }
     LevelBuildCalls::ShareRoom(placeholder, room);
     return &room;

@@ -263,4 +263,16 @@ bool Rooms::TriesPlaceOf(Rooms& other)
     return false;
 }
 
+void Rooms::LinkPlaceholder(Rooms& held, Rooms& placed, const std::string& roomName)
+{
+    held.roomName = roomName;
+    placed.x = held.x;
+    placed.y = held.y;
+    placed.z = held.z;
+    held.Shape = placed.Shape;
+    held.Commonness = placed.Commonness;
+    held.Large = placed.Large;
+    held.DisableOverlapCheck = placed.DisableOverlapCheck;
+}
+
 } // namespace facility

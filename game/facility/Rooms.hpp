@@ -73,6 +73,9 @@ class Rooms final : public Behaviour {
     // The turn the start reads from a yaw in degrees: floored after rounding to a thousandth of a degree,
     // with near-right angles snapped.
     static int NormalisedAngle(float yaw);
+    // A room placed below its placeholder: the room takes the placeholder's grid cell, the placeholder the room's
+    // name (its tag) and shape fields, so searches over placeholders see the room they hold.
+    static void LinkPlaceholder(Rooms& held, Rooms& placed, const std::string& roomName);
 
 private:
     void TurnAround();

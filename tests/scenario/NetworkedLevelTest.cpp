@@ -14,18 +14,8 @@ class Scenario_NetworkedLevel : public test::GameAppFixture {};
 
 TEST_F(Scenario_NetworkedLevel, ALevelSpawnsFewerThanHalfTheObjectsASessionHolds)
 {
-    GameApp::Settings settings = HeadlessSettings();
-    settings.options.newGame = true;
-    settings.options.seed = "abc";
-    settings.options.noTap = true;
-    Start(settings);
+    StartNewGameUntilPlay();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            const auto* loading = scenes().FindObjectOfType<VYRLoading>(true);
-            return loading != nullptr && loading->mapGenerated;
-        },
-        1000));
     int spawned = 0;
     for (const NetworkObject* object : scenes().FindObjectsOfType<NetworkObject>(true)) {
         spawned += object->IsSpawned() ? 1 : 0;

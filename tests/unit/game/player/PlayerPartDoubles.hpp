@@ -9,27 +9,18 @@
 #include "game/interfaces/DeathScreen.hpp"
 #include "game/interfaces/SavedGames.hpp"
 #include "game/interfaces/WornEquipment.hpp"
+#include "tests/unit/game/gameflow/HubStandIns.hpp"
 
 namespace facility::test {
 
-// A component type declared in the class itself, as a test's double may be.
-#define FACILITY_PLAYER_DOUBLE(ClassName)                                                                              \
-public:                                                                                                                \
-    static const ::facility::ComponentType& StaticType()                                                               \
-    {                                                                                                                  \
-        static const ::facility::ComponentType type = ::facility::ComponentType::Define<ClassName>(#ClassName);        \
-        return type;                                                                                                   \
-    }                                                                                                                  \
-    [[nodiscard]] const ::facility::ComponentType& Type() const override { return StaticType(); }
-
 struct RecordingDeathScreen final : Behaviour, DeathScreen {
-    FACILITY_PLAYER_DOUBLE(RecordingDeathScreen)
+    FACILITY_STAND_IN(RecordingDeathScreen)
     std::vector<std::string> shown;
     void Show(const std::string& deathMessage) override { shown.push_back(deathMessage); }
 };
 
 struct RecordingSavedGames final : Behaviour, SavedGames {
-    FACILITY_PLAYER_DOUBLE(RecordingSavedGames)
+    FACILITY_STAND_IN(RecordingSavedGames)
     std::string name;
     bool allowed = true;
     [[nodiscard]] bool canSave() const override { return allowed; }
@@ -42,7 +33,7 @@ struct RecordingSavedGames final : Behaviour, SavedGames {
 };
 
 struct WornEquipmentDouble final : Behaviour, WornEquipment {
-    FACILITY_PLAYER_DOUBLE(WornEquipmentDouble)
+    FACILITY_STAND_IN(WornEquipmentDouble)
     int code = 0;
     bool wears427 = false;
     float worn427 = 0.0F;
