@@ -165,9 +165,10 @@ Result<Stream> StreamParser::Run()
         return Result<Stream>::Error("stream of " + std::to_string(reader.remaining()) + " bytes is larger than " +
                                      std::to_string(limits.maxBytes));
     }
-    // A record takes at least five bytes and a member one: room for a typical stream's tables at once.
-    parsed.records.reserve(stream.size() / 16);
-    parsed.slots.reserve(stream.size() / 4);
+    // Room for the tables of a typical saved game at once: it holds a record for about every 32 bytes and a
+    // member for about every 8.
+    parsed.records.reserve(stream.size() / 32);
+    parsed.slots.reserve(stream.size() / 6);
     if (!ReadRecords()) {
         return Result<Stream>::Error(reader.error());
     }
@@ -662,6 +663,9 @@ bool StreamParser::CheckClass(const ClassRecord& record, int depth)
     }
     const std::span<const Slot> values = parsed.Slots(record);
     for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i].ref == 0 || info.memberTypes[i].binary == BinaryType::Primitive) {
+            continue;
+        }
         if (!CheckMember(info.memberNames[i], info.memberTypes[i], values[i], depth)) {
             return false;
         }

@@ -40,19 +40,10 @@ bool TypedReader::Matches(const MemberType& type, Declared expected)
     const bool typed = expected.binary == BinaryType::Primitive || expected.binary == BinaryType::PrimitiveArray;
     return type.binary == expected.binary && (!typed || type.primitive == expected.primitive);
 }
-void TypedReader::ReadField(const Field& field, std::int32_t& out) { out = static_cast<std::int32_t>(field.slot.bits); }
-
-void TypedReader::ReadField(const Field& field, float& out) { out = std::bit_cast<float>(field.slot.bits); }
-
-void TypedReader::ReadField(const Field& field, bool& out)
-{
-    out = field.slot.bits != 0; // any non-zero byte reads as true
-}
-
 void TypedReader::ReadField(const Field& field, std::optional<std::string>& out)
 {
     if (field.slot.ref != 0) {
-        out = std::string(stream.Text(field.slot.ref));
+        out.emplace(stream.Text(field.slot.ref));
     }
 }
 

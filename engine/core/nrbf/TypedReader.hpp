@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -117,9 +118,9 @@ private:
     static std::uint32_t MemberIndex(const ClassInfo& info, std::string_view name);
     bool Fail(std::string message);
 
-    void ReadField(const Field& field, std::int32_t& out);
-    void ReadField(const Field& field, float& out);
-    void ReadField(const Field& field, bool& out);
+    static void ReadField(const Field& field, std::int32_t& out) { out = static_cast<std::int32_t>(field.slot.bits); }
+    static void ReadField(const Field& field, float& out) { out = std::bit_cast<float>(field.slot.bits); }
+    static void ReadField(const Field& field, bool& out) { out = field.slot.bits != 0; } // any non-zero byte is true
     void ReadField(const Field& field, std::optional<std::string>& out);
     void ReadField(const Field& field, std::optional<std::vector<float>>& out);
     void ReadField(const Field& field, std::optional<std::vector<bool>>& out);
