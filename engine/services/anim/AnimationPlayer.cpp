@@ -379,7 +379,7 @@ void AnimationPlayer::Bind(AnimationState& state, Transform& root)
 
 void AnimationPlayer::Pose(Transform& root)
 {
-    std::vector<int> layers;
+    layers.clear();
     for (AnimationState& state : states) {
         if (!state.enabled || state.weight <= 0.0F || !state.clip) {
             continue;

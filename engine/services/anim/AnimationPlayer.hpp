@@ -119,6 +119,8 @@ private:
     Handle<Transform> boundRoot;
     std::vector<PoseTarget> targets;
     std::vector<Blend> blends;
+    // Kept between frames so that posing allocates nothing once it has run.
+    std::vector<int> layers;
     std::vector<int> touched;
 };
 
