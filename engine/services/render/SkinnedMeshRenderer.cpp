@@ -57,6 +57,17 @@ void SkinnedMeshRenderer::SetSharedMaterials(std::vector<MaterialId> ids)
     entry.materials = materials;
 }
 
+std::string SkinnedMeshRenderer::MainTextureName(int subMesh)
+{
+    const std::vector<MaterialId>& ids = sharedMaterials();
+    if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= ids.size()) {
+        return {};
+    }
+    const Material* drawnWith = Scene().FindMaterial(ids[static_cast<std::size_t>(subMesh)]);
+    const Image* texture = drawnWith != nullptr ? Scene().FindTexture(drawnWith->mainTexture.texture) : nullptr;
+    return texture != nullptr ? texture->name : std::string();
+}
+
 bool SkinnedMeshRenderer::isVisible() const
 {
     RenderModule* module = FindModule();

@@ -32,6 +32,9 @@ class SkinnedMeshRenderer final : public RenderComponent {
     [[nodiscard]] Material& material();
     [[nodiscard]] const std::vector<MaterialId>& sharedMaterials();
     void SetSharedMaterials(std::vector<MaterialId> ids);
+    // The name of the main texture ("_MainTex") the sub-mesh is drawn with; empty when the sub-mesh has no
+    // material or its material no texture.
+    [[nodiscard]] std::string MainTextureName(int subMesh);
 
     // The bounds were inside the view of a camera that drew in the last render phase.
     [[nodiscard]] bool isVisible() const;

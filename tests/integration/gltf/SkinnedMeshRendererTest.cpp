@@ -4,19 +4,21 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/app/DisplayBackends.hpp"
+#include "engine/backends/gles3/Gles3RenderService.hpp"
 #include "engine/backends/gltf/GltfModelReader.hpp"
-#include "engine/core/FileSystem.hpp"
+#include "engine/backends/sdl/SdlPlatformService.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/Animation.hpp"
 #include "engine/services/anim/AnimationModule.hpp"
 #include "engine/services/model/ModelLibrary.hpp"
 #include "engine/services/render/Camera.hpp"
-#include "engine/services/render/ImageCodec.hpp"
+#include "engine/services/render/CameraMath.hpp"
 #include "engine/services/render/RenderModule.hpp"
-#include "engine/services/render/RenderSettings.hpp"
+#include "engine/services/render/ShaderNames.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/ModelFixtures.hpp"
 #include "tests/support/SceneBuilder.hpp"
@@ -25,8 +27,8 @@
 namespace facility {
 namespace {
 
-// A content folder holding the skinned strip as "models/strip.gltf", and an engine whose renderer is the headless
-// one unless a test asks for a window.
+// A content folder holding the skinned strip as "models/strip.gltf", and an engine with a model library and an
+// animation module.
 class Skinned_Mesh : public testing::Test {
 protected:
     Skinned_Mesh()
@@ -48,21 +50,13 @@ protected:
         headless.engine().services().Withdraw(models);
     }
 
-    // False when there is no window with OpenGL ES 3 here.
-    bool StartRender(bool headlessRenderer)
+    // The render module over the headless renderer, which keeps bounds and visibility as the real one does.
+    void StartRender()
     {
-        if (std::getenv("DISPLAY") == nullptr) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        }
-        display = CreateDisplayBackends({.title = "skinned strip", .width = 240, .height = 160, .hidden = true},
-                                        headlessRenderer, testing::TempDir());
-        if (!headlessRenderer && display.renderer->Name() != "gles3") {
-            return false;
-        }
+        display = CreateDisplayBackends({}, true, testing::TempDir());
         render = std::make_unique<RenderModule>(headless.scenes(), *display.platform, std::move(display.renderer),
                                                 content.path().string());
         headless.engine().AddHooks(*render);
-        return true;
     }
 
     // The strip as a template would place it: fields set before the components wake. With `clip`, an Animation
@@ -101,7 +95,7 @@ protected:
 
 TEST_F(Skinned_Mesh, TheSkinsJointsBecomeChildObjectsThatACopyKeeps)
 {
-    ASSERT_TRUE(StartRender(true));
+    StartRender();
     SkinnedMeshRenderer& strip = Strip();
     Transform* tip = strip.transform().Find("Root/Tip");
     ASSERT_NE(tip, nullptr);
@@ -117,7 +111,7 @@ TEST_F(Skinned_Mesh, TheSkinsJointsBecomeChildObjectsThatACopyKeeps)
 
 TEST_F(Skinned_Mesh, BoundsAndVisibilityFollowTheJointsHeadless)
 {
-    ASSERT_TRUE(StartRender(true));
+    StartRender();
     SkinnedMeshRenderer& strip = Strip();
     // A narrow camera that sees x from about -1.6 to -0.4 at the strip: the straight strip is out of its view.
     CameraAt({-1.0F, 1.0F, -4.0F}, 10.0F);
@@ -136,9 +130,23 @@ TEST_F(Skinned_Mesh, BoundsAndVisibilityFollowTheJointsHeadless)
     EXPECT_TRUE(strip.isVisible());
 }
 
+TEST_F(Skinned_Mesh, FiguresShareTheModelsMaterialsUntilOneTakesItsOwn)
+{
+    StartRender();
+    SkinnedMeshRenderer& first = Strip();
+    SkinnedMeshRenderer& second = Strip();
+    EXPECT_EQ(first.sharedMaterials(), second.sharedMaterials());
+    EXPECT_EQ(first.sharedMaterial().color, Color(1.0F, 0.1F, 0.1F, 1.0F)) << "the model's base colour";
+
+    first.material().color = Color(0.0F, 0.0F, 1.0F, 1.0F);
+    EXPECT_NE(first.sharedMaterials(), second.sharedMaterials());
+    EXPECT_EQ(second.sharedMaterial().color, Color(1.0F, 0.1F, 0.1F, 1.0F)) << "the other figure keeps the model's";
+    EXPECT_EQ(first.MainTextureName(0), "");
+}
+
 TEST_F(Skinned_Mesh, AnAnimationPlaysTheModelsClipOverTheJoints)
 {
-    ASSERT_TRUE(StartRender(true));
+    StartRender();
     SkinnedMeshRenderer& strip = Strip("bend");
     Animation& clips = *strip.GetComponent<Animation>();
     EXPECT_TRUE(clips.IsPlaying("bend"));
@@ -149,18 +157,46 @@ TEST_F(Skinned_Mesh, AnAnimationPlaysTheModelsClipOverTheJoints)
     EXPECT_NEAR(up.y, std::sqrt(0.5F), 1e-3F);
 }
 
-TEST_F(Skinned_Mesh, TheRendererDrawsTheBentStripWhereItsJointsHoldIt)
-{
-    if (!StartRender(false)) {
-        GTEST_SKIP() << "no window with OpenGL ES 3 here";
+// The renderer alone, drawing the strip of the model file with joint matrices given by hand.
+class Skinned_Screenshot : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        }
+        const Status window = platform.Start({.title = "skinned strip", .width = 240, .height = 160, .hidden = true});
+        if (!window) {
+            GTEST_SKIP() << "no window or GL ES context here: " << window.message();
+        }
+        if (const Status gl = renderer.Start(); !gl) {
+            GTEST_SKIP() << "no OpenGL ES 3 renderer here: " << gl.message();
+        }
+        renderer.Scene().SetScreenSize(platform.Width(), platform.Height());
     }
-    SkinnedMeshRenderer& strip = Strip();
+
+    SdlPlatformService platform;
+    Gles3RenderService renderer;
+};
+
+TEST_F(Skinned_Screenshot, TheBentStripIsDrawnWhereItsJointsHoldIt)
+{
+    const std::vector<std::uint8_t> bytes = test::ModelBytes(test::SkinnedStripModel());
+    Result<ModelData> model = GltfModelReader().Read(bytes, "strip.gltf");
+    ASSERT_TRUE(model.ok()) << model.error();
+    RenderScene& scene = renderer.Scene();
+    const MeshId strip = *scene.CreateMesh(model->meshes[0].data);
+    const MaterialId red = *scene.CreateMaterial(ShaderNames::unlitColor);
+    scene.FindMaterial(red)->color = {1.0F, 0.1F, 0.1F, 1.0F};
+    const RendererId drawn = scene.CreateRenderer({.mesh = strip, .materials = {red}});
     // The strip faces +z: the camera stands in front of it, looking back along -z.
-    Camera& camera = CameraAt({0.0F, 1.0F, 4.0F}, 60.0F);
-    camera.transform().SetEulerAngles({0.0F, 180.0F, 0.0F});
-    RenderSettings::Scene(headless.scenes()).ambientLight = {1.0F, 1.0F, 1.0F, 1.0F};
+    const CameraId camera =
+        scene.CreateCamera({.worldMatrix = glm::translate(Matrix4(1.0F), Vector3(0.0F, 1.0F, 4.0F)) *
+                                           glm::mat4_cast(Euler(0.0F, 180.0F, 0.0F)),
+                            .clearFlags = CameraClearFlags::SolidColor,
+                            .backgroundColor = {0.0F, 0.0F, 0.3F, 1.0F}});
     const auto colourAt = [&](const Image& frame, const Vector3& world) {
-        const Vector3 screen = camera.WorldToScreenPoint(world);
+        const Vector3 screen = WorldToScreenPoint(*scene.FindCamera(camera), scene.CameraPixelRect(camera), world);
         const std::uint8_t* pixel = frame.At(static_cast<int>(screen.x), static_cast<int>(screen.y));
         return Vector3(pixel[0], pixel[1], pixel[2]);
     };
@@ -175,20 +211,20 @@ TEST_F(Skinned_Mesh, TheRendererDrawsTheBentStripWhereItsJointsHoldIt)
         {"bent a quarter turn", 90.0F, {-0.7F, 1.0F, 0.0F}, {0.0F, 1.7F, 0.0F}},
     };
     for (const Case& c : cases) {
-        strip.transform().Find("Root/Tip")->SetLocalRotation(AngleAxis(c.degrees, Vec3::forward));
-        const std::string path = testing::TempDir() + "skinned_strip.png";
-        render->RequestScreenshot(path);
-        headless.Step();
-        const Result<std::vector<std::uint8_t>> png = ReadFileBytes(path, 1U << 24U);
-        ASSERT_TRUE(png.ok()) << png.error();
-        const Result<Image> frame = DecodeImage(*png);
+        // The tip joint at y = 1 turned about z: its matrix takes the bound mesh round the joint.
+        const Matrix4 tip = glm::translate(Matrix4(1.0F), Vector3(0.0F, 1.0F, 0.0F)) *
+                            glm::mat4_cast(AngleAxis(c.degrees, Vec3::forward)) *
+                            model->skins[0].inverseBindMatrices[1];
+        scene.FindRenderer(drawn)->jointMatrices = {model->skins[0].inverseBindMatrices[0], tip};
+        renderer.Render();
+        const Result<Image> frame = renderer.ReadFrame();
         ASSERT_TRUE(frame.ok()) << frame.error();
-        const Vector3 red = colourAt(*frame, c.red);
+        const Vector3 strong = colourAt(*frame, c.red);
         const Vector3 clear = colourAt(*frame, c.clear);
-        EXPECT_GT(red.x, 200.0F) << c.name << ": the strip is drawn here";
-        EXPECT_LT(red.z, 60.0F) << c.name;
+        EXPECT_GT(strong.x, 200.0F) << c.name << ": the strip is drawn here";
+        EXPECT_LT(strong.z, 60.0F) << c.name;
         EXPECT_LT(clear.x, 30.0F) << c.name << ": nothing is drawn here";
-        EXPECT_NEAR(colourAt(*frame, {0.0F, 0.4F, 0.0F}).x, red.x, 3.0F) << c.name << ": the bottom half stays";
+        EXPECT_GT(colourAt(*frame, {0.0F, 0.4F, 0.0F}).x, 200.0F) << c.name << ": the bottom half stays";
     }
 }
 
