@@ -1,4 +1,4 @@
-"""An office chair standing on the origin, its seat 0.45 m high and its back toward the game's +z."""
+"""An office chair standing on the origin, its seat 0.45 m high, facing the game's +z (its back toward -z)."""
 import os
 import sys
 

@@ -1,4 +1,5 @@
-"""An office desk 1.4 m wide, 0.7 m deep and 0.75 m high, standing on the origin: a top, a drawer block and legs."""
+"""An office desk 1.4 m wide (x), 0.7 m deep and 0.75 m high, standing on the origin: a top, a drawer block at
+-x with its drawers toward the game's +z, and legs at +x."""
 import os
 import sys
 

@@ -1,5 +1,5 @@
 """The fixed part of a wall lever, 0.3 m square, its back on the origin and its face toward the game's -z. The
-handle (lever_handle.glb) hinges at (0, 0, -0.06) from here."""
+handle (lever_handle.glb) hinges at (0, 0, -0.05) from here."""
 import os
 import sys
 
