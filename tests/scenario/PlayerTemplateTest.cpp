@@ -184,6 +184,9 @@ TEST(Scenario_PlayerSpawn, TheHostsControlsNeverMoveTheSecondPlayersCopy)
     EXPECT_GT(own.transform().position().z, 2.0F);
     EXPECT_NEAR(copy.transform().position().z, 0.0F, 1e-4F) << "the copy moves only by its owner's poses";
     EXPECT_EQ(FindLocalPlayer(host.world.scenes()), &own);
+    // The figure the other player sees of a body shows on the copy only.
+    EXPECT_FALSE(own.transform().Find("OtherBody")->gameObject().activeSelf());
+    EXPECT_TRUE(copy.transform().Find("OtherBody")->gameObject().activeSelf());
 
     host.world.headless.engine().RemoveHooks(hostNet);
     guest.world.headless.engine().RemoveHooks(guestNet);
