@@ -120,5 +120,23 @@ TEST_F(Anim_Skeletal, AnUpperBodyClipOnALayerAboveAWalkMovesOnlyWhatItsMaskHolds
     EXPECT_FLOAT_EQ(At("Hips/Leg").localPosition().x, 1.0F);
 }
 
+TEST_F(Anim_Skeletal, AQueuedFadeWaitsOnlyForTheStatesOfItsOwnLayer)
+{
+    Add(Hold("walk", {"Hips/Leg"}, 1.0F));
+    Add(Hold("aim", {"Hips/Arm"}, 5.0F));
+    Add(Turn("wave", "Hips/Arm", 90.0F));
+    (*animation)["aim"]->layer = 1;
+    (*animation)["wave"]->layer = 1;
+    (*animation)["wave"]->wrapMode = WrapMode::Once;
+    animation->Play("walk");
+    animation->Play("wave");
+    ASSERT_TRUE(animation->CrossFadeQueued("aim", 0.0F));
+    engine.RunFor(0.5);
+    EXPECT_FALSE(animation->IsPlaying("aim")) << "the wave on its layer still plays";
+    engine.RunFor(0.75);
+    EXPECT_TRUE(animation->IsPlaying("aim")) << "the walk on layer 0 never ends, yet the aim starts after the wave";
+    EXPECT_TRUE(animation->IsPlaying("walk"));
+}
+
 } // namespace
 } // namespace facility::test
