@@ -99,12 +99,15 @@ void SkinnedMeshRenderer::Awake()
 
 const LoadedModel* SkinnedMeshRenderer::FindModel() const
 {
+    if (model.empty()) {
+        return nullptr;
+    }
     ModelLibrary* library = scenes().services().Find<ModelLibrary>();
     if (library == nullptr) {
         Log::Warning("SkinnedMeshRenderer on '" + name() + "': no model library to read '" + model + "'");
         return nullptr;
     }
-    return model.empty() ? nullptr : library->Find(model);
+    return library->Find(model);
 }
 
 void SkinnedMeshRenderer::BuildSkeleton(const LoadedModel& loaded)
