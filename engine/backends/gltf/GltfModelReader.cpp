@@ -1,5 +1,6 @@
 #include "engine/backends/gltf/GltfModelReader.hpp"
 
+// The library's implementation names the stream types even when it is built without file access.
 #include <fstream>
 #include <sstream>
 
@@ -13,9 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 
 namespace facility {
 
