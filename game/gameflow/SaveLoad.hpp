@@ -87,6 +87,7 @@ private:
     void ResetScene();
     void RestoreObject(const SaveableLevelObject& saved, const LevelSaveable& record, SquadRestore& squad);
     void RestoreByTag(GameObject& object, const LevelSaveable& record, SquadRestore& squad);
+    void RestoreRoomMachinery(GameObject& object, const LevelSaveable& record);
     void RestoreWorld(const LevelSaveable& record);
     void RestorePlayer(const LevelSaveable& record);
     void RestoreHub(const LevelSaveable& record);

@@ -221,41 +221,6 @@ void SaveLoad::RestoreByTag(GameObject& object, const LevelSaveable& record, Squ
         auto& camera = Below<AnimTest>(object, "AnimTest");
         camera.ChangeRotation(record.addRotAngle);
         camera.addAngle = record.addAngle;
-    } else if (tag == "vyr173") {
-        canMove173 = record.VYR173_canmove;
-        Below<VYR173AI>(object, "VYR173AI").canMove = false;
-    } else if (tag == "vyr106") {
-        auto& vyr106 = Below<VYR106AI>(object, "VYR106AI");
-        vyr106.timing = record.VYR106_timing;
-        vyr106.towalk = record.VYR106_towalk;
-        vyr106.gotoplayer = record.VYR106_gotoplayer;
-        vyr106.captured = record.VYR106_captured;
-        vyr106.waitTime = record.VYR_106_timer;
-    } else if (tag == "room106") {
-        auto& room = Below<VYR106Room>(object, "VYR106Room");
-        if (Lever* magnet = room.magnet.Get()) {
-            magnet->SetAngle(record.room106_magnet);
-        }
-        if (Lever* sound = room.sound.Get()) {
-            sound->SetAngle(record.room106_sound);
-        }
-        room.cantrun = record.room106_cantrun;
-    } else if (tag == "room2nuke") {
-        Below<room2nuclear>(object, "room2nuclear").ChangeState(record.AWEnabled, record.OWEnabled);
-    } else if (tag == "room035") {
-        auto& gas = Below<room035>(object, "room035");
-        gas.gasTimes = record.vyr035_gasTimes;
-        gas.walk = record.vyr035_walk;
-        gas.walk2 = record.vyr035_walk2;
-    } else if (tag == "room049") {
-        auto& chamber = Below<room049>(object, "room049");
-        chamber.first = record.vyr049_first;
-        chamber.setLevers(record.vyr049_generator, record.vyr049_elevators);
-        chamber.vyr049Spawned = record.vyr049_spawned;
-    } else if (tag == "room2ccont") {
-        Below<Lever>(object, "Lever").SetAngle(record.RDC_rotation);
-    } else if (tag == "coffin") {
-        Below<Lever>(object, "Lever").SetAngle(record.vyr895video ? CoffinLeverUp : -CoffinLeverUp);
     } else if (tag == "MTF1") {
         auto& member = Below<NTFAI_improved>(object, "NTFAI_improved");
         const int number = squad.counter++;
@@ -271,6 +236,60 @@ void SaveLoad::RestoreByTag(GameObject& object, const LevelSaveable& record, Squ
         if (record.VYR173_captured) {
             squad.carrier = member;
             squad.boxPending = true;
+        }
+    } else if (tag == "vyr173") {
+        canMove173 = record.VYR173_canmove;
+        Below<VYR173AI>(object, "VYR173AI").canMove = false;
+    } else if (tag == "vyr106") {
+        auto& vyr106 = Below<VYR106AI>(object, "VYR106AI");
+        vyr106.timing = record.VYR106_timing;
+        vyr106.towalk = record.VYR106_towalk;
+        vyr106.gotoplayer = record.VYR106_gotoplayer;
+        vyr106.captured = record.VYR106_captured;
+        vyr106.waitTime = record.VYR_106_timer;
+    } else {
+        RestoreRoomMachinery(object, record);
+    }
+}
+
+// A room whose machinery is not in its template yet comes back without it, like the rest of the level: the
+// writer left that machinery's members at zero, so there is nothing to give it.
+void SaveLoad::RestoreRoomMachinery(GameObject& object, const LevelSaveable& record)
+{
+    const std::string& tag = object.tag();
+    if (tag == "room106") {
+        if (auto* room = object.GetComponentInChildren<VYR106Room>(true)) {
+            if (Lever* magnet = room->magnet.Get()) {
+                magnet->SetAngle(record.room106_magnet);
+            }
+            if (Lever* sound = room->sound.Get()) {
+                sound->SetAngle(record.room106_sound);
+            }
+            room->cantrun = record.room106_cantrun;
+        }
+    } else if (tag == "room2nuke") {
+        if (auto* warheads = object.GetComponentInChildren<room2nuclear>(true)) {
+            warheads->ChangeState(record.AWEnabled, record.OWEnabled);
+        }
+    } else if (tag == "room035") {
+        if (auto* gas = object.GetComponentInChildren<room035>(true)) {
+            gas->gasTimes = record.vyr035_gasTimes;
+            gas->walk = record.vyr035_walk;
+            gas->walk2 = record.vyr035_walk2;
+        }
+    } else if (tag == "room049") {
+        if (auto* chamber = object.GetComponentInChildren<room049>(true)) {
+            chamber->first = record.vyr049_first;
+            chamber->setLevers(record.vyr049_generator, record.vyr049_elevators);
+            chamber->vyr049Spawned = record.vyr049_spawned;
+        }
+    } else if (tag == "room2ccont") {
+        if (auto* lever = object.GetComponentInChildren<Lever>(true)) {
+            lever->SetAngle(record.RDC_rotation);
+        }
+    } else if (tag == "coffin") {
+        if (auto* lever = object.GetComponentInChildren<Lever>(true)) {
+            lever->SetAngle(record.vyr895video ? CoffinLeverUp : -CoffinLeverUp);
         }
     }
 }

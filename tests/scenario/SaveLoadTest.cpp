@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Log.hpp"
@@ -490,10 +491,18 @@ protected:
         RunFor(0.5);
     }
 
-    // Two saves of one level agree in everything but the time of saving; positions within 0.01 units.
+    // Two saves of one level agree in everything but the time of saving; positions within 0.01 units. A
+    // bleeding player goes on bleeding through the loading screen, and the blur and the camera's tilt follow the
+    // blood loss: those three may move a little.
     static void ExpectSameLevel(LevelSaveable first, LevelSaveable second)
     {
         second.SaveTime = first.SaveTime;
+        for (auto [x, y, near] : {std::tuple{&first.Bloodloss, &second.Bloodloss, 0.5F},
+                                  {&first.blurAmount, &second.blurAmount, 0.01F},
+                                  {&first.addAngle, &second.addAngle, 0.05F}}) {
+            EXPECT_NEAR(*x, *y, near);
+            *y = *x;
+        }
         ASSERT_TRUE(first.ots_list && second.ots_list);
         ASSERT_EQ(first.ots_list->size(), second.ots_list->size());
         for (std::size_t i = 0; i < first.ots_list->size(); ++i) {
@@ -534,6 +543,7 @@ TEST_F(Scenario_SaveAndRestore, ARestoredGameSavesTheSameLevelAgain)
     WaitForRestore();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(Logged(LogLevel::Error, "Failed to spawn or register object"));
+
     ASSERT_TRUE(saves->SaveGame("second"));
     ExpectSameLevel(first, Read("second.sav"));
     EXPECT_NEAR(Health::instance->Bloodloss, bloodLoss, 0.5F);
@@ -544,6 +554,7 @@ TEST_F(Scenario_SaveAndRestore, RestoringOneFileTwiceInOneSceneGivesTheSameLevel
 {
     StartGame();
     ASSERT_FALSE(HasFatalFailure());
+    RunFor(1.0); // the player lands on the floor and enters the start room
     ASSERT_TRUE(saves->SaveGame("again"));
     LevelSaveable level[2];
     for (LevelSaveable& restored : level) {
