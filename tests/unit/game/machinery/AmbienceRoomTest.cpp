@@ -25,13 +25,14 @@ namespace {
 struct Saves final : Behaviour, SavedGames {
     FACILITY_STAND_IN(Saves)
     bool allowed = true;
-    [[nodiscard]] bool canSave() const override { return allowed; }
-    [[nodiscard]] bool canMove173() const override { return true; }
+    [[nodiscard]] bool IsSaveAllowed() const override { return allowed; }
+    [[nodiscard]] bool HeldCanMove173() const override { return true; }
     void SetCanSave(bool value) override { allowed = value; }
-    [[nodiscard]] std::string saveName() const override { return {}; }
+    [[nodiscard]] std::string CurrentSaveName() const override { return {}; }
     bool Save() override { return true; }
     void SetSaveName(const std::string& /*name*/) override {}
-    void LoadGame(const std::string& /*name*/) override {}
+    bool LoadGame(const std::string& /*name*/) override { return false; }
+    bool SaveGame(const std::string& /*name*/) override { return true; }
 };
 
 struct Squad final : Behaviour, SquadArrival {
