@@ -250,8 +250,10 @@ RoomShellSpec Spec(std::string name, int shape, std::array<int, 4> zone, bool fo
     spec.spawnOnce = forced;
     spec.Commonness = forced ? ForcedCommonness : PlainCommonness;
     spec.volumeRoomName = spec.roomName;
-    spec.volumeZone = zone[0] - 1;
-    spec.sound = "zone" + std::to_string(zone[0]);
+    // The hub numbers the zones from 0; a room of several zones keeps the zone and the music the player brings.
+    const bool oneZone = zone[1] == 0;
+    spec.volumeZone = oneZone ? zone[0] - 1 : -1;
+    spec.sound = oneZone ? "zone" + std::to_string(zone[0]) : "";
     return spec;
 }
 
