@@ -132,19 +132,20 @@ Json GateContainmentDoor(const char* doorName)
 
 std::vector<Json> ControlLever()
 {
-    const Json handle = Object(
-        "Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
-        {Component("Lever", {{"ccont", Json::FromBool(true)},
-                             {"rotationX", Json::FromFloat(-90.0)},
-                             {"maxRotation", Json::FromFloat(90.0)},
-                             {"minRotation", Json::FromFloat(-90.0)}}),
-         Component("BoxCollider", {{"center", Numbers({0.0, 0.15, 0.0})}, {"size", Numbers({0.08, 0.35, 0.08})}})},
-        {Cube("Stick", {{"position", Numbers({0.0, 0.15, 0.0})}, {"scale", Numbers({0.04, 0.3, 0.04})}},
-              Numbers({0.7, 0.7, 0.72, 1})),
-         Cube("Grip", {{"position", Numbers({0.0, 0.3, 0.0})}, {"scale", Numbers({0.08, 0.08, 0.08})}},
-              Numbers({0.75, 0.1, 0.08, 1}))});
+    // The stick points out of the wall; the handle's turn about x lifts it up (at -90) or lowers it (at +90).
+    const Json handle =
+        Object("Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
+               {Component("Lever", {{"ccont", Json::FromBool(true)},
+                                    {"rotationX", Json::FromFloat(-90.0)},
+                                    {"maxRotation", Json::FromFloat(90.0)},
+                                    {"minRotation", Json::FromFloat(-90.0)}}),
+                Component("BoxCollider", {{"center", Numbers({0.0, 0.0, 0.2})}, {"size", Numbers({0.2, 0.2, 0.45})}})},
+               {Cube("Stick", {{"position", Numbers({0.0, 0.0, 0.15})}, {"scale", Numbers({0.04, 0.04, 0.3})}},
+                     Numbers({0.7, 0.7, 0.72, 1})),
+                Cube("Grip", {{"position", Numbers({0.0, 0.0, 0.32})}, {"scale", Numbers({0.08, 0.08, 0.08})}},
+                     Numbers({0.75, 0.1, 0.08, 1}))});
     const Json lever =
-        Object("ControlLever", {{"position", Numbers({-9.6, 1.3, 0.0})}, {"rotation", Numbers({0.0, 90.0, 0.0})}}, {},
+        Object("ControlLever", {{"position", Numbers({-9.6, 1.5, 0.0})}, {"rotation", Numbers({0.0, 90.0, 0.0})}}, {},
                {Cube("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
                      Numbers({0.3, 0.3, 0.32, 1}), true),
                 handle});
