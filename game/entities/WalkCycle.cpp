@@ -18,6 +18,16 @@ void WalkCycle::VisitFields(FieldVisitor& fields)
     fields.Field("body", body);
 }
 
+void WalkCycle::Awake()
+{
+    if (!agent) {
+        agent = Handle<NavMeshAgent>(gameObject().GetComponent<NavMeshAgent>());
+    }
+    if (!body) {
+        body = Handle<Animation>(gameObject().GetComponentInChildren<Animation>(true));
+    }
+}
+
 void WalkCycle::Update()
 {
     Animation* clips = body.Get();

@@ -9,7 +9,9 @@ class Animation;
 class NavMeshAgent;
 
 // Plays a figure's walk clip while its navigation agent moves and its idle clip while it stands, fading between
-// them. On the figure's root, beside the agent; the clips belong to the Animation of its body.
+// them. On the figure's root, beside the agent; the clips belong to the Animation of its body. Left unset, the
+// agent is the one on this object and the body the first Animation below it, so copies of one figure need no
+// paths of their own.
 class WalkCycle final : public Behaviour {
     FACILITY_COMPONENT(WalkCycle)
 
@@ -27,6 +29,7 @@ class WalkCycle final : public Behaviour {
     [[nodiscard]] bool walking() const { return isWalking; }
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
