@@ -5,6 +5,7 @@
 #include "game/facility/ForestGenerator.hpp"
 #include "game/facility/LevelGeneration.hpp"
 #include "game/facility/LoadZQMap2.hpp"
+#include "game/facility/ME_Grid.hpp"
 #include "game/facility/MTGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/MapSpriteSelector.hpp"
@@ -28,6 +29,7 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
         &ZoneChanged::StaticType(),  &ZoneAmbient::StaticType(),     &ZoneRoom::StaticType(),
         &LoadZQMap2::StaticType(),   &LevelGeneration::StaticType(), &MapSpriteSelector::StaticType(),
         &RoomSpawner2::StaticType(), &RoomSpawner::StaticType(),     &RoomOpt::StaticType(),
+        &RoomsManager::StaticType(), &ME_Grid::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
