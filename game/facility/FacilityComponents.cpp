@@ -6,6 +6,8 @@
 #include "game/facility/LevelGeneration.hpp"
 #include "game/facility/LoadZQMap2.hpp"
 #include "game/facility/ME_Grid.hpp"
+#include "game/facility/ME_Interface.hpp"
+#include "game/facility/ME_PieceButton.hpp"
 #include "game/facility/MTGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/MapSpriteSelector.hpp"
@@ -24,12 +26,13 @@ namespace facility {
 Status RegisterFacilityComponents(ComponentRegistry& registry)
 {
     const ComponentType* types[] = {
-        &Rooms::StaticType(),        &MapGenerator::StaticType(),    &DoorSpawner::StaticType(),
-        &MTGenerator::StaticType(),  &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
-        &ZoneChanged::StaticType(),  &ZoneAmbient::StaticType(),     &ZoneRoom::StaticType(),
-        &LoadZQMap2::StaticType(),   &LevelGeneration::StaticType(), &MapSpriteSelector::StaticType(),
-        &RoomSpawner2::StaticType(), &RoomSpawner::StaticType(),     &RoomOpt::StaticType(),
-        &RoomsManager::StaticType(), &ME_Grid::StaticType(),
+        &Rooms::StaticType(),          &MapGenerator::StaticType(),    &DoorSpawner::StaticType(),
+        &MTGenerator::StaticType(),    &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
+        &ZoneChanged::StaticType(),    &ZoneAmbient::StaticType(),     &ZoneRoom::StaticType(),
+        &LoadZQMap2::StaticType(),     &LevelGeneration::StaticType(), &MapSpriteSelector::StaticType(),
+        &RoomSpawner2::StaticType(),   &RoomSpawner::StaticType(),     &RoomOpt::StaticType(),
+        &RoomsManager::StaticType(),   &ME_Grid::StaticType(),         &ME_Interface::StaticType(),
+        &ME_PieceButton::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
