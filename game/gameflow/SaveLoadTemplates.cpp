@@ -9,6 +9,7 @@
 #include "game/content/ResourcesManager.hpp"
 #include "game/facility/ME_Grid.hpp"
 #include "game/gameflow/LevelObject.hpp"
+#include "game/gameflow/LoadingPlayerStart.hpp"
 #include "game/gameflow/SaveFileNames.hpp"
 #include "game/gameflow/SaveGameFiles.hpp"
 #include "game/gameflow/SaveLoad.hpp"
@@ -138,6 +139,10 @@ void SaveLoad::LoadMT(const LevelSaveable& record)
         if (const Status spawned = network->SpawnAsPlayerObject(*body, kHostClientId); !spawned) {
             Log::Error("SaveLoad: the template's body is no network player object: " + spawned.message());
         }
+    }
+    // The body enters play as the loading screen's first tap lets it: its controllers and view come on.
+    if (body != nullptr) {
+        LoadingPlayerStart::DirectPlay(*body, {});
     }
     if (GameSettings* settings = scenes().FindObjectOfType<GameSettings>(true)) {
         settings->AfterLoadUpdate();
