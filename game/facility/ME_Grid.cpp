@@ -11,6 +11,7 @@
 #include "engine/services/physics/Physics.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/Light.hpp"
+#include "engine/services/ui/UiSystem.hpp"
 #include "game/content/ResourcesManager.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/SaveLoad.hpp"
@@ -62,13 +63,15 @@ void ME_Grid::Update()
     if (input == nullptr) {
         return;
     }
-    if (input->GetPointerDown(SecondaryButton)) {
+    // A press on the editor's own buttons is theirs: it neither turns, places nor deletes the piece below them.
+    const bool onGrid = !OverInterface(input->PointerPosition());
+    if (onGrid && input->GetPointerDown(SecondaryButton)) {
         TurnPiece();
     }
     if (Cellused && input->GetPointerUp(PrimaryButton)) {
         Cellused = false;
     }
-    if (input->GetPointerDown(PrimaryButton)) {
+    if (onGrid && input->GetPointerDown(PrimaryButton)) {
         PlaceOrDelete();
     }
     Point();
@@ -245,6 +248,12 @@ void ME_Grid::Point()
     if (const auto hit = physics->Raycast(ray.origin, ray.direction)) {
         target->transform().SetPosition({hit->point.x, transform().position().y, hit->point.z});
     }
+}
+
+bool ME_Grid::OverInterface(const Vector2& pointer) const
+{
+    UiSystem* ui = scenes().services().Find<UiSystem>();
+    return ui != nullptr && static_cast<bool>(ui->HitTest(pointer));
 }
 
 void ME_Grid::DestroyLights(GameObject& object) const

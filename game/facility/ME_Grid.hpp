@@ -69,6 +69,8 @@ private:
     void TurnPiece();
     void PlaceOrDelete();
     void Point();
+    // The pointer is over a raycast target of the interface.
+    [[nodiscard]] bool OverInterface(const Vector2& pointer) const;
     void DestroyLights(GameObject& object) const;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/services/render/Light.hpp"
 #include "engine/services/render/NullRenderService.hpp"
 #include "engine/services/render/RenderModule.hpp"
+#include "engine/services/ui/UiSystem.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/content/ResourcesManager.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -177,6 +178,32 @@ TEST(MapEditor_Grid, ThePointerRayMovesTheMarkerAndOverNothingThePreviewStays)
     EXPECT_EQ(editor.target->transform().position().y, 0.0F) << "the marker keeps the grid's height";
     EXPECT_NE(editor.grid->Prev->transform().localPosition(), before);
     editor.headless.engine().RemoveHooks(render);
+}
+
+TEST(MapEditor_Grid, APressOnTheEditorsButtonsLeavesTheCellBelowAlone)
+{
+    Editor editor;
+    UiSystem ui;
+    ui.SetScreenSize(800, 600);
+    const UiElementId button = ui.CreateElement(ui.CreateCanvas("EditorHUD"), "Save",
+                                                {.anchorMin = {0, 0},
+                                                 .anchorMax = {0, 0},
+                                                 .pivot = {0, 0},
+                                                 .anchoredPosition = {0, 0},
+                                                 .sizeDelta = {100, 40}});
+    ui.Find(button)->image = UiImage{};
+    editor.scenes.services().Provide(ui);
+    editor.PointAt(1.0F, 1.0F);
+
+    editor.Press(ME_Grid::PrimaryButton);
+    editor.Press(ME_Grid::SecondaryButton);
+    EXPECT_TRUE(editor.grid->UsedPositions.empty());
+    EXPECT_TRUE(editor.Pieces().empty());
+
+    ui.SetActive(button, false);
+    editor.Press(ME_Grid::PrimaryButton);
+    EXPECT_EQ(editor.grid->UsedPositions.size(), 1U) << "away from the buttons a press places";
+    editor.scenes.services().Withdraw(ui);
 }
 
 TEST(MapEditor_Grid, ANameWithNoTemplateLeavesNoPreviewAndNothingToPlace)
