@@ -12,6 +12,7 @@
 
 namespace facility {
 
+class AudioSource;
 class GameObject;
 class TapDoor;
 namespace ui {
@@ -41,6 +42,7 @@ class RoomTemplates final : public Behaviour {
     // Story flags
     bool intro = false;
     bool ntf_spawned = false;
+    Handle<AudioSource> ntfSource; // scene data: plays the squad's arrival
     bool console_used = false;
     bool lczlockdown = true;
     bool vyr895video = true;

@@ -62,7 +62,7 @@ GameObject* CreateEntry(SceneManager& scenes, const SaveableLevelObject& entry, 
 bool SaveLoad::SaveTemplate(std::string_view name)
 {
     ots_list.clear();
-    ntf.clear();
+    ntfsAI.clear();
     items.clear();
     for (const LevelObject* marker : scenes().FindObjectsOfType<LevelObject>()) {
         ots_list.push_back(marker->GetSaveObject());
