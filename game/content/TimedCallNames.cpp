@@ -17,6 +17,7 @@ constexpr TimedCallName calls[] = {
     {"MapGenerator", "waitNew3"},
     {"NetworkedPlayer", "updRooms"},
     {"RoomSHOpt", "updRooms"},
+    {"RoomSpawner2", "Spawn"},
     {"RoomTemplates", "DropFarTapTargets"},
     {"RoomTemplates", "VYR1025Update"},
     {"Rooms", "spawnSprite"},

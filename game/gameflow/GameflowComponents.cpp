@@ -4,6 +4,7 @@
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/gameflow/MapEditorButton.hpp"
 #include "game/gameflow/NetworkedPlayer.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveLoad.hpp"
@@ -18,7 +19,8 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &MainMenuPreferences::StaticType(), &GM::StaticType(),
         &RoomTemplates::StaticType(),       &VYRLoading::StaticType(),
         &VYR173Spawner::StaticType(),       &NetworkedPlayer::StaticType(),
-        &LevelObject::StaticType(),        &SaveLoad::StaticType(),
+        &LevelObject::StaticType(),         &SaveLoad::StaticType(),
+        &MapEditorButton::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -104,6 +104,37 @@ void RoomTemplates::VisitFields(FieldVisitor& fields)
     fields.Field("nearCSOpt", nearCSOpt);
     fields.Field("roomSprites", roomSprites);
     fields.Field("roomSprite", roomSprite);
+    fields.Field("lcz_rooms1", lcz_rooms1);
+    fields.Field("lcz_rooms2", lcz_rooms2);
+    fields.Field("lcz_rooms3", lcz_rooms3);
+    fields.Field("lcz_rooms4", lcz_rooms4);
+    fields.Field("lcz_corner", lcz_corner);
+    fields.Field("hcz_rooms1", hcz_rooms1);
+    fields.Field("hcz_rooms2", hcz_rooms2);
+    fields.Field("hcz_rooms3", hcz_rooms3);
+    fields.Field("hcz_rooms4", hcz_rooms4);
+    fields.Field("hcz_corner", hcz_corner);
+    fields.Field("ez_rooms1", ez_rooms1);
+    fields.Field("ez_rooms2", ez_rooms2);
+    fields.Field("ez_rooms3", ez_rooms3);
+    fields.Field("ez_rooms4", ez_rooms4);
+    fields.Field("ez_corner", ez_corner);
+    fields.Field("sp", sp);
+    fields.Field("spawn", spawn);
+    fields.Field("checkpoints", checkpoints);
+}
+
+std::vector<RoomPrefab>* RoomTemplates::RoomList(int zone, int kind)
+{
+    std::vector<RoomPrefab>* lists[3][5] = {
+        {&lcz_rooms1, &lcz_rooms2, &lcz_rooms3, &lcz_rooms4, &lcz_corner},
+        {&hcz_rooms1, &hcz_rooms2, &hcz_rooms3, &hcz_rooms4, &hcz_corner},
+        {&ez_rooms1, &ez_rooms2, &ez_rooms3, &ez_rooms4, &ez_corner},
+    };
+    if (zone < 1 || zone > 3 || kind < 1 || kind > 5) {
+        return nullptr;
+    }
+    return lists[zone - 1][kind - 1];
 }
 
 void RoomTemplates::Awake()

@@ -8,6 +8,7 @@
 #include "engine/scene/Behaviour.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/services/audio/AudioClip.hpp"
+#include "game/gameflow/RoomPrefab.hpp"
 
 namespace facility {
 
@@ -87,6 +88,16 @@ class RoomTemplates final : public Behaviour {
     std::vector<std::string> roomSprites;
     TemplateRef roomSprite;
 
+    // The random-walk layout's room lists per zone and kind (dead end, straight, three-way, four-way, corner),
+    // its start room and the four checkpoint slots. The scene's hub owns them: what one cell takes is gone for
+    // the later cells of the scene.
+    std::vector<RoomPrefab> lcz_rooms1, lcz_rooms2, lcz_rooms3, lcz_rooms4, lcz_corner;
+    std::vector<RoomPrefab> hcz_rooms1, hcz_rooms2, hcz_rooms3, hcz_rooms4, hcz_corner;
+    std::vector<RoomPrefab> ez_rooms1, ez_rooms2, ez_rooms3, ez_rooms4, ez_corner;
+    bool sp = false; // the start room has been placed
+    TemplateRef spawn;
+    std::vector<TemplateRef> checkpoints = std::vector<TemplateRef>(4);
+
     static Handle<RoomTemplates> instance;
 
     void VisitFields(FieldVisitor& fields) override;
@@ -102,6 +113,8 @@ class RoomTemplates final : public Behaviour {
     void DropFarTapTargets();
     // The HUD message line as it shows now; empty without one.
     [[nodiscard]] std::string ShownText() const;
+    // The random-walk list of a zone (1 to 3) and kind (1 to 5); null for any other pair.
+    [[nodiscard]] std::vector<RoomPrefab>* RoomList(int zone, int kind);
 
 protected:
     void Awake() override;

@@ -29,10 +29,10 @@ class SaveLoad final : public Behaviour, public SavedGames {
     // Seconds of game time between the clearing of the level and its rebuilding.
     static constexpr float RestoreWait = 3.0F;
 
-    std::string saveName;              // the running game's saved-game file, with or without ".sav"
-    Handle<GameObject> LoadingScreen;  // scene data: the loading screen's object
-    Handle<GameObject> nvGoggles;      // scene data: the night-vision overlay
-    bool canSave = true;               // off during set pieces
+    std::string saveName;                      // the running game's saved-game file, with or without ".sav"
+    Handle<GameObject> LoadingScreen;          // scene data: the loading screen's object
+    Handle<GameObject> nvGoggles;              // scene data: the night-vision overlay
+    bool canSave = true;                       // off during set pieces
     std::vector<SaveableLevelObject> ots_list; // working lists, refilled by every save
     std::vector<SaveableCellData> items;
     std::vector<NTF_save> ntfsAI;
@@ -60,6 +60,19 @@ class SaveLoad final : public Behaviour, public SavedGames {
     Routine Co_WaitForSeconds(float seconds, LevelSaveable record);
     // Stages A to D of the restore at once, without the wait.
     void RestoreLevel(const LevelSaveable& record);
+
+    // Map-editor templates
+    // Writes every active level object and the first active grid's used cells to "templates/<name>.MT"; false,
+    // with the old file kept, when the write failed.
+    bool SaveTemplate(std::string_view name);
+    // Reads the template into the editor (edit set) or into the game; false, with nothing changed, when the
+    // file is missing or unreadable.
+    bool LoadTemplate(std::string_view name, bool edit);
+    // Builds the template's layout for play.
+    void LoadMT(const LevelSaveable& record);
+    // Builds the layout inside the editor.
+    void LoadAndEditMT(const LevelSaveable& record);
+    [[nodiscard]] bool TemplateExists(std::string_view name) const;
 
     // The saved-game service
     [[nodiscard]] bool IsSaveAllowed() const override { return canSave; }
