@@ -18,7 +18,7 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &MainMenuPreferences::StaticType(), &GM::StaticType(),
         &RoomTemplates::StaticType(),       &VYRLoading::StaticType(),
         &VYR173Spawner::StaticType(),       &NetworkedPlayer::StaticType(),
-        &LevelObject::StaticType(),        &SaveLoad::StaticType(),
+        &LevelObject::StaticType(),         &SaveLoad::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

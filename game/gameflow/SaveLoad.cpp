@@ -84,7 +84,8 @@ const Lever* ControlRoomLever(const SceneManager& scenes)
 GameObject& PlacedDoorObject(const DoorScript& door)
 {
     Transform* parent = door.transform().parent();
-    if (parent != nullptr && parent->parent() == nullptr && parent->gameObject().GetComponent<NetworkObject>() != nullptr) {
+    if (parent != nullptr && parent->parent() == nullptr &&
+        parent->gameObject().GetComponent<NetworkObject>() != nullptr) {
         return parent->gameObject();
     }
     return door.gameObject();

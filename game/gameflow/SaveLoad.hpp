@@ -29,10 +29,10 @@ class SaveLoad final : public Behaviour, public SavedGames {
     // Seconds of game time between the clearing of the level and its rebuilding.
     static constexpr float RestoreWait = 3.0F;
 
-    std::string saveName;              // the running game's saved-game file, with or without ".sav"
-    Handle<GameObject> LoadingScreen;  // scene data: the loading screen's object
-    Handle<GameObject> nvGoggles;      // scene data: the night-vision overlay
-    bool canSave = true;               // off during set pieces
+    std::string saveName;                      // the running game's saved-game file, with or without ".sav"
+    Handle<GameObject> LoadingScreen;          // scene data: the loading screen's object
+    Handle<GameObject> nvGoggles;              // scene data: the night-vision overlay
+    bool canSave = true;                       // off during set pieces
     std::vector<SaveableLevelObject> ots_list; // working lists, refilled by every save
     std::vector<SaveableCellData> items;
     std::vector<NTF_save> ntfsAI;

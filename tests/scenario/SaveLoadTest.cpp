@@ -2,6 +2,8 @@
 // "GRID_Generation" opened without a hand-over record (the hub, the template registry, the saved-game service,
 // the map root and the loading screen, and no level), then whole games from a seed saved, restored and saved
 // again.
+#include "game/gameflow/SaveLoad.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +26,6 @@
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveGameFiles.hpp"
 #include "game/gameflow/SaveGameJson.hpp"
-#include "game/gameflow/SaveLoad.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
@@ -509,8 +510,13 @@ protected:
             SaveableLevelObject& a = (*first.ots_list)[i];
             SaveableLevelObject& b = (*second.ots_list)[i];
             SCOPED_TRACE(a.id.value_or("") + " / " + b.id.value_or(""));
-            for (auto [x, y] : {std::pair{&a.posX, &b.posX}, {&a.posY, &b.posY}, {&a.posZ, &b.posZ},
-                                {&a.rotX, &b.rotX}, {&a.rotY, &b.rotY}, {&a.rotZ, &b.rotZ}, {&a.rotW, &b.rotW}}) {
+            for (auto [x, y] : {std::pair{&a.posX, &b.posX},
+                                {&a.posY, &b.posY},
+                                {&a.posZ, &b.posZ},
+                                {&a.rotX, &b.rotX},
+                                {&a.rotY, &b.rotY},
+                                {&a.rotZ, &b.rotZ},
+                                {&a.rotW, &b.rotW}}) {
                 EXPECT_NEAR(*x, *y, 0.01F);
                 *y = *x;
             }
