@@ -17,6 +17,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/services/physics/CharacterController.hpp"
 #include "game/content/ResourcesManager.hpp"
 #include "game/entities/NTFAI_improved.hpp"
 #include "game/entities/VYR173AI.hpp"
@@ -30,6 +31,7 @@
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
 #include "game/machinery/Lever.hpp"
+#include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
 #include "game/player/Stamina.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
@@ -554,6 +556,48 @@ TEST_F(Scenario_SaveAndRestore, ARestoredGameSavesTheSameLevelAgain)
     ExpectSameLevel(first, Read("second.sav"));
     EXPECT_NEAR(Health::instance->Bloodloss, bloodLoss, 0.5F);
     EXPECT_FALSE(RoomTemplates::instance->lczlockdown);
+    // The door placement's hand-over: the player moves again, the entity has its saved freedom back (the
+    // restore holds it off until then) and the temporary walkable surfaces are gone.
+    const auto* controller = Health::instance->GetComponent<FirstPersonController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->enabled());
+    EXPECT_TRUE(Health::instance->GetComponent<CharacterController>()->enabled());
+    ASSERT_TRUE(first.VYR173_canmove);
+    EXPECT_TRUE(scenes().FindObjectOfType<VYR173AI>()->canMove);
+    EXPECT_TRUE(scenes().FindGameObjectsWithTag("NAVWalkableTag").empty());
+}
+
+TEST_F(Scenario_SaveAndRestore, TheCommandLineRestoresASavedGameAndRefusesAMissingOne)
+{
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    RunFor(1.0);
+    ASSERT_TRUE(saves->SaveGame("line"));
+    const LevelSaveable saved = Read("line.sav");
+
+    GameApp::Settings settings = HeadlessSettings();
+    settings.options.load = "line";
+    Start(settings);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            loading = scenes().FindObjectOfType<VYRLoading>(true);
+            return loading != nullptr && scenes().FindObjectOfType<Health>() != nullptr &&
+                   !loading->gameObject().activeSelf();
+        },
+        2000));
+    RunFor(0.5);
+    saves = scenes().FindObjectOfType<SaveLoad>(true);
+    EXPECT_EQ(saves->saveName, "line.sav");
+    ASSERT_TRUE(saves->SaveGame("line-again"));
+    ExpectSameLevel(saved, Read("line-again.sav"));
+
+    settings.options.load = "missing";
+    settings.options.frames = 1000;
+    Start(settings);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(app->Run(), 1);
+    EXPECT_TRUE(Logged(LogLevel::Error, "--load missing: "));
 }
 
 TEST_F(Scenario_SaveAndRestore, RestoringOneFileTwiceInOneSceneGivesTheSameLevel)
