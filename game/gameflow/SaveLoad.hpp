@@ -57,6 +57,8 @@ class SaveLoad final : public Behaviour, public SavedGames {
     bool Load();
     // Clears the level in the same frame and starts the restore routine.
     void LoadLevel(const LevelSaveable& record);
+    // The clearing alone: every saved object, room and door goes (the forest's own door stays).
+    void ClearLevel();
     Routine Co_WaitForSeconds(float seconds, LevelSaveable record);
     // Stages A to D of the restore at once, without the wait.
     void RestoreLevel(const LevelSaveable& record);
@@ -83,7 +85,6 @@ private:
     void CollectSources(LevelSaveable& record);
     void CollectSquad(LevelSaveable& record);
 
-    void ClearLevel();
     void ResetScene();
     void RestoreObject(const SaveableLevelObject& saved, const LevelSaveable& record, SquadRestore& squad);
     void RestoreByTag(GameObject& object, const LevelSaveable& record, SquadRestore& squad);
