@@ -23,6 +23,7 @@
 #include "game/entities/VYR173AI.hpp"
 #include "game/facility/ForestGenerator.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/gameflow/GM.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveGameFiles.hpp"
@@ -31,8 +32,11 @@
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
 #include "game/machinery/Lever.hpp"
+#include "game/player/AnimTest.hpp"
+#include "game/player/Blink.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
+#include "game/player/MotionBlur.hpp"
 #include "game/player/Stamina.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
 
@@ -301,6 +305,16 @@ TEST_F(SaveLoad_Game, AFailedWriteKeepsThePreviousFileAndReportsFalse)
 
 // The restore
 
+// Restored objects go below the one object tagged "Objects"; the door placement and the culling look only below
+// the map root, so it must lie there, or a restored game has no doors and no culling.
+TEST_F(SaveLoad_Game, TheGameSceneHasOneParentForRestoredObjectsBelowTheMapRoot)
+{
+    OpenGameScene();
+    const std::vector<GameObject*> parents = scenes().FindGameObjectsWithTag("Objects");
+    ASSERT_EQ(parents.size(), 1U);
+    EXPECT_EQ(parents.front()->transform().parent(), &mapRoot->transform());
+}
+
 TEST_F(SaveLoad_Game, TheClearingRemovesEverySaveableObjectAndEveryDoorButTheForestsOwn)
 {
     OpenGameScene();
@@ -401,6 +415,79 @@ TEST_F(SaveLoad_Game, TheSquadIsNumberedInLoadOrderAndTheBoxEndsOnTheLastMember)
         ASSERT_NE(vyr173, nullptr);
         EXPECT_TRUE(vyr173->captured);
         EXPECT_EQ(vyr173->ntf.Get(), squad[2]);
+    }
+}
+
+TEST_F(SaveLoad_Game, ThePlayerTheHubAndTheDifficultyTakeTheirSavedValues)
+{
+    struct Case {
+        const char* name;
+        int difficulty;
+        bool wearing714;
+        bool easy, normal, hard; // the flags after the restore, from a game scene whose GM starts on Euclid
+    };
+    const Case cases[] = {
+        {"Safe", 1, false, true, true, false},
+        {"Euclid", 2, true, false, true, false},
+        {"Keter", 3, false, false, true, true},
+        {"none", 0, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenGameScene();
+        GM& difficulty = *scenes().FindObjectOfType<GM>();
+        difficulty.easy = false;
+        difficulty.normal = true;
+        difficulty.hard = false;
+        LevelSaveable record;
+        SaveableLevelObject body;
+        body.id = "FPSController";
+        body.posX = 3.0F;
+        body.rotW = 1.0F;
+        record.ots_list = std::vector<SaveableLevelObject>{body};
+        record.difficulty = c.difficulty;
+        record.wearing714 = c.wearing714;
+        record.maxStamina = 7; // the saved maximum wins over the one the worn items give
+        record.Injuries = 1.5F;
+        record.Bloodloss = 30.0F;
+        record.walkSpeed = 2.0F;
+        record.runSpeed = 5.0F;
+        record.blurAmount = 0.4F;
+        record.addRotAngle = 4.0F;
+        record.addAngle = 6.0F;
+        record.eyedropseffect = 0.5F;
+        record.mapSeed = 77;
+        record.originalSeed = "seventy-seven";
+        record.AccessCode = "1234";
+        record.lczlockdown = false;
+        saves->LoadLevel(record);
+        RestoreAndSettle();
+
+        EXPECT_EQ(difficulty.easy, c.easy);
+        EXPECT_EQ(difficulty.normal, c.normal);
+        EXPECT_EQ(difficulty.hard, c.hard);
+        const Health* health = Health::instance.Get();
+        ASSERT_NE(health, nullptr);
+        EXPECT_FLOAT_EQ(health->transform().position().x, 3.0F);
+        EXPECT_FLOAT_EQ(health->Injuries, 1.5F);
+        EXPECT_FLOAT_EQ(health->Bloodloss, 30.0F);
+        const auto* controller = health->GetComponent<FirstPersonController>();
+        EXPECT_FLOAT_EQ(controller->m_WalkSpeed, 2.0F);
+        EXPECT_FLOAT_EQ(controller->m_RunSpeed, 5.0F);
+        EXPECT_FALSE(controller->enabled()) << "the door placement switches the player on again";
+        EXPECT_FLOAT_EQ(health->gameObject().GetComponentInChildren<MotionBlur>(true)->blurAmount, 0.4F);
+        const auto* camera = health->gameObject().GetComponentInChildren<AnimTest>(true);
+        EXPECT_FLOAT_EQ(camera->addRotAngle, 4.0F);
+        EXPECT_FLOAT_EQ(camera->addAngle, 6.0F);
+        EXPECT_FLOAT_EQ(health->gameObject().GetComponentInChildren<Blink>(true)->EyeDropsEffect, 0.5F);
+        const auto* stamina = health->gameObject().GetComponentInChildren<Stamina>(true);
+        EXPECT_EQ(stamina->maxStamina, 7);
+        EXPECT_EQ(stamina->Player.Get(), controller);
+        const RoomTemplates& hub = *RoomTemplates::instance;
+        EXPECT_EQ(hub.GeneratorSeed, 77);
+        EXPECT_EQ(hub.originalSeed, "seventy-seven");
+        EXPECT_EQ(hub.AccessCode, "1234");
+        EXPECT_FALSE(hub.lczlockdown);
     }
 }
 
