@@ -652,6 +652,13 @@ TEST_F(Scenario_SaveAndRestore, ARestoredGameSavesTheSameLevelAgain)
     ASSERT_TRUE(first.VYR173_canmove);
     EXPECT_TRUE(scenes().FindObjectOfType<VYR173AI>()->canMove);
     EXPECT_TRUE(scenes().FindGameObjectsWithTag("NAVWalkableTag").empty());
+    // The culling finds the restored rooms below the map root: only the player's room and its neighbours stand.
+    RunFor(2.0);
+    const std::vector<Rooms*> rooms = scenes().FindObjectsOfType<Rooms>(true);
+    const auto standing = std::count_if(rooms.begin(), rooms.end(),
+                                        [](const Rooms* room) { return room->gameObject().activeInHierarchy(); });
+    EXPECT_GT(standing, 0);
+    EXPECT_LT(standing, static_cast<long>(rooms.size()) / 2);
 }
 
 TEST_F(Scenario_SaveAndRestore, TheCommandLineRestoresASavedGameAndRefusesAMissingOne)
