@@ -39,6 +39,7 @@
 #include "game/player/MotionBlur.hpp"
 #include "game/player/Stamina.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
+#include "tests/support/SaveGameLines.hpp"
 
 namespace facility {
 namespace {
@@ -378,6 +379,29 @@ TEST_F(SaveLoad_Game, EverySavedObjectComesBackFromItsTemplateAndAMissingOneIsLo
     }
     EXPECT_EQ(rooms[0]->angle, 270); // rounded, not cut to 269
     EXPECT_EQ(rooms[1]->angle, 0);
+}
+
+// A file of the reference writer: its rooms come back where they stood with their identities, and its objects
+// that have no template here (a room this content lacks, two radios, a nameless one) are logged one by one.
+TEST_F(SaveLoad_Game, AReferenceSavedGameRestoresWhatThisContentHas)
+{
+    OpenGameScene();
+    std::filesystem::create_directories(SaveFile(""));
+    std::filesystem::copy_file(test::SourcePath("tests/fixtures/saves/reference-sample.sav"),
+                               SaveFile("reference-sample.sav"));
+    ASSERT_TRUE(saves->LoadGame("reference-sample"));
+    RestoreAndSettle();
+
+    const std::vector<Rooms*> rooms = scenes().FindObjectsOfType<Rooms>(true);
+    ASSERT_EQ(rooms.size(), 1U);
+    EXPECT_EQ(rooms[0]->GetComponent<LevelObject>()->RoomID, "room2storage_41020");
+    EXPECT_FLOAT_EQ(rooms[0]->transform().position().z, 20.5F);
+    for (const char* missing : {"room3tunnel", "radio"}) {
+        EXPECT_TRUE(Logged(LogLevel::Error, std::string("Failed to spawn or register object: ") + missing + "\n"))
+            << missing;
+    }
+    EXPECT_TRUE(Logged(LogLevel::Error, "Failed to spawn or register object: \n"));
+    EXPECT_TRUE(scenes().FindObjectOfType<GM>()->normal);
 }
 
 TEST_F(SaveLoad_Game, TheSquadIsNumberedInLoadOrderAndTheBoxEndsOnTheLastMember)
