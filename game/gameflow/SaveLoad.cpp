@@ -41,7 +41,6 @@ namespace facility {
 
 namespace {
 
-constexpr std::string_view RestoreParentTag = "Objects";
 constexpr std::string_view SquadTag = "MTF1";
 constexpr std::string_view RoomSpriteTag = "RoomSprite";
 constexpr std::string_view ControlRoomName = "room2ccont";

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/FileSteps.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "game/gameflow/LevelSaveable.hpp"
+#include "game/gameflow/SaveGameCodec.hpp"
 #include "game/interfaces/SavedGames.hpp"
 
 namespace facility {
@@ -23,9 +23,7 @@ class NTFAI_improved;
 class SaveLoad final : public Behaviour, public SavedGames {
     FACILITY_COMPONENT(SaveLoad)
 
-    static constexpr std::string_view saveFolder = "saves";
-    static constexpr std::string_view templatesFloder = "templates";
-    static constexpr std::int32_t SaveVersion = 8;
+    static constexpr std::int32_t SaveVersion = CurrentSaveVersion;
     // Seconds of game time between the clearing of the level and its rebuilding.
     static constexpr float RestoreWait = 3.0F;
 
