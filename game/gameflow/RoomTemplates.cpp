@@ -354,7 +354,8 @@ void RoomTemplates::SaveMonitor()
     } else if (const DiseasePatient* player = scenes().FindObjectOfType<DiseasePatient>();
                player != nullptr && player->Bloodloss() >= Dead) {
         answer = english::MonitorYouDied;
-    } else if (SavedGames* saves = scenes().FindObjectOfType<SavedGames>(); saves != nullptr && saves->IsSaveAllowed()) {
+    } else if (SavedGames* saves = scenes().FindObjectOfType<SavedGames>();
+               saves != nullptr && saves->IsSaveAllowed()) {
         saved = saves->Save();
         answer = saved ? english::MonitorSaved : english::MonitorCantSaveNow;
     } else {

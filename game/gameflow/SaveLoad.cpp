@@ -41,7 +41,6 @@ namespace facility {
 
 namespace {
 
-constexpr std::string_view RestoreParentTag = "Objects";
 constexpr std::string_view SquadTag = "MTF1";
 constexpr std::string_view RoomSpriteTag = "RoomSprite";
 constexpr std::string_view ControlRoomName = "room2ccont";
@@ -84,7 +83,8 @@ const Lever* ControlRoomLever(const SceneManager& scenes)
 GameObject& PlacedDoorObject(const DoorScript& door)
 {
     Transform* parent = door.transform().parent();
-    if (parent != nullptr && parent->parent() == nullptr && parent->gameObject().GetComponent<NetworkObject>() != nullptr) {
+    if (parent != nullptr && parent->parent() == nullptr &&
+        parent->gameObject().GetComponent<NetworkObject>() != nullptr) {
         return parent->gameObject();
     }
     return door.gameObject();

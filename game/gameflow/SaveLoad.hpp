@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/FileSteps.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "game/gameflow/LevelSaveable.hpp"
+#include "game/gameflow/SaveGameCodec.hpp"
 #include "game/interfaces/SavedGames.hpp"
 
 namespace facility {
@@ -23,9 +23,7 @@ class NTFAI_improved;
 class SaveLoad final : public Behaviour, public SavedGames {
     FACILITY_COMPONENT(SaveLoad)
 
-    static constexpr std::string_view saveFolder = "saves";
-    static constexpr std::string_view templatesFloder = "templates";
-    static constexpr std::int32_t SaveVersion = 8;
+    static constexpr std::int32_t SaveVersion = CurrentSaveVersion;
     // Seconds of game time between the clearing of the level and its rebuilding.
     static constexpr float RestoreWait = 3.0F;
 
@@ -57,6 +55,8 @@ class SaveLoad final : public Behaviour, public SavedGames {
     bool Load();
     // Clears the level in the same frame and starts the restore routine.
     void LoadLevel(const LevelSaveable& record);
+    // The clearing alone: every saved object, room and door goes (the forest's own door stays).
+    void ClearLevel();
     Routine Co_WaitForSeconds(float seconds, LevelSaveable record);
     // Stages A to D of the restore at once, without the wait.
     void RestoreLevel(const LevelSaveable& record);
@@ -96,7 +96,6 @@ private:
     void CollectSources(LevelSaveable& record);
     void CollectSquad(LevelSaveable& record);
 
-    void ClearLevel();
     void ResetScene();
     void RestoreObject(const SaveableLevelObject& saved, const LevelSaveable& record, SquadRestore& squad);
     void RestoreByTag(GameObject& object, const LevelSaveable& record, SquadRestore& squad);

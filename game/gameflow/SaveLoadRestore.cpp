@@ -160,8 +160,8 @@ void SaveLoad::RestoreObject(const SaveableLevelObject& saved, const LevelSaveab
     level->found = saved.roomEntered;
 
     const NetworkModule* network = world.services().Find<NetworkModule>();
-    if (auto* networked = object.GetComponent<NetworkObject>(); networked != nullptr && network != nullptr &&
-                                                                network->IsServer()) {
+    if (auto* networked = object.GetComponent<NetworkObject>();
+        networked != nullptr && network != nullptr && network->IsServer()) {
         GameNetwork* game = world.services().Find<GameNetwork>();
         const Status spawned = object.CompareTag(PlayerTag) && game != nullptr
                                    ? game->SpawnAsPlayerObject(object, HostClient)

@@ -2,6 +2,8 @@
 // "GRID_Generation" opened without a hand-over record (the hub, the template registry, the saved-game service,
 // the map root and the loading screen, and no level), then whole games from a seed saved, restored and saved
 // again.
+#include "game/gameflow/SaveLoad.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,23 +17,29 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
+#include "engine/services/physics/CharacterController.hpp"
 #include "game/content/ResourcesManager.hpp"
 #include "game/entities/NTFAI_improved.hpp"
 #include "game/entities/VYR173AI.hpp"
 #include "game/facility/ForestGenerator.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/gameflow/GM.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveGameFiles.hpp"
 #include "game/gameflow/SaveGameJson.hpp"
-#include "game/gameflow/SaveLoad.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
 #include "game/machinery/Lever.hpp"
+#include "game/player/AnimTest.hpp"
+#include "game/player/Blink.hpp"
+#include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
+#include "game/player/MotionBlur.hpp"
 #include "game/player/Stamina.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
+#include "tests/support/SaveGameLines.hpp"
 
 namespace facility {
 namespace {
@@ -298,6 +306,16 @@ TEST_F(SaveLoad_Game, AFailedWriteKeepsThePreviousFileAndReportsFalse)
 
 // The restore
 
+// Restored objects go below the one object tagged "Objects"; the door placement and the culling look only below
+// the map root, so it must lie there, or a restored game has no doors and no culling.
+TEST_F(SaveLoad_Game, TheGameSceneHasOneParentForRestoredObjectsBelowTheMapRoot)
+{
+    OpenGameScene();
+    const std::vector<GameObject*> parents = scenes().FindGameObjectsWithTag("Objects");
+    ASSERT_EQ(parents.size(), 1U);
+    EXPECT_EQ(parents.front()->transform().parent(), &mapRoot->transform());
+}
+
 TEST_F(SaveLoad_Game, TheClearingRemovesEverySaveableObjectAndEveryDoorButTheForestsOwn)
 {
     OpenGameScene();
@@ -363,6 +381,29 @@ TEST_F(SaveLoad_Game, EverySavedObjectComesBackFromItsTemplateAndAMissingOneIsLo
     EXPECT_EQ(rooms[1]->angle, 0);
 }
 
+// A file of the reference writer: its rooms come back where they stood with their identities, and its objects
+// that have no template here (a room this content lacks, two radios, a nameless one) are logged one by one.
+TEST_F(SaveLoad_Game, AReferenceSavedGameRestoresWhatThisContentHas)
+{
+    OpenGameScene();
+    std::filesystem::create_directories(SaveFile(""));
+    std::filesystem::copy_file(test::SourcePath("tests/fixtures/saves/reference-sample.sav"),
+                               SaveFile("reference-sample.sav"));
+    ASSERT_TRUE(saves->LoadGame("reference-sample"));
+    RestoreAndSettle();
+
+    const std::vector<Rooms*> rooms = scenes().FindObjectsOfType<Rooms>(true);
+    ASSERT_EQ(rooms.size(), 1U);
+    EXPECT_EQ(rooms[0]->GetComponent<LevelObject>()->RoomID, "room2storage_41020");
+    EXPECT_FLOAT_EQ(rooms[0]->transform().position().z, 20.5F);
+    for (const char* missing : {"room3tunnel", "radio"}) {
+        EXPECT_TRUE(Logged(LogLevel::Error, std::string("Failed to spawn or register object: ") + missing + "\n"))
+            << missing;
+    }
+    EXPECT_TRUE(Logged(LogLevel::Error, "Failed to spawn or register object: \n"));
+    EXPECT_TRUE(scenes().FindObjectOfType<GM>()->normal);
+}
+
 TEST_F(SaveLoad_Game, TheSquadIsNumberedInLoadOrderAndTheBoxEndsOnTheLastMember)
 {
     for (const bool entityLast : {false, true}) {
@@ -398,6 +439,79 @@ TEST_F(SaveLoad_Game, TheSquadIsNumberedInLoadOrderAndTheBoxEndsOnTheLastMember)
         ASSERT_NE(vyr173, nullptr);
         EXPECT_TRUE(vyr173->captured);
         EXPECT_EQ(vyr173->ntf.Get(), squad[2]);
+    }
+}
+
+TEST_F(SaveLoad_Game, ThePlayerTheHubAndTheDifficultyTakeTheirSavedValues)
+{
+    struct Case {
+        const char* name;
+        int difficulty;
+        bool wearing714;
+        bool easy, normal, hard; // the flags after the restore, from a game scene whose GM starts on Euclid
+    };
+    const Case cases[] = {
+        {"Safe", 1, false, true, true, false},
+        {"Euclid", 2, true, false, true, false},
+        {"Keter", 3, false, false, true, true},
+        {"none", 0, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenGameScene();
+        GM& difficulty = *scenes().FindObjectOfType<GM>();
+        difficulty.easy = false;
+        difficulty.normal = true;
+        difficulty.hard = false;
+        LevelSaveable record;
+        SaveableLevelObject body;
+        body.id = "FPSController";
+        body.posX = 3.0F;
+        body.rotW = 1.0F;
+        record.ots_list = std::vector<SaveableLevelObject>{body};
+        record.difficulty = c.difficulty;
+        record.wearing714 = c.wearing714;
+        record.maxStamina = 7; // the saved maximum wins over the one the worn items give
+        record.Injuries = 1.5F;
+        record.Bloodloss = 30.0F;
+        record.walkSpeed = 2.0F;
+        record.runSpeed = 5.0F;
+        record.blurAmount = 0.4F;
+        record.addRotAngle = 4.0F;
+        record.addAngle = 6.0F;
+        record.eyedropseffect = 0.5F;
+        record.mapSeed = 77;
+        record.originalSeed = "seventy-seven";
+        record.AccessCode = "1234";
+        record.lczlockdown = false;
+        saves->LoadLevel(record);
+        RestoreAndSettle();
+
+        EXPECT_EQ(difficulty.easy, c.easy);
+        EXPECT_EQ(difficulty.normal, c.normal);
+        EXPECT_EQ(difficulty.hard, c.hard);
+        const Health* health = Health::instance.Get();
+        ASSERT_NE(health, nullptr);
+        EXPECT_FLOAT_EQ(health->transform().position().x, 3.0F);
+        EXPECT_FLOAT_EQ(health->Injuries, 1.5F);
+        EXPECT_FLOAT_EQ(health->Bloodloss, 30.0F);
+        const auto* controller = health->GetComponent<FirstPersonController>();
+        EXPECT_FLOAT_EQ(controller->m_WalkSpeed, 2.0F);
+        EXPECT_FLOAT_EQ(controller->m_RunSpeed, 5.0F);
+        EXPECT_FALSE(controller->enabled()) << "the door placement switches the player on again";
+        EXPECT_FLOAT_EQ(health->gameObject().GetComponentInChildren<MotionBlur>(true)->blurAmount, 0.4F);
+        const auto* camera = health->gameObject().GetComponentInChildren<AnimTest>(true);
+        EXPECT_FLOAT_EQ(camera->addRotAngle, 4.0F);
+        EXPECT_FLOAT_EQ(camera->addAngle, 6.0F);
+        EXPECT_FLOAT_EQ(health->gameObject().GetComponentInChildren<Blink>(true)->EyeDropsEffect, 0.5F);
+        const auto* stamina = health->gameObject().GetComponentInChildren<Stamina>(true);
+        EXPECT_EQ(stamina->maxStamina, 7);
+        EXPECT_EQ(stamina->Player.Get(), controller);
+        const RoomTemplates& hub = *RoomTemplates::instance;
+        EXPECT_EQ(hub.GeneratorSeed, 77);
+        EXPECT_EQ(hub.originalSeed, "seventy-seven");
+        EXPECT_EQ(hub.AccessCode, "1234");
+        EXPECT_FALSE(hub.lczlockdown);
     }
 }
 
@@ -509,8 +623,13 @@ protected:
             SaveableLevelObject& a = (*first.ots_list)[i];
             SaveableLevelObject& b = (*second.ots_list)[i];
             SCOPED_TRACE(a.id.value_or("") + " / " + b.id.value_or(""));
-            for (auto [x, y] : {std::pair{&a.posX, &b.posX}, {&a.posY, &b.posY}, {&a.posZ, &b.posZ},
-                                {&a.rotX, &b.rotX}, {&a.rotY, &b.rotY}, {&a.rotZ, &b.rotZ}, {&a.rotW, &b.rotW}}) {
+            for (auto [x, y] : {std::pair{&a.posX, &b.posX},
+                                {&a.posY, &b.posY},
+                                {&a.posZ, &b.posZ},
+                                {&a.rotX, &b.rotX},
+                                {&a.rotY, &b.rotY},
+                                {&a.rotZ, &b.rotZ},
+                                {&a.rotW, &b.rotW}}) {
                 EXPECT_NEAR(*x, *y, 0.01F);
                 *y = *x;
             }
@@ -548,6 +667,55 @@ TEST_F(Scenario_SaveAndRestore, ARestoredGameSavesTheSameLevelAgain)
     ExpectSameLevel(first, Read("second.sav"));
     EXPECT_NEAR(Health::instance->Bloodloss, bloodLoss, 0.5F);
     EXPECT_FALSE(RoomTemplates::instance->lczlockdown);
+    // The door placement's hand-over: the player moves again, the entity has its saved freedom back (the
+    // restore holds it off until then) and the temporary walkable surfaces are gone.
+    const auto* controller = Health::instance->GetComponent<FirstPersonController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_TRUE(controller->enabled());
+    EXPECT_TRUE(Health::instance->GetComponent<CharacterController>()->enabled());
+    ASSERT_TRUE(first.VYR173_canmove);
+    EXPECT_TRUE(scenes().FindObjectOfType<VYR173AI>()->canMove);
+    EXPECT_TRUE(scenes().FindGameObjectsWithTag("NAVWalkableTag").empty());
+    // The culling finds the restored rooms below the map root: only the player's room and its neighbours stand.
+    RunFor(2.0);
+    const std::vector<Rooms*> rooms = scenes().FindObjectsOfType<Rooms>(true);
+    const auto standing = std::count_if(rooms.begin(), rooms.end(),
+                                        [](const Rooms* room) { return room->gameObject().activeInHierarchy(); });
+    EXPECT_GT(standing, 0);
+    EXPECT_LT(standing, static_cast<long>(rooms.size()) / 2);
+}
+
+TEST_F(Scenario_SaveAndRestore, TheCommandLineRestoresASavedGameAndRefusesAMissingOne)
+{
+    StartGame();
+    ASSERT_FALSE(HasFatalFailure());
+    RunFor(1.0);
+    ASSERT_TRUE(saves->SaveGame("line"));
+    const LevelSaveable saved = Read("line.sav");
+
+    GameApp::Settings settings = HeadlessSettings();
+    settings.options.load = "line";
+    Start(settings);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            loading = scenes().FindObjectOfType<VYRLoading>(true);
+            return loading != nullptr && scenes().FindObjectOfType<Health>() != nullptr &&
+                   !loading->gameObject().activeSelf();
+        },
+        2000));
+    RunFor(0.5);
+    saves = scenes().FindObjectOfType<SaveLoad>(true);
+    EXPECT_EQ(saves->saveName, "line.sav");
+    ASSERT_TRUE(saves->SaveGame("line-again"));
+    ExpectSameLevel(saved, Read("line-again.sav"));
+
+    settings.options.load = "missing";
+    settings.options.frames = 1000;
+    Start(settings);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(app->Run(), 1);
+    EXPECT_TRUE(Logged(LogLevel::Error, "--load missing: "));
 }
 
 TEST_F(Scenario_SaveAndRestore, RestoringOneFileTwiceInOneSceneGivesTheSameLevel)

@@ -157,12 +157,12 @@ TEST_F(Scenario_ScriptedRun, AStartThisBuildCannotMakeSaysSoInOneLine)
          "--load: ", ""},
         {"the opening sequence, which would strand the player in an empty intro area",
          [](CommandLine& line) { line.intro = true; }, "--intro: the opening sequence is not in this build yet", ""},
-        {"a saved game that does not exist",
+        {"a restore without the saved-game service",
          [](CommandLine& line) {
              line.newGame = false;
              line.load = "first";
          },
-         "", "--load first: "},
+         "", "--load: the game scene has no saved-game service yet, so saved games cannot be restored"},
         {"a map file without the map reader",
          [](CommandLine& line) {
              line.newGame = false;

@@ -23,12 +23,13 @@ TEST(App_RunScript, ReadsEveryActionWithItsTiming)
         {"do": "screenshot", "file": "door.png"},
         {"do": "assert", "value": "player.position", "equals": [1, 2, 3], "tolerance": 0.5},
         {"do": "assert", "value": "door.nearest.opened", "equals": true},
+        {"do": "save", "name": "run1"},
         {"do": "quit", "status": 3}
     ])json",
                                          "walk.json");
     ASSERT_TRUE(script.ok()) << script.error();
     const auto& steps = script->steps;
-    ASSERT_EQ(steps.size(), 12U);
+    ASSERT_EQ(steps.size(), 13U);
     EXPECT_EQ(steps[0].action, Action::Press);
     EXPECT_EQ(steps[0].key, KeyCode::W);
     EXPECT_EQ(steps[0].frame, 3);
@@ -47,7 +48,9 @@ TEST(App_RunScript, ReadsEveryActionWithItsTiming)
     EXPECT_EQ(steps[9].expected, NamedValues::Value(Vector3(1.0F, 2.0F, 3.0F)));
     EXPECT_EQ(steps[9].tolerance, 0.5F);
     EXPECT_EQ(steps[10].expected, NamedValues::Value(true));
-    EXPECT_EQ(steps[11].status, 3);
+    EXPECT_EQ(steps[11].action, Action::Save);
+    EXPECT_EQ(steps[11].name, "run1");
+    EXPECT_EQ(steps[12].status, 3);
 }
 
 TEST(App_RunScript, RefusesMalformedScriptsWithTheFileAndTheStep)
@@ -79,6 +82,9 @@ TEST(App_RunScript, RefusesMalformedScriptsWithTheFileAndTheStep)
          "s.json: step 1: \"file\" must be a plain file name ending in .png, not a path"},
         {"screenshot not png", R"([{"do": "screenshot", "file": "x.bmp"}])",
          "s.json: step 1: \"file\" must be a plain file name ending in .png, not a path"},
+        {"save name a path", R"([{"do": "save", "name": "../run1"}])",
+         "s.json: step 1: \"name\" must be a plain file name, not a path"},
+        {"save without name", R"([{"do": "save"}])", "s.json: step 1: a save step needs \"name\""},
         {"assert without equals", R"([{"do": "assert", "value": "scene"}])",
          "s.json: step 1: an assert step needs \"equals\""},
         {"point of two", R"([{"do": "assert", "value": "p", "equals": [1, 2]}])",
