@@ -39,7 +39,11 @@ void Toggle::Push(UiSystem& ui, UiElementId target)
         });
     }
     shown.toggle->interactable = interactable && enabled();
-    shown.toggle->graphic = check;
+    if (shown.toggle->graphic != check) {
+        // A check mark met for the first time shows the state the toggle already has.
+        shown.toggle->graphic = check;
+        ui.SetActive(check, shown.toggle->isOn);
+    }
 }
 
 bool Toggle::isOn()

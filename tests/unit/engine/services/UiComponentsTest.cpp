@@ -27,7 +27,8 @@ const ComponentType& DoorProbe::StaticType()
     return type;
 }
 
-// A canvas as large as the 800 by 600 screen; a panel holds a button in the middle and a toggle below it.
+// A canvas as large as the 800 by 600 screen; a panel holds a button in the middle, a toggle below it and a
+// switched-off toggle further down.
 constexpr const char* menuScene = R"({"objects": [
     {"name": "Door", "components": [{"type": "DoorProbe"}]},
     {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [800, 600]}}],
@@ -46,6 +47,11 @@ constexpr const char* menuScene = R"({"objects": [
                 {"type": "RectTransform", "fields": {"sizeDelta": [40, 40]}},
                 {"type": "Image"},
                 {"type": "Toggle", "fields": {"graphic": "Canvas/Panel/Lights/Check"}}],
+             "children": [{"name": "Check", "components": [{"type": "Image", "fields": {"raycastTarget": false}}]}]},
+            {"name": "Fog", "position": [0, -200, 0], "components": [
+                {"type": "RectTransform", "fields": {"sizeDelta": [40, 40]}},
+                {"type": "Image"},
+                {"type": "Toggle", "fields": {"isOn": false, "graphic": "Canvas/Panel/Fog/Check"}}],
              "children": [{"name": "Check", "components": [{"type": "Image", "fields": {"raycastTarget": false}}]}]}
         ]}
      ]}
@@ -134,6 +140,13 @@ TEST_F(Ui_Components, AToggleShowsItsCheckMarkObjectWhileOn)
     world.Step();
     EXPECT_TRUE(check.activeSelf());
     EXPECT_EQ(heard, std::vector<bool>{false}) << "a silent set tells no one";
+}
+
+TEST_F(Ui_Components, AToggleOffInDataStartsWithItsCheckMarkHidden)
+{
+    world.Step();
+    EXPECT_FALSE(Find("Canvas/Panel/Fog").transform().Find("Check")->gameObject().activeSelf());
+    EXPECT_TRUE(Find("Canvas/Panel/Lights/Check").activeSelf());
 }
 
 // A scroll view in the top-right corner whose content lays out three rows, and a needle turned a quarter.
