@@ -2,8 +2,11 @@
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/gameflow/GM.hpp"
+#include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/LevelObject.hpp"
+#include "game/gameflow/MainMenuCamera.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/gameflow/MenuPageButton.hpp"
 #include "game/gameflow/NetworkedPlayer.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
@@ -17,7 +20,8 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &MainMenuPreferences::StaticType(), &GM::StaticType(),
         &RoomTemplates::StaticType(),       &VYRLoading::StaticType(),
         &VYR173Spawner::StaticType(),       &NetworkedPlayer::StaticType(),
-        &LevelObject::StaticType(),
+        &LevelObject::StaticType(),         &GameStart::StaticType(),
+        &MainMenuCamera::StaticType(),      &MenuPageButton::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
