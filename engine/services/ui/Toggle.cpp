@@ -39,9 +39,9 @@ void Toggle::Push(UiSystem& ui, UiElementId target)
         });
     }
     shown.toggle->interactable = interactable && enabled();
-    if (shown.toggle->graphic != check) {
-        // A check mark met for the first time shows the state the toggle already has.
-        shown.toggle->graphic = check;
+    shown.toggle->graphic = check;
+    // The check mark shows the toggle's state, also one set while the toggle was hidden.
+    if (const UiElement* mark = ui.Find(check); mark != nullptr && mark->active != shown.toggle->isOn) {
         ui.SetActive(check, shown.toggle->isOn);
     }
 }

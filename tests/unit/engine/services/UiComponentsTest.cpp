@@ -142,11 +142,24 @@ TEST_F(Ui_Components, AToggleShowsItsCheckMarkObjectWhileOn)
     EXPECT_EQ(heard, std::vector<bool>{false}) << "a silent set tells no one";
 }
 
-TEST_F(Ui_Components, AToggleOffInDataStartsWithItsCheckMarkHidden)
+TEST_F(Ui_Components, TheCheckMarkFollowsTheToggleAlsoWhenSetWhileHidden)
 {
     world.Step();
-    EXPECT_FALSE(Find("Canvas/Panel/Fog").transform().Find("Check")->gameObject().activeSelf());
+    GameObject& fogCheck = Find("Canvas/Panel/Fog").transform().Find("Check")->gameObject();
+    EXPECT_FALSE(fogCheck.activeSelf()) << "off in data";
     EXPECT_TRUE(Find("Canvas/Panel/Lights/Check").activeSelf());
+
+    GameObject& panel = Find("Canvas/Panel");
+    auto& lights = *Find("Canvas/Panel/Lights").GetComponent<ui::Toggle>();
+    GameObject& lightsCheck = Find("Canvas/Panel/Lights/Check");
+    panel.SetActive(false);
+    world.Step();
+    lights.SetIsOnWithoutNotify(false);
+    world.Step();
+    panel.SetActive(true);
+    world.Step();
+    world.Step();
+    EXPECT_FALSE(lightsCheck.activeSelf()) << "switched off while the panel was hidden";
 }
 
 // A scroll view in the top-right corner whose content lays out three rows, and a needle turned a quarter.
