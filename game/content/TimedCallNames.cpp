@@ -9,6 +9,7 @@ constexpr TimedCallName calls[] = {
     {"DoorScript", "VYR106Play"},
     {"DoorScript", "miniFix"},
     {"FirstGameStart", "LoadScene"},
+    {"GameStart", "LoadScene"},
     {"Health", "HealthUpdate"},
     {"MapGenerator", "waitNew"},
     {"MapGenerator", "waitNew3"},
