@@ -283,6 +283,20 @@ TEST_F(Scenario_MainMenu, SwitchingThePackStoresItsNameAndStartsAgain)
     EXPECT_EQ(scenes().activeScene().name(), "GameStart");
 }
 
+TEST_F(Scenario_MainMenu, ChoosingALanguageStartsTheContentAgainFromTheMenu)
+{
+    Open("MainMenu");
+    ASSERT_TRUE(Settings::instance);
+    const Handle<LoadFiles> registry = LoadFiles::instance;
+    Settings::instance->ChangeLanguage("English");
+    EXPECT_EQ(scenes().services().Get<Preferences>().GetString("language"), "English");
+    app->Step();
+    EXPECT_FALSE(registry) << "the registry goes, and the resource loading makes a new one";
+    EXPECT_EQ(scenes().FindObjectOfType<GameStart>(true), nullptr) << "and the menu with it";
+    EXPECT_TRUE(RunUntil([&] { return scenes().activeScene().name() == "MainMenuClassic"; }, 200))
+        << "the resource loading leads back to the menu the stored style chooses";
+}
+
 TEST_F(Scenario_MainMenu, TheSavedGameListReadsEveryFile)
 {
     GameStart& menu = Open("MainMenuClassic");
