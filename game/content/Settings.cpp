@@ -80,7 +80,15 @@ const ComponentType& Settings::StaticType()
                                           .Method("OpenInputSettings", &Settings::OpenInputSettings)
                                           .Method("ReturnVoid", &Settings::ReturnVoid)
                                           .Method("UpdateUserTracks", &Settings::UpdateUserTracks)
-                                          .Method("SetRes", &Settings::SetRes);
+                                          .Method("SetRes", &Settings::SetRes)
+                                          .Method("FPS_option", &Settings::FPS_option)
+                                          .Method("quickLoad", &Settings::quickLoad)
+                                          .Method("LightFlares", &Settings::LightFlares)
+                                          .Method("StatsOption", &Settings::StatsOption)
+                                          .Method("AudioVolume", &Settings::AudioVolume)
+                                          .Method("Brightness", &Settings::Brightness)
+                                          .Method("FPScounter", &Settings::FPScounter)
+                                          .Method("Fog_option", &Settings::Fog_option);
     return type;
 }
 
@@ -125,6 +133,15 @@ void Settings::VisitFields(FieldVisitor& fields)
     fields.Field("audiovolume", audiovolume);
     fields.Field("width", width);
     fields.Field("height", height);
+    fields.Field("counter", counter);
+    fields.Field("fogText", fogText);
+    fields.Field("HFPSText", HFPSText);
+    fields.Field("enableDebug", enableDebug);
+    fields.Field("enableLightFlares", enableLightFlares);
+    fields.Field("QuickLoad", QuickLoad);
+    fields.Field("Stats", Stats);
+    fields.Field("fps_60", fps_60);
+    fields.Field("fog", fog);
 }
 
 void Settings::OnEnable() { instance = *this; }
@@ -220,7 +237,12 @@ void Settings::UpdateSettings()
     bool multisample = false;
     int framesPerSecond = 30;
     bool blur = true;
-    RunStep("roomLights", [&] { ApplyRoomLights(ReadToggle("roomLights", roomLights)); });
+    RunStep("roomLights", [&] {
+        const bool on = ReadToggle("roomLights", roomLights);
+        if (!MainMenu) {
+            SwitchLensFlares(on);
+        }
+    });
     RunStep("camEffects", [&] {
         blur = ReadToggle("camEffects", camEffects);
         high_fps = !blur;
@@ -278,15 +300,12 @@ void Settings::UpdateSettings()
     RunStep("player", [&] { ApplyToPlayer(blur); });
 }
 
-void Settings::ApplyRoomLights(bool on)
+void Settings::SwitchLensFlares(bool on)
 {
-    if (MainMenu) {
-        return;
-    }
     for (LensFlare* flare : scenes().FindObjectsOfType<LensFlare>(true, true)) {
         flare->SetEnabled(on);
     }
-    for (LightFlares* flicker : scenes().FindObjectsOfType<LightFlares>(true, true)) {
+    for (auto* flicker : scenes().FindObjectsOfType<::facility::LightFlares>(true, true)) {
         flicker->SetEnabled(on);
     }
 }
@@ -497,6 +516,89 @@ float Settings::GetPrefs(std::string_view name)
 {
     const Preferences* stored = Stored();
     return stored != nullptr ? stored->GetFloat(name, 0.0F) : 0.0F;
+}
+
+// Older handlers
+
+namespace {
+constexpr float LegacyBrightnessOffset = 0.5F;
+constexpr float LegacyNightVisionBrightness = 3.5F;
+constexpr int LegacyHighFrameRate = 60;
+
+bool IsOn(const Handle<ui::Toggle>& toggle)
+{
+    ui::Toggle* control = toggle.Get();
+    return control != nullptr && control->isOn();
+}
+} // namespace
+
+void Settings::FPS_option()
+{
+    const bool was = fps_60;
+    fps_60 = !fps_60;
+    if (ui::Text* caption = HFPSText.Get()) {
+        caption->text = std::string("Max FPS: ") + (was ? "30" : "60");
+    }
+    RenderSettings::Quality(scenes()).targetFrameRate = fps_60 ? LegacyHighFrameRate : 0;
+    if (Preferences* stored = Stored()) {
+        stored->SetInt("fps", fps_60 ? 1 : 2);
+    }
+}
+
+void Settings::quickLoad()
+{
+    if (Preferences* stored = Stored()) {
+        stored->SetInt("quickload", IsOn(QuickLoad) ? 2 : 1);
+    }
+}
+
+void Settings::LightFlares() { SwitchLensFlares(IsOn(enableLightFlares)); }
+
+void Settings::StatsOption() { Show(Stats, IsOn(enableDebug)); }
+
+void Settings::AudioVolume()
+{
+    const ui::Slider* slider = audiovolume.Get();
+    if (slider == nullptr) {
+        return;
+    }
+    const float volume = const_cast<ui::Slider*>(slider)->value();
+    AudioListener::SetVolume(scenes(), volume);
+    SetPrefs("volume", volume);
+}
+
+void Settings::Brightness()
+{
+    const ui::Slider* slider = brightness.Get();
+    if (slider == nullptr) {
+        return;
+    }
+    brightnessValue = const_cast<ui::Slider*>(slider)->value() + LegacyBrightnessOffset;
+    SetPrefs("brightness", brightnessValue);
+    if (ScreenBrightness* effect = scenes().FindObjectOfType<ScreenBrightness>()) {
+        effect->brightness = brightnessValue * (WearsNightVision(scenes()) ? LegacyNightVisionBrightness : 1.0F);
+    }
+}
+
+void Settings::FPScounter()
+{
+    const bool on = IsOn(counter);
+    Show(FPSCounter, on);
+    if (Preferences* stored = Stored()) {
+        stored->SetInt("fps_counter", on ? 1 : 0);
+    }
+}
+
+void Settings::Fog_option()
+{
+    const bool was = fog;
+    fog = !fog;
+    if (ui::Text* caption = fogText.Get()) {
+        caption->text = std::string("Fog: ") + (was ? "Disabled" : "Enabled");
+    }
+    if (Preferences* stored = Stored()) {
+        stored->SetInt("fog", fog ? 1 : 0);
+    }
 }
 
 } // namespace facility

@@ -75,11 +75,21 @@ class Settings final : public Behaviour, public GameSettings {
     // The player's own radio tracks: file names in the "radioMusic" folder of the persistent data folder.
     std::vector<std::string> userTracksPath;
 
-    // Older controls: the saved-game restore reads `audiovolume` and a room event reads `brightness`.
+    // Older controls: the saved-game restore reads `audiovolume` and a room event reads `brightness`; the others
+    // serve only the older handlers below.
     Handle<ui::Slider> brightness;
     Handle<ui::Slider> audiovolume;
     Handle<ui::InputField> width;
     Handle<ui::InputField> height;
+    Handle<ui::Toggle> counter;
+    Handle<ui::Text> fogText;
+    Handle<ui::Text> HFPSText;
+    Handle<ui::Toggle> enableDebug;
+    Handle<ui::Toggle> enableLightFlares;
+    Handle<ui::Toggle> QuickLoad;
+    Handle<GameObject> Stats;
+    bool fps_60 = false;
+    bool fog = true;
 
     void VisitFields(FieldVisitor& fields) override;
 
@@ -103,6 +113,16 @@ class Settings final : public Behaviour, public GameSettings {
     void SetRes();
     void SetPrefs(std::string_view name, float value);
     [[nodiscard]] float GetPrefs(std::string_view name);
+
+    // Older handlers; each stores a preference that nothing reads any more.
+    void FPS_option();
+    void quickLoad();
+    void LightFlares();
+    void StatsOption();
+    void AudioVolume();
+    void Brightness();
+    void FPScounter();
+    void Fog_option();
 
     // The snapping of the quality slider: the slider's new value and the quality level 0 to 4.
     struct QualityStep {
@@ -129,7 +149,8 @@ private:
     // Reads a boolean, sets its control silently and gives the value.
     bool ReadToggle(std::string_view key, const Handle<ui::Toggle>& toggle);
     float ReadSlider(std::string_view key, const Handle<ui::Slider>& slider, float min, float max, float fallback);
-    void ApplyRoomLights(bool on);
+    // Every lens flare loaded, in the scene or a template, and its flicker.
+    void SwitchLensFlares(bool on);
     void ApplyQuality(float quality, float resolution, bool multisample, int framesPerSecond);
     void ApplyHud(bool on);
     void ApplyToPlayer(bool blur);

@@ -277,5 +277,46 @@ TEST(Content_Settings, TheRadioFolderIsMadeAndListedByName)
         << "files directly in the folder, sorted by name";
 }
 
+TEST(Content_Settings, TheOlderHandlersStoreTheirOwnPreferences)
+{
+    Panel panel(false);
+    test::SceneBuilder& build = panel.world.build;
+    build.Object("Legacy").Add<ui::Canvas>();
+    ui::Slider& brightness = build.Child("brightness").Add<ui::Slider>();
+    brightness.maxValue = 3.5F;
+    ui::Slider& volume = build.Up().Child("audiovolume").Add<ui::Slider>();
+    ui::Text& fog = build.Up().Child("fogText").Add<ui::Text>();
+    ui::Text& frames = build.Up().Child("HFPSText").Add<ui::Text>();
+    auto& effect = build.Object("Camera").Add<ScreenBrightness>();
+    build.Object("Items").Add<test::WornEquipmentDouble>().code = 5;
+    Settings& settings = *panel.settings;
+    settings.brightness = brightness;
+    settings.audiovolume = volume;
+    settings.fogText = fog;
+    settings.HFPSText = frames;
+    panel.Start();
+    brightness.SetValue(1.0F);
+    volume.SetValue(0.6F);
+
+    settings.Brightness();
+    EXPECT_FLOAT_EQ(settings.brightnessValue, 1.5F);
+    EXPECT_FLOAT_EQ(panel.stored.GetFloat("brightness"), 1.5F);
+    EXPECT_FLOAT_EQ(effect.brightness, 1.5F * 3.5F) << "the older factor under night-vision goggles";
+    settings.AudioVolume();
+    EXPECT_FLOAT_EQ(AudioListener::volume(panel.world.scenes()), 0.6F);
+    EXPECT_FLOAT_EQ(panel.stored.GetFloat("volume"), 0.6F);
+    settings.Fog_option();
+    EXPECT_EQ(fog.text, "Fog: Disabled");
+    EXPECT_EQ(panel.stored.GetInt("fog", -1), 0);
+    settings.FPS_option();
+    EXPECT_EQ(frames.text, "Max FPS: 60");
+    EXPECT_EQ(panel.stored.GetInt("fps", -1), 1);
+    EXPECT_EQ(panel.quality().targetFrameRate, 60);
+    settings.FPS_option();
+    EXPECT_EQ(frames.text, "Max FPS: 30");
+    EXPECT_EQ(panel.stored.GetInt("fps", -1), 2);
+    EXPECT_EQ(panel.quality().targetFrameRate, 0);
+}
+
 } // namespace
 } // namespace facility
