@@ -74,6 +74,7 @@ constexpr std::string_view BlinkButtonName = "BlinkButton";
 constexpr std::array<std::string_view, 5> PackPictures = {"menuwhite", "menublack", "back", "173back", "QuickLoading"};
 
 const Color Red{1.0F, 0.0F, 0.0F, 1.0F};
+constexpr float RefusedButtonAlpha = 0.35F;
 
 void Show(const Handle<GameObject>& object, bool shown)
 {
@@ -781,6 +782,10 @@ void GameStart::LoadGame()
                 check.loadable() ? check.record->SaveTime.value_or("") : GameText(check.refusalKey);
             for (ui::Button* load : ChildrenNamed<ui::Button>(entry, "LoadButton")) {
                 load->interactable = check.loadable();
+                if (auto* face = load->gameObject().GetComponent<ui::Image>()) {
+                    // A button that cannot be used looks faded.
+                    face->color.a = check.loadable() ? 1.0F : RefusedButtonAlpha;
+                }
                 load->onClick.AddListener([self = Handle<GameStart>(*this), panel = Handle<GameObject>(entry)] {
                     if (GameStart* menu = self.Get(); menu != nullptr && panel) {
                         menu->LoadSave(*panel.Get());

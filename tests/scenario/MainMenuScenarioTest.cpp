@@ -11,6 +11,7 @@
 #include "engine/services/audio/AudioListener.hpp"
 #include "engine/services/ui/Button.hpp"
 #include "engine/services/ui/Dropdown.hpp"
+#include "engine/services/ui/Image.hpp"
 #include "engine/services/ui/InputField.hpp"
 #include "engine/services/ui/Slider.hpp"
 #include "engine/services/ui/Text.hpp"
@@ -337,6 +338,7 @@ TEST_F(Scenario_MainMenu, TheSavedGameListReadsEveryFile)
         const GameObject& entry = Entry(menu, c.entry);
         EXPECT_EQ(Part<ui::Text>(entry, "SaveName").text, c.caption) << c.entry;
         EXPECT_EQ(Part<ui::Button>(entry, "LoadButton").interactable, c.loadable) << c.entry;
+        EXPECT_EQ(Part<ui::Image>(entry, "LoadButton").color.a, c.loadable ? 1.0F : 0.35F) << c.entry << ": faded";
         EXPECT_EQ(Part<ui::Text>(entry, "ErrorText").text, c.note) << c.entry;
         EXPECT_EQ(Part<ui::Text>(entry, "ErrorText").color, c.loadable ? Colors::white : Red) << c.entry;
     }
