@@ -11,6 +11,7 @@ constexpr TimedCallName calls[] = {
     {"Enable_Disable", "Check"},
     {"Enable_Disable", "UpdateList"},
     {"FirstGameStart", "LoadScene"},
+    {"GameStart", "LoadScene"},
     {"Health", "HealthUpdate"},
     {"Lever", "CheckA"},
     {"MapGenerator", "waitNew"},

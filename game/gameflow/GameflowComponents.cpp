@@ -2,9 +2,12 @@
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/gameflow/GM.hpp"
+#include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/LevelObject.hpp"
+#include "game/gameflow/MainMenuCamera.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/MapEditorButton.hpp"
+#include "game/gameflow/MenuPageButton.hpp"
 #include "game/gameflow/NetworkedPlayer.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveLoad.hpp"
@@ -20,7 +23,8 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &RoomTemplates::StaticType(),       &VYRLoading::StaticType(),
         &VYR173Spawner::StaticType(),       &NetworkedPlayer::StaticType(),
         &LevelObject::StaticType(),         &SaveLoad::StaticType(),
-        &MapEditorButton::StaticType(),
+        &MapEditorButton::StaticType(),     &GameStart::StaticType(),
+        &MainMenuCamera::StaticType(),      &MenuPageButton::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

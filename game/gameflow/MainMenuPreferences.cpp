@@ -1,6 +1,7 @@
 #include "game/gameflow/MainMenuPreferences.hpp"
 
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/SceneManager.hpp"
 
 namespace facility {
@@ -30,7 +31,9 @@ void MainMenuPreferences::VisitFields(FieldVisitor& fields)
 void MainMenuPreferences::Start()
 {
     for (MainMenuPreferences* other : scenes().FindObjectsOfType<MainMenuPreferences>(true)) {
-        if (other != this) {
+        // Only a record kept from before is stale; one placed beside the menu's own in the same visit (the
+        // command line's) starts after it and replaces it.
+        if (other != this && other->gameObject().scene().kind() == Scene::Kind::Persistent) {
             scenes().Destroy(other->gameObject());
         }
     }

@@ -75,7 +75,7 @@ TEST_F(Scenario_Startup, FirstStartReachesTheClassicMenuWithTheBuiltInContent)
     EXPECT_EQ(GameLanguage::l->gameObject().scene().kind(), Scene::Kind::Persistent);
     EXPECT_EQ(GameLanguage::l->loadedLanguage(), "English");
     EXPECT_NE((*GameLanguage::l)["game.ds.dna"], "game.ds.dna");
-    EXPECT_NE(headless.scenes().Find("Title"), nullptr);
+    EXPECT_NE(headless.scenes().Find("vyrlogo"), nullptr);
 
     // The registry made a clip for every entry of the built-in sound table.
     auto& sounds = LoadFiles::instance->SelectedMod.sounds;
@@ -162,7 +162,7 @@ TEST_F(Scenario_Startup, InDebugBuildsRReloadsTheSceneOnAnyLaterScene)
     Launch();
     ASSERT_TRUE(RunUntilScene("MainMenuClassic"));
     headless.Step();
-    const Handle<GameObject> title = headless.scenes().Find("Title");
+    const Handle<GameObject> title = headless.scenes().Find("vyrlogo");
     ASSERT_TRUE(title);
     ASSERT_NE(headless.scenes().Find("DebugKeys"), nullptr) << "the keys travel with the registry";
 
@@ -172,7 +172,7 @@ TEST_F(Scenario_Startup, InDebugBuildsRReloadsTheSceneOnAnyLaterScene)
     headless.Step();
     EXPECT_EQ(headless.scenes().activeScene().name(), "MainMenuClassic");
     EXPECT_FALSE(title) << "the menu was built anew";
-    EXPECT_NE(headless.scenes().Find("Title"), nullptr);
+    EXPECT_NE(headless.scenes().Find("vyrlogo"), nullptr);
 }
 
 } // namespace

@@ -23,6 +23,7 @@ public:
     void Init(const std::string& clientConfiguration, std::function<void(bool signedIn)> done) override;
     void Unlock(const std::string& achievementId) override;
     void ShowAchievementsUI() override;
+    [[nodiscard]] bool HasCloudSaves() const override { return false; }
     void FetchSavedGameNames(SavedGameNamesCallback done) override;
     void OpenSavedGame(const std::string& name, SavedGameStatusCallback done) override;
     void ReadSavedGame(const std::string& name, SavedGameBytesCallback done) override;

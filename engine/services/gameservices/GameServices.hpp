@@ -21,6 +21,7 @@ public:
     void Configure(std::string clientConfiguration) { configuration = std::move(clientConfiguration); }
     void Init(std::function<void(bool signedIn)> onDone = {});
     [[nodiscard]] bool IsInitialised() const { return initialised; }
+    [[nodiscard]] bool HasCloudSaves() const { return backend->HasCloudSaves(); }
     void Unlock(const std::string& achievementId);
     // Initialises first when needed, then shows the platform's screen.
     void ShowAchievementsUI();

@@ -23,6 +23,8 @@ public:
     virtual void Init(const std::string& clientConfiguration, std::function<void(bool signedIn)> done) = 0;
     virtual void Unlock(const std::string& achievementId) = 0;
     virtual void ShowAchievementsUI() = 0;
+    // The platform keeps cloud saved games for the player (the desktop account keeps none).
+    [[nodiscard]] virtual bool HasCloudSaves() const { return true; }
     virtual void FetchSavedGameNames(SavedGameNamesCallback done) = 0;
     virtual void OpenSavedGame(const std::string& name, SavedGameStatusCallback done) = 0;
     // Reads the bytes of a saved game opened before.

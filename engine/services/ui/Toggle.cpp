@@ -40,6 +40,10 @@ void Toggle::Push(UiSystem& ui, UiElementId target)
     }
     shown.toggle->interactable = interactable && enabled();
     shown.toggle->graphic = check;
+    // The check mark shows the toggle's state, also one set while the toggle was hidden.
+    if (const UiElement* mark = ui.Find(check); mark != nullptr && mark->active != shown.toggle->isOn) {
+        ui.SetActive(check, shown.toggle->isOn);
+    }
 }
 
 bool Toggle::isOn()

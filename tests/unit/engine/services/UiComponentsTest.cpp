@@ -27,7 +27,8 @@ const ComponentType& DoorProbe::StaticType()
     return type;
 }
 
-// A canvas as large as the 800 by 600 screen; a panel holds a button in the middle and a toggle below it.
+// A canvas as large as the 800 by 600 screen; a panel holds a button in the middle, a toggle below it and a
+// switched-off toggle further down.
 constexpr const char* menuScene = R"({"objects": [
     {"name": "Door", "components": [{"type": "DoorProbe"}]},
     {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [800, 600]}}],
@@ -46,6 +47,11 @@ constexpr const char* menuScene = R"({"objects": [
                 {"type": "RectTransform", "fields": {"sizeDelta": [40, 40]}},
                 {"type": "Image"},
                 {"type": "Toggle", "fields": {"graphic": "Canvas/Panel/Lights/Check"}}],
+             "children": [{"name": "Check", "components": [{"type": "Image", "fields": {"raycastTarget": false}}]}]},
+            {"name": "Fog", "position": [0, -200, 0], "components": [
+                {"type": "RectTransform", "fields": {"sizeDelta": [40, 40]}},
+                {"type": "Image"},
+                {"type": "Toggle", "fields": {"isOn": false, "graphic": "Canvas/Panel/Fog/Check"}}],
              "children": [{"name": "Check", "components": [{"type": "Image", "fields": {"raycastTarget": false}}]}]}
         ]}
      ]}
@@ -134,6 +140,26 @@ TEST_F(Ui_Components, AToggleShowsItsCheckMarkObjectWhileOn)
     world.Step();
     EXPECT_TRUE(check.activeSelf());
     EXPECT_EQ(heard, std::vector<bool>{false}) << "a silent set tells no one";
+}
+
+TEST_F(Ui_Components, TheCheckMarkFollowsTheToggleAlsoWhenSetWhileHidden)
+{
+    world.Step();
+    GameObject& fogCheck = Find("Canvas/Panel/Fog").transform().Find("Check")->gameObject();
+    EXPECT_FALSE(fogCheck.activeSelf()) << "off in data";
+    EXPECT_TRUE(Find("Canvas/Panel/Lights/Check").activeSelf());
+
+    GameObject& panel = Find("Canvas/Panel");
+    auto& lights = *Find("Canvas/Panel/Lights").GetComponent<ui::Toggle>();
+    GameObject& lightsCheck = Find("Canvas/Panel/Lights/Check");
+    panel.SetActive(false);
+    world.Step();
+    lights.SetIsOnWithoutNotify(false);
+    world.Step();
+    panel.SetActive(true);
+    world.Step();
+    world.Step();
+    EXPECT_FALSE(lightsCheck.activeSelf()) << "switched off while the panel was hidden";
 }
 
 // A scroll view in the top-right corner whose content lays out three rows, and a needle turned a quarter.

@@ -8,6 +8,7 @@
 #include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
 #include "game/content/EnglishTexts.hpp"
+#include "game/gameflow/MainMenuCamera.hpp"
 
 namespace facility {
 namespace {
@@ -56,6 +57,18 @@ TEST(Gameflow_Seed, DrawnSeedsKeepTheirLengthAndAlphabet)
         const bool drawn = seed.size() >= 4 && seed.size() <= 8 &&
                            seed.find_first_not_of("qwertyuiopasdfghjklzxcvbnm0123456789") == std::string::npos;
         ASSERT_TRUE(fixed || drawn) << seed;
+    }
+}
+
+TEST(Gameflow_MenuCamera, TheCameraSwaysBetweenBothSidesOnceEverySixteenSeconds)
+{
+    struct Case {
+        double seconds;
+        float yaw;
+    };
+    const Case cases[] = {{0.0, -45.0F}, {4.0, 0.0F}, {8.0, 45.0F}, {12.0, 0.0F}, {16.0, -45.0F}, {2.0, -31.8198F}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(MainMenuCamera::Yaw(c.seconds), c.yaw, 0.001F) << c.seconds << " s";
     }
 }
 

@@ -49,5 +49,23 @@ TEST(Gameflow_HandOver, RecordSurvivesTheSceneLoadAndTheNewestReplacesAnOlderOne
     EXPECT_EQ(records.front()->mapName, "second");
 }
 
+TEST(Gameflow_HandOver, ARecordPlacedBesideTheMenusOwnIsTheOneKept)
+{
+    test::HeadlessEngine engine;
+    SceneManager& scenes = engine.scenes();
+    scenes.RegisterScene("MainMenu", [](SceneManager& s) {
+        s.CreateObject("Preferences").AddComponent<MainMenuPreferences>().mapName = "menu";
+    });
+    scenes.LoadScene("MainMenu");
+    engine.Step();
+    scenes.CreateObject("Placed").AddComponent<MainMenuPreferences>().mapName = "placed";
+    engine.Step();
+    engine.Step();
+
+    const auto records = scenes.FindObjectsOfType<MainMenuPreferences>(true);
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records.front()->mapName, "placed");
+}
+
 } // namespace
 } // namespace facility

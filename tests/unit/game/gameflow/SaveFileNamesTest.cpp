@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace facility {
 namespace {
 
@@ -22,6 +24,36 @@ TEST(SaveGame_Names, AppendTheExtensionUnlessTheNameEndsInIt)
     };
     for (const Case& test : cases) {
         EXPECT_EQ(WithExtension(test.name, test.extension), test.file) << test.name;
+    }
+}
+
+TEST(SaveGame_Names, ATypedNameKeepsOnlyWhatAFileNameMayHold)
+{
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string kept;
+    };
+    const std::string longName(130, 'a');
+    const std::string cutInsideACharacter = std::string(127, 'b') + "\xC3\xA9"; // the 2-byte letter ends at 129
+    const Case cases[] = {
+        {"plain", "slot1", "slot1"},
+        {"blanks of every kind go", " my \tsave\r\n\xC2\xA0x", "mysavex"},
+        {"only blanks", " \t \xC2\xA0", "unnamed"},
+        {"nothing", "", "unnamed"},
+        {"separators and reserved characters go", "../a\\b:c*d?e\"f<g>h|i", "abcdefghi"},
+        {"control characters go",
+         "a\x01\x7F"
+         "b",
+         "ab"},
+        {"leading dots go, inner ones stay", "..hidden.sav", "hidden.sav"},
+        {"only dots", "...", "unnamed"},
+        {"letters beyond ASCII stay", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        {"cut to the longest name", longName, std::string(128, 'a')},
+        {"never cut inside a character", cutInsideACharacter, std::string(127, 'b')},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(TypedSaveName(test.typed), test.kept) << test.name;
     }
 }
 
