@@ -9,8 +9,9 @@
 namespace facility {
 
 // The meshes, textures, sprites and materials that templates name, made once in a render scene and shared by
-// every renderer that names them. Textures are read from "<content>/textures/<name>.png" (or ".jpg"); a name
-// that cannot be read gives a white stand-in texture and one warning, so a missing picture never stops the game.
+// every renderer that names them. Textures are read from "<content>/textures/<name>.png" (or ".jpg"), materials
+// from "<content>/materials/<name>.json" (see MaterialFile.hpp); a name that cannot be read gives a white
+// stand-in texture or a plain diffuse material and one warning, so a missing file never stops the game.
 class RenderAssets {
 public:
     RenderAssets(RenderScene& scene, std::string contentFolder);
@@ -23,6 +24,8 @@ public:
     // One material for each shader, colour and texture: a write to it shows on every renderer that uses it.
     // An unknown shader is logged and replaced by the diffuse one. An empty texture name means no texture.
     [[nodiscard]] MaterialId SharedMaterial(std::string_view shader, const Color& color, std::string_view textureName);
+    // The material of that name's content file, made once: every renderer that names it shares it.
+    [[nodiscard]] MaterialId NamedMaterial(std::string_view name);
 
 private:
     [[nodiscard]] TextureId Fallback();
@@ -34,6 +37,7 @@ private:
     std::map<std::string, TextureId, std::less<>> textures;
     std::map<std::string, SpriteId, std::less<>> sprites;
     std::map<std::string, MaterialId, std::less<>> materials;
+    std::map<std::string, MaterialId, std::less<>> namedMaterials;
     TextureId fallback;
 };
 
