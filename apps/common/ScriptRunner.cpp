@@ -143,6 +143,12 @@ bool ScriptRunner::RunStep(const ScriptStep& step, int frame)
     }
     if (step.action == Action::Assert) {
         Assert(step);
+    } else if (step.action == Action::Visit) {
+        const Status visited =
+            visitRoom ? visitRoom(step.name, step.heading) : Status::Error("this game visits no rooms");
+        if (!visited) {
+            Fail("cannot visit " + step.name + ": " + visited.message());
+        }
     } else if (step.action == Action::Quit) {
         Log::Info("script: " + steps.fileName + " quits with status " + std::to_string(step.status));
         exitStatus = step.status;
