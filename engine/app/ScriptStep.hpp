@@ -23,6 +23,7 @@ struct ScriptStep {
         Screenshot,
         Assert,
         Visit,
+        Save,
         Quit
     };
 
@@ -33,7 +34,8 @@ struct ScriptStep {
     std::optional<float> time;
 
     KeyCode key = KeyCode::None; // press, release
-    // The axis, the value read, the log text waited for, the screenshot's file name or the room visited.
+    // The axis, the value read, the log text waited for, the screenshot's file name, the room visited or the saved
+    // game's name.
     std::string name;
     float axisValue = 0.0F; // axis; 0 lets the axis go
     Vector2 point{0.0F};    // tap, touch: screen pixels from the bottom left

@@ -163,13 +163,20 @@ std::string Header()
 
 } // namespace
 
-std::string SceneVertex()
+std::string SceneVertex(bool skinned)
 {
-    return Header() + R"(
+    const std::string skinning =
+        skinned ? "#define SKINNED\n#define MAX_JOINTS " + std::to_string(maxJoints) + "\n" : "";
+    return Header() + skinning + R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec2 a_uv2;
+#ifdef SKINNED
+layout(location = 4) in vec4 a_joints;
+layout(location = 5) in vec4 a_weights;
+uniform mat4 u_joints[MAX_JOINTS];
+#endif
 uniform mat4 u_model;
 uniform mat4 u_view;
 uniform mat4 u_projection;
@@ -180,9 +187,17 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec2 v_uv2;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 position = vec4(a_position, 1.0);
+    vec3 normal = a_normal;
+#ifdef SKINNED
+    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+    position = skin * position;
+    normal = mat3(skin) * normal;
+#endif
+    vec4 world = u_model * position;
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = u_normalMatrix * normal;
     v_uv = a_uv * u_textureTransform.xy + u_textureTransform.zw;
     v_uv2 = a_uv2;
     gl_Position = u_projection * (u_view * world);

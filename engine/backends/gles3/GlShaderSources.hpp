@@ -11,8 +11,11 @@ namespace GlShaderSources {
 inline constexpr int maxLights = 8;
 // Shadow slots: the directional light's and the spot lights'.
 inline constexpr int maxShadows = 4;
+// Joints a skinned mesh may have: its matrices are one uniform array of the vertex stage.
+inline constexpr int maxJoints = 48;
 
-std::string SceneVertex();
+// The skinned variant bends each vertex by four weighted joints ("u_joints") before placing it.
+std::string SceneVertex(bool skinned = false);
 // The fragment stage of a material shader; empty for a name that has none.
 std::string SceneFragment(std::string_view shader);
 // Depth alone, as a light sees the scene.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -91,8 +92,9 @@ private:
     void DrawRenderers(const CameraPass& pass);
     void DrawMesh(const CameraPass& pass, const RendererState& renderer, const Bounds& bounds);
     void DrawSprite(const CameraPass& pass, const RendererState& renderer, const Bounds& bounds);
+    // A skinned draw passes its joint matrices and gets the material's skinned program.
     [[nodiscard]] GlProgram* UseMaterial(const CameraPass& pass, const Material& material, const Matrix4& model,
-                                         const Bounds& bounds, const Color& tint);
+                                         const Bounds& bounds, const Color& tint, std::span<const Matrix4> joints = {});
     void SetLights(GlProgram& program, const Bounds& bounds);
     void BindSurfaceMaps(GlProgram& program, const Material& material);
     void DrawFlares(const CameraPass& pass, const CameraState& camera);
@@ -106,6 +108,7 @@ private:
     RenderScene scene;
     GlResources resources;
     std::map<std::string, GlProgram, std::less<>> programs;
+    std::map<std::string, GlProgram, std::less<>> skinnedPrograms;
     GlProgram copyProgram;
     GlProgram flareProgram;
     GlProgram overlayProgram;
