@@ -55,7 +55,32 @@ void Render_NullVisibility300Boxes(benchmark::State& state)
 }
 BENCHMARK(Render_NullVisibility300Boxes);
 
-void Render_Gles3Frame300Boxes(benchmark::State& state)
+// The lights of a lit facility room over the boxes: eight lamps, a sun and two spot lights that cast shadows.
+void AddRoomLights(RenderScene& scene)
+{
+    for (int i = 0; i < 8; ++i) {
+        scene.CreateLight(
+            {.position = {static_cast<float>(i % 4) * 6.0F - 9.0F, 3.0F, static_cast<float>(i / 4) * 10.0F + 5.0F},
+             .intensity = 0.6F,
+             .range = 14.0F});
+    }
+    scene.CreateLight({.type = LightType::Directional,
+                       .direction = glm::normalize(Vector3(0.3F, -1.0F, 0.4F)),
+                       .intensity = 0.5F,
+                       .shadows = true});
+    for (const float x : {-5.0F, 5.0F}) {
+        scene.CreateLight({.type = LightType::Spot,
+                           .position = {x, 6.0F, 10.0F},
+                           .direction = {0.0F, -1.0F, 0.0F},
+                           .range = 12.0F,
+                           .spotAngle = 70.0F,
+                           .shadows = true});
+    }
+}
+
+// One whole frame at 640 by 360, read back so the time is the whole frame and not its submission. Without a GL ES
+// context the benchmark reports an error and is skipped.
+void TimeFrames(benchmark::State& state, int qualityLevel, int antiAliasing, bool roomLights)
 {
     if (std::getenv("DISPLAY") == nullptr) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -68,16 +93,31 @@ void Render_Gles3Frame300Boxes(benchmark::State& state)
         state.SkipWithError(gl.message().c_str());
         return;
     }
-    renderer.Scene().SetScreenSize(platform.Width(), platform.Height());
-    BuildScene(renderer.Scene());
+    RenderScene& scene = renderer.Scene();
+    scene.SetScreenSize(platform.Width(), platform.Height());
+    BuildScene(scene);
+    if (roomLights) {
+        AddRoomLights(scene);
+    }
+    scene.Quality().qualityLevel = qualityLevel;
+    scene.Quality().antiAliasing = antiAliasing;
     for (auto _ : state) {
         renderer.Render();
-        // Reading the frame back waits for it to finish, so the time is the whole frame and not its submission.
         benchmark::DoNotOptimize(renderer.ReadFrame());
     }
     state.counters["draw_calls"] = renderer.DrawCallsLastFrame();
 }
+
+void Render_Gles3Frame300Boxes(benchmark::State& state) { TimeFrames(state, 2, 0, false); }
 BENCHMARK(Render_Gles3Frame300Boxes)->Unit(benchmark::kMillisecond);
+
+// The cost of each quality level of the settings (0 to 4) on a lit scene with shadows.
+void Render_Gles3QualityLevel(benchmark::State& state) { TimeFrames(state, static_cast<int>(state.range(0)), 0, true); }
+BENCHMARK(Render_Gles3QualityLevel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The highest level with a four-times multisampled picture.
+void Render_Gles3QualityLevel4Msaa4(benchmark::State& state) { TimeFrames(state, 4, 4, true); }
+BENCHMARK(Render_Gles3QualityLevel4Msaa4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace facility

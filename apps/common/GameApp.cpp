@@ -81,6 +81,9 @@ Status GameApp::Start()
         // Before the modules start, so a wait sees their log lines too.
         script = std::make_unique<ScriptRunner>(std::move(*steps), *core, *values,
                                                 *persistent / ContentFolders::ScreenshotFolder);
+        script->SetRoomVisitor([scenes = &core->scenes()](std::string_view room, float heading) {
+            return VisitRoom(*scenes, room, heading);
+        });
         if (const Status made = CreateFolders(*persistent / ContentFolders::ScreenshotFolder); !made.ok()) {
             return made;
         }

@@ -11,11 +11,13 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/NamedValues.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "game/facility/Rooms.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/interfaces/LocalPlayer.hpp"
 #include "game/interfaces/TapDoor.hpp"
+#include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
 
 namespace facility {
@@ -93,6 +95,17 @@ NearestDoor FindNearestDoor(const SceneManager& scenes)
         }
     }
     return nearest;
+}
+
+// A room as the level placed it, shown or culled: it has its shell's "Mesh", which a placeholder lacks.
+GameObject* PlacedRoom(SceneManager& scenes, std::string_view name)
+{
+    for (Rooms* room : scenes.FindObjectsOfType<Rooms>(true)) {
+        if (room->roomName == name && room->transform().Find("Mesh") != nullptr) {
+            return &room->gameObject();
+        }
+    }
+    return nullptr;
 }
 
 void AddPlayerValues(NamedValues& values, SceneManager& scenes)
@@ -243,6 +256,28 @@ Status CheckGameValueName(std::string_view name, SceneManager& scenes, const Com
             return Status::Error("\"" + std::string(name) + "\" names no field");
         }
         return CheckField(registry, typeAndField.substr(0, dot), typeAndField.substr(dot + 1));
+    }
+    return Status::Ok();
+}
+
+Status VisitRoom(SceneManager& scenes, std::string_view room, float heading)
+{
+    GameObject* player = FindLocalPlayer(scenes);
+    if (player == nullptr) {
+        return Status::Error("there is no player");
+    }
+    GameObject* placed = PlacedRoom(scenes, room);
+    if (placed == nullptr) {
+        return Status::Error("the level has no room of that name");
+    }
+    // A culled room is switched off; shown now, its floor holds the player and its entry volume sees them come in.
+    placed->SetActive(true);
+    // A little above the floor, so the body settles onto it.
+    player->transform().SetPosition(placed->transform().position() + Vector3(0.0F, 1.2F, 0.0F));
+    player->transform().SetEulerAngles({0.0F, heading, 0.0F});
+    // The mouse look turns the body toward its own target each frame.
+    if (auto* look = player->GetComponent<FirstPersonController>()) {
+        look->SetYVector(heading);
     }
     return Status::Ok();
 }

@@ -24,6 +24,10 @@ class SceneManager;
 // A value reads as nothing while what holds it does not exist.
 void AddGameValues(NamedValues& values, SceneManager& scenes);
 
+// Stands the local player in the middle of the placed room of that name (its Rooms.roomName), on its floor,
+// facing the heading in degrees clockwise from +z: a scripted tour's "visit" step.
+Status VisitRoom(SceneManager& scenes, std::string_view room, float heading);
+
 // Whether a script may name the value: one of the names above, where the field that "hub.", "loading." and
 // "component." name is declared by its component type in the registry. The reason when not.
 Status CheckGameValueName(std::string_view name, SceneManager& scenes, const ComponentRegistry& registry);

@@ -144,6 +144,12 @@ bool ScriptRunner::RunStep(const ScriptStep& step, int frame)
     }
     if (step.action == Action::Assert) {
         Assert(step);
+    } else if (step.action == Action::Visit) {
+        const Status visited =
+            visitRoom ? visitRoom(step.name, step.heading) : Status::Error("this game visits no rooms");
+        if (!visited) {
+            Fail("cannot visit " + step.name + ": " + visited.message());
+        }
     } else if (step.action == Action::Save) {
         SaveGame(step);
     } else if (step.action == Action::Quit) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,11 @@ public:
     ~ScriptRunner();
     ScriptRunner(const ScriptRunner&) = delete;
     ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // Stands the local player in the middle of a placed room, facing the heading; an error when it cannot.
+    using RoomVisitor = std::function<Status(std::string_view room, float heading)>;
+    // Where visit steps go; without one they fail.
+    void SetRoomVisitor(RoomVisitor visitor) { visitRoom = std::move(visitor); }
 
     void BeforeFrame();
 
@@ -67,6 +73,7 @@ private:
     std::optional<std::filesystem::path> pendingScreenshot;
     std::filesystem::file_time_type screenshotAskedAt;
     std::optional<int> exitStatus;
+    RoomVisitor visitRoom;
 };
 
 } // namespace facility

@@ -22,7 +22,7 @@ struct ActionForm {
     std::array<std::string_view, 4> fields;
 };
 
-constexpr std::array<ActionForm, 12> actionForms{{
+constexpr std::array<ActionForm, 13> actionForms{{
     {"press", Action::Press, {"key"}},
     {"release", Action::Release, {"key"}},
     {"axis", Action::Axis, {"axis", "value"}},
@@ -33,6 +33,7 @@ constexpr std::array<ActionForm, 12> actionForms{{
     {"waitValue", Action::WaitValue, {"value", "timeout", "?equals", "?tolerance"}},
     {"screenshot", Action::Screenshot, {"file"}},
     {"assert", Action::Assert, {"value", "equals", "?tolerance"}},
+    {"visit", Action::Visit, {"room", "?heading"}},
     {"save", Action::Save, {"name"}},
     {"quit", Action::Quit, {"?status"}},
 }};
@@ -182,6 +183,20 @@ private:
                 out.name = *name;
             }
             return ReadExpected(out);
+        case Action::Visit:
+            if (const auto room = Text("room"); !room) {
+                return room.status();
+            } else {
+                out.name = *room;
+            }
+            if (step.Has("heading")) {
+                const auto heading = Number("heading", 0.0F, 360.0F);
+                if (!heading) {
+                    return heading.status();
+                }
+                out.heading = *heading;
+            }
+            return Status::Ok();
         case Action::Quit:
             if (step.Has("status")) {
                 const auto status = Integer("status", 0, 255);

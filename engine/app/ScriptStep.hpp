@@ -22,6 +22,7 @@ struct ScriptStep {
         WaitValue,
         Screenshot,
         Assert,
+        Visit,
         Save,
         Quit
     };
@@ -33,7 +34,8 @@ struct ScriptStep {
     std::optional<float> time;
 
     KeyCode key = KeyCode::None; // press, release
-    // The axis, the value read, the log text waited for, the screenshot's file name or the saved game's name.
+    // The axis, the value read, the log text waited for, the screenshot's file name, the room visited or the saved
+    // game's name.
     std::string name;
     float axisValue = 0.0F; // axis; 0 lets the axis go
     Vector2 point{0.0F};    // tap, touch: screen pixels from the bottom left
@@ -42,6 +44,7 @@ struct ScriptStep {
     std::optional<NamedValues::Value> expected;
     float tolerance = 0.001F; // numbers and points
     int status = 0;           // quit
+    float heading = 0.0F;     // visit: degrees clockwise from +z seen from above
 
     [[nodiscard]] bool IsWait() const { return action == Action::WaitLog || action == Action::WaitValue; }
     [[nodiscard]] bool NeedsInput() const

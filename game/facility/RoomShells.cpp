@@ -10,17 +10,20 @@
 #include "game/facility/ForcedRoomTable.hpp"
 #include "game/facility/LevelExtrasContent.hpp"
 #include "game/facility/MapGrid.hpp"
+#include "game/facility/RoomDressing.hpp"
 #include "game/facility/SoundPlacements.hpp"
+#include "game/facility/TemplateJson.hpp"
 #include "game/machinery/RoomMachineryContent.hpp"
 
 namespace facility {
 
 namespace {
 
-constexpr float RoomWidth = 20.0F;
-constexpr float WallHeight = 6.0F;
-constexpr float WallThickness = 0.5F;
-constexpr float DoorwayWidth = 4.0F;
+using TemplateJson::Component;
+using TemplateJson::Number;
+using TemplateJson::Object;
+using TemplateJson::Vector;
+
 constexpr float SlabThickness = 0.2F;
 constexpr int ForcedCommonness = 10;
 constexpr int PlainCommonness = 50;
@@ -37,53 +40,6 @@ struct Box {
     Vector3 center;
     Vector3 size;
 };
-
-Json Rgb(double r, double g, double b)
-{
-    return Json::FromArray({Json::FromFloat(r), Json::FromFloat(g), Json::FromFloat(b), Json::FromFloat(1.0)});
-}
-
-// Concrete floors, pale walls and a darker ceiling, so the shell's edges read under one light.
-Json PieceColor(std::string_view name)
-{
-    if (name == "MeshFloor") {
-        return Rgb(0.36, 0.34, 0.31);
-    }
-    return name == "MeshCeiling" ? Rgb(0.5, 0.5, 0.52) : Rgb(0.72, 0.74, 0.7);
-}
-
-// Whole millimetres, so the files show 0.1 and not the nearest single-precision value.
-Json Number(float value) { return Json::FromFloat(std::round(static_cast<double>(value) * 1000.0) / 1000.0); }
-
-Json Vector(const Vector3& value) { return Json::FromArray({Number(value.x), Number(value.y), Number(value.z)}); }
-
-Json Component(std::string_view type, std::vector<std::pair<std::string, Json>> fields)
-{
-    if (fields.empty()) {
-        return Json::FromObject({{"type", Json::FromString(type)}});
-    }
-    return Json::FromObject({{"type", Json::FromString(type)}, {"fields", Json::FromObject(fields)}});
-}
-
-Json Object(const std::string& name, const std::string& tag, const Vector3& position, std::vector<Json> components = {},
-            std::vector<Json> children = {}, const Vector3& scale = Vector3(1.0F))
-{
-    std::vector<std::pair<std::string, Json>> members = {{"name", Json::FromString(name)}};
-    if (!tag.empty()) {
-        members.emplace_back("tag", Json::FromString(tag));
-    }
-    members.emplace_back("position", Vector(position));
-    if (scale != Vector3(1.0F)) {
-        members.emplace_back("scale", Vector(scale));
-    }
-    if (!components.empty()) {
-        members.emplace_back("components", Json::FromArray(components));
-    }
-    if (!children.empty()) {
-        members.emplace_back("children", Json::FromArray(children));
-    }
-    return Json::FromObject(members);
-}
 
 std::string SideName(const Vector3& direction)
 {
@@ -133,28 +89,19 @@ std::vector<Box> ShellBoxes(int shape)
     return boxes;
 }
 
-Json MeshObject(int shape)
+Json MeshObject(int shape, int zone)
 {
     std::vector<Json> pieces;
     for (const Box& box : ShellBoxes(shape)) {
-        // A unit cube scaled to the piece, drawn and solid.
+        // A unit cube scaled to the piece, drawn with its zone's surface and solid.
         pieces.push_back(
             Object(box.name, "", box.center,
                    {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
-                    Component("MeshRenderer", {{"color", PieceColor(box.name)}}), Component("BoxCollider", {})},
+                    Component("MeshRenderer", {{"material", Json::FromString(ZoneSurface(zone, box.name))}}),
+                    Component("BoxCollider", {})},
                    {}, box.size));
     }
     return Object("Mesh", "", Vector3(0.0F), {}, pieces);
-}
-
-// One ceiling lamp lights the whole room; it goes dark with the room when culling switches the room off.
-Json RoomLight()
-{
-    return Object("RoomLight", "", {0.0F, WallHeight - 0.5F, 0.0F},
-                  {Component("Light", {{"type", Json::FromString("Point")},
-                                       {"color", Rgb(1.0, 0.94, 0.82)},
-                                       {"intensity", Json::FromFloat(1.3)},
-                                       {"range", Json::FromFloat(17.0)}})});
 }
 
 // Heavy containment has doors of the second kind; the other zones of the first.
@@ -360,7 +307,11 @@ std::vector<RoomShellSpec> RoomShellSpecs()
 
 Json RoomShellTemplate(const RoomShellSpec& spec)
 {
-    std::vector<Json> children = {MeshObject(spec.Shape), RoomLight(), EntryVolume(spec)};
+    std::vector<Json> children = {MeshObject(spec.Shape, spec.zone[0]), EntryVolume(spec)};
+    // The lamps go dark with the room when culling switches the room off.
+    for (Json& dressing : RoomDressing(spec)) {
+        children.push_back(std::move(dressing));
+    }
     for (Json& doorway : Doorways(spec)) {
         children.push_back(std::move(doorway));
     }

@@ -11,6 +11,11 @@ namespace facility {
 
 // Where a room shell's doorways and door points lie, at angle 0: on the cell edge, on the floor.
 inline constexpr float DoorwayDistance = 10.25F;
+// A room shell's size: its floor's side, its walls' height and thickness, and the width of a doorway.
+inline constexpr float RoomWidth = 20.0F;
+inline constexpr float WallHeight = 6.0F;
+inline constexpr float WallThickness = 0.5F;
+inline constexpr float DoorwayWidth = 4.0F;
 // The name of the room placeholder template the generator places every room below.
 inline constexpr const char* RoomPlaceholderTemplate = "RoomPlaceholder";
 

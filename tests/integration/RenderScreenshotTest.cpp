@@ -12,6 +12,7 @@
 #include "engine/backends/sdl/SdlPlatformService.hpp"
 #include "engine/services/render/CameraMath.hpp"
 #include "engine/services/render/ImageCodec.hpp"
+#include "engine/services/render/RenderAssets.hpp"
 #include "engine/services/render/ShaderNames.hpp"
 #include "engine/services/ui/UiSystem.hpp"
 
@@ -229,6 +230,361 @@ TEST_F(Render_Screenshot, LitBoxTexturedQuadAndRenderTextureInFog)
     EXPECT_GT(fogged.g, lit.g);
     const Vector4 farBackground = PixelAt(*foggy, {0.0F, 3.5F, 6.0F});
     EXPECT_NEAR(farBackground.b, 77, 2) << "fog colours geometry, not the cleared background";
+}
+
+// A flat picture of one colour, for normal and specular maps.
+Image Flat(const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    Image image{name, 4, 4, {}};
+    for (int i = 0; i < 16; ++i) {
+        image.pixels.insert(image.pixels.end(), {r, g, b, 255});
+    }
+    return image;
+}
+
+// A white floor ten units square with its top at y = 0, seen from above and in front.
+class Render_Lighting : public Render_Screenshot {
+protected:
+    void SetUp() override
+    {
+        Render_Screenshot::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        RenderScene& scene = renderer.Scene();
+        box = *scene.CreateMesh(Box());
+        white = *scene.CreateMaterial(ShaderNames::diffuse);
+        scene.CreateRenderer({.worldMatrix = glm::scale(glm::translate(Matrix4(1.0F), Vector3(0.0F, -0.1F, 0.0F)),
+                                                        Vector3(10.0F, 0.2F, 10.0F)),
+                              .mesh = box,
+                              .materials = {white}});
+        scene.Settings().ambientLight = {0.1F, 0.1F, 0.1F, 1.0F};
+        camera = scene.CreateCamera({.worldMatrix = Place({0.0F, 6.0F, -6.0F}, Euler(45, 0, 0)),
+                                     .clearFlags = CameraClearFlags::SolidColor,
+                                     .backgroundColor = {0.0F, 0.0F, 0.0F, 1.0F}});
+    }
+
+    Image Frame(const char* file)
+    {
+        renderer.RequestScreenshot(testing::TempDir() + file);
+        renderer.Render();
+        Result<Image> frame = renderer.ReadFrame();
+        EXPECT_TRUE(frame.ok()) << frame.error();
+        return frame.ok() ? std::move(frame).value() : Image{};
+    }
+
+    float Red(const Image& frame, const Vector3& world) const { return PixelAt(frame, world).r; }
+
+    MeshId box;
+    MaterialId white;
+};
+
+TEST_F(Render_Lighting, ADirectionalAndASpotLightCastShadowsWhileTheQualityAllows)
+{
+    RenderScene& scene = renderer.Scene();
+    scene.CreateRenderer({.worldMatrix = Place({0.0F, 1.5F, 0.0F}), .mesh = box, .materials = {white}});
+    scene.CreateRenderer(
+        {.worldMatrix = Place({2.5F, 1.5F, 0.0F}, IdentityRotation(), 0.5F), .mesh = box, .materials = {white}});
+    const Vector3 sunDirection = glm::normalize(Vector3(0.3F, -1.0F, 0.2F));
+    const LightId sun = scene.CreateLight(
+        {.type = LightType::Directional, .direction = sunDirection, .intensity = 0.9F, .shadows = true});
+    scene.Settings().shadowDistance = 40.0F;
+    scene.Quality().qualityLevel = 2;
+
+    // The sun's shadow of the box falls 1.5 units along its direction below it.
+    const Vector3 underBox = Vector3(0.0F, 1.5F, 0.0F) + sunDirection * (1.5F / -sunDirection.y);
+    const Vector3 openFloor{-2.5F, 0.0F, -1.0F};
+    const Image sunny = Frame("lighting_sun.png");
+    EXPECT_GT(Red(sunny, openFloor), 200) << "the sun lights the open floor";
+    EXPECT_LT(Red(sunny, underBox), 70) << "the box's shadow";
+
+    scene.Settings().realtimeShadows = false;
+    EXPECT_GT(Red(Frame("lighting_sun_no_shadows.png"), underBox), 200) << "shadows switched off";
+    scene.Settings().realtimeShadows = true;
+    scene.Settings().shadowDistance = 0.0F;
+    EXPECT_GT(Red(Frame("lighting_sun_no_distance.png"), underBox), 200) << "a shadow distance of 0 draws none";
+    scene.Settings().shadowDistance = 40.0F;
+
+    // A spot light straight down over the small box: lit inside its cone, dark outside, the box's shadow below it.
+    scene.FindLight(sun)->enabled = false;
+    scene.CreateLight({.type = LightType::Spot,
+                       .position = {2.5F, 3.0F, 0.0F},
+                       .direction = {0.0F, -1.0F, 0.0F},
+                       .intensity = 1.5F,
+                       .range = 8.0F,
+                       .spotAngle = 40.0F,
+                       .shadows = true});
+    const Vector3 inCone{2.5F, 0.0F, 0.75F};
+    const Vector3 outOfCone{4.2F, 0.0F, 0.0F};
+    const Vector3 underSmallBox{2.5F, 0.0F, 0.0F};
+    const Image spot = Frame("lighting_spot.png");
+    EXPECT_GT(Red(spot, inCone), 150) << "inside the cone";
+    EXPECT_LT(Red(spot, outOfCone), 40) << "outside the cone only ambient light";
+    EXPECT_LT(Red(spot, underSmallBox), 70) << "the spot light's shadow";
+
+    scene.Quality().qualityLevel = 1;
+    EXPECT_GT(Red(Frame("lighting_spot_level1.png"), underSmallBox), 150) << "level 1 casts no spot shadows";
+}
+
+TEST_F(Render_Lighting, EightLightsReachOneDrawAndTheLowestLevelTakesFour)
+{
+    RenderScene& scene = renderer.Scene();
+    // Eight dim lamps in a ring over the middle of the floor, each adding about a tenth.
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * glm::two_pi<float>() / 8.0F;
+        scene.CreateLight(
+            {.position = {std::cos(angle) * 0.5F, 1.0F, std::sin(angle) * 0.5F}, .intensity = 0.12F, .range = 40.0F});
+    }
+    scene.Settings().ambientLight = {0.0F, 0.0F, 0.0F, 1.0F};
+    scene.Quality().qualityLevel = 4;
+    const float all = Red(Frame("lighting_eight.png"), Vector3(0.0F));
+    scene.Quality().qualityLevel = 0;
+    const float four = Red(Frame("lighting_four.png"), Vector3(0.0F));
+    EXPECT_GT(all, 200);
+    EXPECT_NEAR(four, all * 0.5F, 20.0F) << "half the lamps";
+}
+
+TEST_F(Render_Lighting, NormalAndSpecularMapsShapeTheLight)
+{
+    RenderScene& scene = renderer.Scene();
+    const MeshId quad = *scene.CreateMesh(Quad());
+    scene.FindCamera(camera)->worldMatrix = Place({0.0F, 1.0F, -4.0F});
+    // Light from the right, grazing quads that face the camera.
+    scene.CreateLight({.type = LightType::Directional, .direction = glm::normalize(Vector3(-0.95F, 0.0F, 0.31F))});
+    const TextureId towardRight = *scene.CreateTexture(Flat("right", 217, 128, 217));
+    const TextureId towardLeft = *scene.CreateTexture(Flat("left", 38, 128, 217));
+    struct Case {
+        const char* name;
+        Vector3 at;
+        TextureId normalMap;
+    };
+    const Case cases[] = {{"flat", {0.0F, 1.0F, 0.0F}, {}},
+                          {"turned toward the light", {1.2F, 1.0F, 0.0F}, towardRight},
+                          {"turned away", {-1.2F, 1.0F, 0.0F}, towardLeft}};
+    for (const Case& c : cases) {
+        const MaterialId material = *scene.CreateMaterial(ShaderNames::diffuse);
+        if (c.normalMap) {
+            scene.FindMaterial(material)->SetTexture(normalMapProperty, {c.normalMap, {}});
+        }
+        scene.CreateRenderer({.worldMatrix = Place(c.at), .mesh = quad, .materials = {material}});
+    }
+    const Image bumped = Frame("lighting_normal_maps.png");
+    const float flat = Red(bumped, cases[0].at);
+    EXPECT_NEAR(flat, 255 * 0.41F, 12) << cases[0].name;
+    EXPECT_GT(Red(bumped, cases[1].at), flat + 80) << cases[1].name;
+    EXPECT_LT(Red(bumped, cases[2].at), 40) << cases[2].name;
+
+    // A highlight where the light's reflection meets the eye, only where the specular map lets it.
+    scene.FindCamera(camera)->worldMatrix = Place({0.0F, 1.0F, -4.0F});
+    scene.CreateLight({.position = {0.0F, 1.0F, -1.0F}, .range = 10.0F});
+    const MaterialId shiny = *scene.CreateMaterial(ShaderNames::standard);
+    scene.FindMaterial(shiny)->color = {0.2F, 0.2F, 0.2F, 1.0F};
+    scene.FindMaterial(shiny)->SetFloat(specularProperty, 1.0F);
+    scene.FindMaterial(shiny)->SetFloat(glossinessProperty, 0.3F);
+    const MaterialId masked = scene.CopyMaterial(shiny);
+    scene.FindMaterial(masked)->SetTexture(specularMapProperty, {*scene.CreateTexture(Flat("matte", 0, 0, 0)), {}});
+    const Vector3 shinyAt{-0.6F, 1.0F, -0.5F};
+    const Vector3 maskedAt{0.6F, 1.0F, -0.5F};
+    scene.CreateRenderer({.worldMatrix = Place(shinyAt, IdentityRotation(), 1.0F), .mesh = quad, .materials = {shiny}});
+    scene.CreateRenderer(
+        {.worldMatrix = Place(maskedAt, IdentityRotation(), 1.0F), .mesh = quad, .materials = {masked}});
+    const Image glossy = Frame("lighting_specular.png");
+    EXPECT_GT(Red(glossy, shinyAt + Vector3(0.3F, 0.0F, 0.0F)), Red(glossy, maskedAt - Vector3(0.3F, 0.0F, 0.0F)) + 40)
+        << "the specular map masks the highlight";
+}
+
+TEST_F(Render_Lighting, AFadeOfASharedMaterialAssetDarkensExactlyItsSharers)
+{
+    RenderScene& scene = renderer.Scene();
+    RenderAssets assets(scene, "data");
+    const MaterialId floor = assets.NamedMaterial("lcz_floor");
+    ASSERT_EQ(assets.NamedMaterial("lcz_floor"), floor) << "every user of the name shares one material";
+    const MaterialId wall = assets.NamedMaterial("lcz_wall");
+    ASSERT_NE(wall, floor);
+    EXPECT_EQ(scene.FindMaterial(floor)->shader, ShaderNames::standard) << "read from its content file";
+    const MeshId quad = *scene.CreateMesh(Quad());
+    scene.FindCamera(camera)->worldMatrix = Place({0.0F, 1.0F, -4.0F});
+    scene.CreateLight({.type = LightType::Directional, .direction = {0.0F, 0.0F, 1.0F}});
+    const Vector3 places[] = {{-1.2F, 1.0F, 0.0F}, {0.0F, 1.0F, 0.0F}, {1.2F, 1.0F, 0.0F}};
+    const MaterialId users[] = {floor, wall, floor};
+    for (int i = 0; i < 3; ++i) {
+        scene.CreateRenderer({.worldMatrix = Place(places[i]), .mesh = quad, .materials = {users[i]}});
+    }
+    const Image lit = Frame("material_before_fade.png");
+    scene.FindMaterial(floor)->color = {0.2F, 0.2F, 0.2F, 1.0F};
+    const Image faded = Frame("material_after_fade.png");
+    for (int i = 0; i < 3; ++i) {
+        const Vector4 before = PixelAt(lit, places[i]);
+        const Vector4 after = PixelAt(faded, places[i]);
+        if (users[i] == floor) {
+            EXPECT_LT(after.g, before.g * 0.4F) << "a sharer of the faded material, quad " << i;
+        } else {
+            EXPECT_NEAR(after.g, before.g, 2.0F) << "the wall shares nothing with the floor";
+        }
+    }
+}
+
+TEST_F(Render_Lighting, TransparentAndAdditiveMaterialsBlendWithWhatIsBehind)
+{
+    RenderScene& scene = renderer.Scene();
+    const MeshId quad = *scene.CreateMesh(Quad());
+    scene.FindCamera(camera)->worldMatrix = Place({0.0F, 1.0F, -4.0F});
+    scene.FindCamera(camera)->backgroundColor = {0.5F, 0.5F, 0.5F, 1.0F};
+    struct Case {
+        const char* name;
+        BlendMode blend;
+        Color color;
+        Vector3 at;
+        Vector4 expected;
+    };
+    const Case cases[] = {
+        {"half see-through red",
+         BlendMode::Transparent,
+         {1.0F, 0.0F, 0.0F, 0.5F},
+         {-0.8F, 1.6F, 0.0F},
+         {191, 64, 64, 0}},
+        {"added green", BlendMode::Additive, {0.0F, 0.25F, 0.0F, 1.0F}, {0.8F, 1.6F, 0.0F}, {128, 191, 128, 0}},
+    };
+    for (const Case& c : cases) {
+        const MaterialId material = *scene.CreateMaterial(ShaderNames::unlitColor);
+        scene.FindMaterial(material)->blend = c.blend;
+        scene.FindMaterial(material)->color = c.color;
+        scene.CreateRenderer({.worldMatrix = Place(c.at), .mesh = quad, .materials = {material}});
+    }
+    // A see-through quad in front of an opaque one and another behind it: drawn farthest first, so the near one
+    // tints what the far ones left.
+    const MaterialId blue = *scene.CreateMaterial(ShaderNames::unlitColor);
+    scene.FindMaterial(blue)->color = {0.0F, 0.0F, 1.0F, 0.5F};
+    scene.FindMaterial(blue)->blend = BlendMode::Transparent;
+    const MaterialId yellow = scene.CopyMaterial(blue);
+    scene.FindMaterial(yellow)->color = {1.0F, 1.0F, 0.0F, 0.5F};
+    scene.CreateRenderer({.worldMatrix = Place({0.0F, 0.4F, -1.0F}), .mesh = quad, .materials = {blue}});
+    scene.CreateRenderer({.worldMatrix = Place({0.0F, 0.4F, 1.0F}), .mesh = quad, .materials = {yellow}});
+    const Image frame = Frame("blending.png");
+    for (const Case& c : cases) {
+        const Vector4 seen = PixelAt(frame, c.at);
+        EXPECT_NEAR(seen.r, c.expected.r, 4) << c.name;
+        EXPECT_NEAR(seen.g, c.expected.g, 4) << c.name;
+        EXPECT_NEAR(seen.b, c.expected.b, 4) << c.name;
+    }
+    // The floor in a tenth of light (26), then yellow over it at half (140, 140, 13), then blue over that at half.
+    const Vector4 layered = PixelAt(frame, {0.0F, 0.4F, -1.0F});
+    EXPECT_NEAR(layered.r, 70, 4);
+    EXPECT_NEAR(layered.b, 134, 4) << "the near blue went on last";
+}
+
+TEST_F(Render_Lighting, ALightMapLightsThroughTheSecondUvSet)
+{
+    RenderScene& scene = renderer.Scene();
+    scene.Settings().ambientLight = {0.0F, 0.0F, 0.0F, 1.0F};
+    MeshData mesh = Quad();
+    // The second uv set reads the light map's right half on every corner: bright there, dark on the left.
+    mesh.uv2.assign(mesh.vertices.size(), Vector2(0.75F, 0.5F));
+    const MeshId quad = *scene.CreateMesh(mesh);
+    Image halves{"halves", 4, 1, {}};
+    for (int x = 0; x < 4; ++x) {
+        const std::uint8_t level = x < 2 ? 0 : 160;
+        halves.pixels.insert(halves.pixels.end(), {level, level, level, 255});
+    }
+    const MaterialId baked = *scene.CreateMaterial(ShaderNames::diffuse);
+    scene.FindMaterial(baked)->SetTexture(lightMapProperty, {*scene.CreateTexture(halves), {}});
+    const MaterialId plain = *scene.CreateMaterial(ShaderNames::diffuse);
+    scene.FindCamera(camera)->worldMatrix = Place({0.0F, 1.0F, -4.0F});
+    scene.CreateRenderer({.worldMatrix = Place({-0.7F, 1.0F, 0.0F}), .mesh = quad, .materials = {baked}});
+    scene.CreateRenderer({.worldMatrix = Place({0.7F, 1.0F, 0.0F}), .mesh = quad, .materials = {plain}});
+    const Image frame = Frame("light_map.png");
+    EXPECT_NEAR(Red(frame, {-0.7F, 1.0F, 0.0F}), 160, 6) << "lit by its light map alone";
+    EXPECT_LT(Red(frame, {0.7F, 1.0F, 0.0F}), 5) << "no light map, no light";
+}
+
+TEST_F(Render_Lighting, ASkyPictureBehindTheSceneAndFlaresHiddenByWhatStandsInFront)
+{
+    RenderScene& scene = renderer.Scene();
+    // Red below the horizon, blue above.
+    Image sky{"sky", 8, 4, {}};
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool above = y >= 2;
+            sky.pixels.insert(sky.pixels.end(), {static_cast<std::uint8_t>(above ? 0 : 200), 0,
+                                                 static_cast<std::uint8_t>(above ? 200 : 0), 255});
+        }
+    }
+    scene.Settings().skyTexture = *scene.CreateTexture(sky);
+    scene.Settings().skyColor = {1.0F, 1.0F, 1.0F, 1.0F};
+    CameraState& view = *scene.FindCamera(camera);
+    view.worldMatrix = Place({0.0F, 20.0F, -4.0F});
+    view.clearFlags = CameraClearFlags::Skybox;
+    const Image open = Frame("sky.png");
+    const Vector4 up = PixelAt(open, {0.0F, 23.0F, 6.0F});
+    const Vector4 down = PixelAt(open, {0.0F, 17.0F, 6.0F});
+    EXPECT_GT(up.b, 150);
+    EXPECT_LT(up.r, 30);
+    EXPECT_GT(down.r, 150) << "below the horizon";
+
+    // A flare behind a wall is not drawn; with the wall gone it is.
+    view.worldMatrix = Place({0.0F, 1.0F, -4.0F});
+    view.clearFlags = CameraClearFlags::SolidColor;
+    const Vector3 flareAt{0.0F, 1.0F, 3.0F};
+    scene.CreateLensFlare({.position = flareAt, .color = {1.0F, 0.8F, 0.2F, 1.0F}});
+    const RendererId wall = scene.CreateRenderer(
+        {.worldMatrix = glm::scale(glm::translate(Matrix4(1.0F), Vector3(0.0F, 1.0F, 1.5F)), Vector3(3.0F, 3.0F, 0.2F)),
+         .mesh = box,
+         .materials = {white}});
+    const float hidden = Red(Frame("flare_behind_wall.png"), flareAt);
+    scene.FindRenderer(wall)->enabled = false;
+    const float shown = Red(Frame("flare_in_view.png"), flareAt);
+    EXPECT_LT(hidden, 40) << "the wall is dark and the flare behind it";
+    EXPECT_GT(shown, 200);
+}
+
+TEST_F(Render_Lighting, AParticleSystemDrawsItsBillboardsInOneDraw)
+{
+    RenderScene& scene = renderer.Scene();
+    scene.FindCamera(camera)->worldMatrix = Place({0.0F, 1.0F, -4.0F});
+    renderer.Render();
+    const int without = renderer.DrawCallsLastFrame();
+    const Vector3 puffs[] = {{-1.0F, 1.2F, 0.0F}, {0.0F, 1.6F, 0.0F}, {1.0F, 1.2F, 0.0F}};
+    ParticleSystemState system{.bounds = Bounds(Vector3(0.0F, 1.4F, 0.0F), Vector3(3.0F, 1.5F, 1.0F))};
+    for (const Vector3& at : puffs) {
+        system.particles.push_back({.position = at, .size = 0.6F, .color = {0.2F, 0.9F, 1.0F, 1.0F}});
+    }
+    scene.CreateParticleSystem(system);
+    const Image frame = Frame("particles.png");
+    EXPECT_EQ(renderer.DrawCallsLastFrame(), without + 1) << "one instanced draw for the system";
+    for (const Vector3& at : puffs) {
+        EXPECT_GT(PixelAt(frame, at).b, 200) << "a puff at " << at.x;
+    }
+    EXPECT_LT(PixelAt(frame, {-0.5F, 2.3F, 0.0F}).b, 20) << "nothing between and above them";
+}
+
+TEST_F(Render_Lighting, RenderScaleAndAntiAliasingKeepThePictureWhereItWas)
+{
+    RenderScene& scene = renderer.Scene();
+    scene.FindCamera(camera)->worldMatrix = Place({0.0F, 1.0F, -4.0F});
+    scene.CreateLight({.type = LightType::Directional, .direction = {0.0F, 0.0F, 1.0F}});
+    const Vector3 boxAt{0.0F, 1.0F, 0.0F};
+    scene.CreateRenderer({.worldMatrix = Place(boxAt, Euler(0, 0, 30), 1.4F), .mesh = box, .materials = {white}});
+    // Pixels between the floor in a tenth of light (26) and the lit box (255): the soft edges anti-aliasing draws.
+    const auto softPixels = [](const Image& frame) {
+        int soft = 0;
+        for (std::size_t i = 0; i < frame.pixels.size(); i += 4) {
+            soft += frame.pixels[i] > 40 && frame.pixels[i] < 215 ? 1 : 0;
+        }
+        return soft;
+    };
+    const Image sharp = Frame("scale_full.png");
+    scene.Quality().antiAliasing = 4;
+    const Image smooth = Frame("scale_msaa.png");
+    EXPECT_GT(softPixels(smooth), softPixels(sharp) + 20) << "multisampled edges";
+    scene.Quality().antiAliasing = 0;
+    scene.Quality().renderScale = 0.5F;
+    const Image half = Frame("scale_half.png");
+    EXPECT_EQ(half.width, sharp.width) << "drawn smaller, shown on the whole screen";
+    EXPECT_GT(PixelAt(half, boxAt).r, 200) << "the box is where it was";
+    EXPECT_LT(PixelAt(half, {-2.5F, 2.5F, 6.0F}).r, 5) << "and the background round it";
+    scene.Quality().renderScale = 1.0F;
+    scene.Quality().qualityLevel = 0;
+    EXPECT_GT(PixelAt(Frame("scale_lowest_level.png"), boxAt).r, 200) << "the lowest level draws at a lower scale";
 }
 
 TEST_F(Render_Screenshot, BrightnessSpritesFlaresAndMotionBlur)

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/backends/gles3/GlShaderSources.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/render/CameraMath.hpp"
 #include "engine/services/render/ImageCodec.hpp"
+#include "engine/services/render/LightSelection.hpp"
+#include "engine/services/render/QualityProfile.hpp"
 #include "engine/services/render/ShaderNames.hpp"
 
 namespace facility {
@@ -18,13 +21,40 @@ namespace facility {
 namespace {
 
 constexpr int floatsPerSpriteVertex = 10;
+// Texture units of a lit draw.
+constexpr int mainTextureUnit = 0;
+constexpr int normalMapUnit = 1;
+constexpr int specularMapUnit = 2;
+constexpr int lightMapUnit = 3;
+constexpr int shadowAtlasUnit = 4;
+// How far behind the visible shadow area a directional light still finds casters.
+constexpr float shadowCasterReach = 60.0F;
+constexpr float defaultStandardSpecular = 0.3F;
+constexpr float defaultGlossiness = 0.5F;
+static_assert(1 + QualityProfile::mostSpotShadows <= GlShaderSources::maxShadows, "the shadow map holds every slot");
 
 void SetMatrix(GlProgram& program, const char* name, const Matrix4& matrix)
 {
     glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(matrix));
 }
 
-bool IsTransparent(const Material& material) { return material.shader == ShaderNames::sprite; }
+bool IsTransparent(const Material& material)
+{
+    return material.shader == ShaderNames::sprite || material.blend != BlendMode::Opaque;
+}
+
+void SetBlendFor(const Material& material)
+{
+    if (material.blend == BlendMode::Additive) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+constexpr int floatsPerParticle = 8;
+constexpr float flareDepthLead = 0.3F;
+constexpr float lowestRenderScale = 0.25F;
 
 void SetOpaqueState()
 {
@@ -98,6 +128,59 @@ Gles3RenderService::~Gles3RenderService()
     glDeleteSamplers(1, &clampSampler);
     glDeleteVertexArrays(1, &overlayArray);
     glDeleteBuffers(1, &overlayBuffer);
+    glDeleteFramebuffers(1, &shadowFramebuffer);
+    glDeleteTextures(1, &shadowTexture);
+    glDeleteVertexArrays(1, &particleArray);
+    glDeleteBuffers(1, &particleCorners);
+    glDeleteBuffers(1, &particleInstances);
+    sceneTarget.Release();
+}
+
+bool Gles3RenderService::SceneTarget::Ensure(int targetWidth, int targetHeight, int targetSamples)
+{
+    if (framebuffer != 0 && width == targetWidth && height == targetHeight && samples == targetSamples) {
+        return true;
+    }
+    Release();
+    const auto storage = [&](std::uint32_t& buffer, GLenum format, int count) {
+        glGenRenderbuffers(1, &buffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, targetWidth, targetHeight);
+    };
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    storage(colorBuffer, GL_RGBA8, targetSamples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+    storage(depthBuffer, GL_DEPTH_COMPONENT24, targetSamples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (targetSamples > 0) {
+        // A multisampled picture is resolved at its own size before it is stretched onto the screen.
+        glGenFramebuffers(1, &resolveFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
+        storage(resolveBuffer, GL_RGBA8, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveBuffer);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width = targetWidth;
+    height = targetHeight;
+    samples = targetSamples;
+    if (!complete) {
+        Release();
+    }
+    return complete;
+}
+
+void Gles3RenderService::SceneTarget::Release()
+{
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteFramebuffers(1, &resolveFramebuffer);
+    glDeleteRenderbuffers(1, &colorBuffer);
+    glDeleteRenderbuffers(1, &depthBuffer);
+    glDeleteRenderbuffers(1, &resolveBuffer);
+    *this = {};
 }
 
 Status Gles3RenderService::Start()
@@ -122,10 +205,15 @@ Status Gles3RenderService::Start()
     Result<GlProgram> copy =
         GlProgram::Build(ShaderNames::brightness, GlShaderSources::ScreenVertex(), GlShaderSources::CopyFragment());
     Result<GlProgram> flare =
-        GlProgram::Build("flare", GlShaderSources::ScreenVertex(), GlShaderSources::FlareFragment());
+        GlProgram::Build("flare", GlShaderSources::FlareVertex(), GlShaderSources::FlareFragment());
     Result<GlProgram> overlay =
         GlProgram::Build("overlay", GlShaderSources::OverlayVertex(), GlShaderSources::OverlayFragment());
-    for (const Result<GlProgram>* built : {&copy, &flare, &overlay}) {
+    Result<GlProgram> shadow =
+        GlProgram::Build("shadow", GlShaderSources::ShadowVertex(), GlShaderSources::ShadowFragment());
+    Result<GlProgram> sky = GlProgram::Build("sky", GlShaderSources::SkyVertex(), GlShaderSources::SkyFragment());
+    Result<GlProgram> particles =
+        GlProgram::Build("particles", GlShaderSources::ParticleVertex(), GlShaderSources::ParticleFragment());
+    for (const Result<GlProgram>* built : {&copy, &flare, &overlay, &shadow, &sky, &particles}) {
         if (!*built) {
             return built->status();
         }
@@ -133,6 +221,23 @@ Status Gles3RenderService::Start()
     copyProgram = std::move(copy).value();
     flareProgram = std::move(flare).value();
     overlayProgram = std::move(overlay).value();
+    shadowProgram = std::move(shadow).value();
+    skyProgram = std::move(sky).value();
+    particleProgram = std::move(particles).value();
+    particleArray = MakeVertexArray(
+        particleCorners, {-0.5F, -0.5F, 0.5F, -0.5F, 0.5F, 0.5F, -0.5F, -0.5F, 0.5F, 0.5F, -0.5F, 0.5F}, false, {2});
+    // Each particle's position and size, then its colour, step once per square.
+    glBindVertexArray(particleArray);
+    glGenBuffers(1, &particleInstances);
+    glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+    constexpr GLsizei particleStride = floatsPerParticle * sizeof(float);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, particleStride, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
     overlayArray = MakeVertexArray(overlayBuffer, {}, true, {2, 2, 4});
     resources.Start();
     screenQuadArray = MakeVertexArray(screenQuadBuffer, {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1}, false, {2});
@@ -143,6 +248,10 @@ Status Gles3RenderService::Start()
     glSamplerParameteri(clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Lit shaders always sample a shadow map, so there is a small empty one before any light casts.
+    if (!EnsureShadowAtlas(16)) {
+        return Status::Error("the renderer cannot make a shadow map");
+    }
     started = true;
     Log::Info(std::string("Renderer: ") + version + " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return Status::Ok();
@@ -171,9 +280,12 @@ void Gles3RenderService::Render()
         glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    frameTarget = PrepareSceneTarget();
     for (const CameraId camera : cameras) {
         DrawCamera(camera);
     }
+    PresentSceneTarget();
+    frameTarget = nullptr;
     scene.CompleteRenderPhase(cameras);
     DrawOverlay();
     TakeScreenshots();
@@ -199,23 +311,87 @@ void Gles3RenderService::ReleaseHistory(CameraId id)
     histories.erase(found);
 }
 
+float Gles3RenderService::SceneScale() const
+{
+    const QualitySettings& quality = const_cast<RenderScene&>(scene).Quality();
+    const float scale = std::clamp(quality.renderScale, lowestRenderScale, 1.0F) *
+                        QualityProfile::ForLevel(quality.qualityLevel).renderScale;
+    return std::clamp(scale, lowestRenderScale, 1.0F);
+}
+
+Gles3RenderService::SceneTarget* Gles3RenderService::PrepareSceneTarget()
+{
+    const float scale = SceneScale();
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::clamp(scene.Quality().antiAliasing, 0, static_cast<int>(most));
+    if (scale >= 1.0F && samples <= 1) {
+        sceneTarget.Release();
+        return nullptr;
+    }
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(scene.ScreenWidth()) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(scene.ScreenHeight()) * scale)));
+    if (!sceneTarget.Ensure(width, height, samples > 1 ? samples : 0)) {
+        Log::Warning("Renderer: no off-screen target of " + std::to_string(width) + "x" + std::to_string(height) +
+                     "; drawing on the screen");
+        return nullptr;
+    }
+    return &sceneTarget;
+}
+
+void Gles3RenderService::PresentSceneTarget()
+{
+    if (frameTarget == nullptr) {
+        return;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    std::uint32_t source = frameTarget->framebuffer;
+    if (frameTarget->resolveFramebuffer != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget->resolveFramebuffer);
+        glBlitFramebuffer(0, 0, frameTarget->width, frameTarget->height, 0, 0, frameTarget->width, frameTarget->height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = frameTarget->resolveFramebuffer;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frameTarget->width, frameTarget->height, 0, 0, scene.ScreenWidth(), scene.ScreenHeight(),
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++drawCalls;
+}
+
 void Gles3RenderService::DrawCamera(CameraId id)
 {
     const CameraState& camera = *scene.FindCamera(id);
     std::uint32_t finalFramebuffer = 0;
+    Rect rect = scene.CameraPixelRect(id);
     if (!camera.targetTexture.IsEmpty()) {
         const GlTarget* target = resources.Target(scene, camera.targetTexture);
         if (target == nullptr) {
             return;
         }
         finalFramebuffer = target->framebuffer;
+    } else if (frameTarget != nullptr) {
+        finalFramebuffer = frameTarget->framebuffer;
+        const float scaleX = static_cast<float>(frameTarget->width) / static_cast<float>(scene.ScreenWidth());
+        const float scaleY = static_cast<float>(frameTarget->height) / static_cast<float>(scene.ScreenHeight());
+        rect = {rect.x * scaleX, rect.y * scaleY, rect.width * scaleX, rect.height * scaleY};
     }
-    const Rect rect = scene.CameraPixelRect(id);
     const auto width = static_cast<int>(rect.width);
     const auto height = static_cast<int>(rect.height);
     if (width < 1 || height < 1) {
         return;
     }
+    CameraPass pass;
+    pass.view = ViewMatrix(camera.worldMatrix);
+    pass.projection =
+        ProjectionMatrix(camera.fieldOfView, rect.width / rect.height, camera.nearClipPlane, camera.farClipPlane);
+    pass.frustum = CalculateFrustumPlanes(pass.projection * pass.view);
+    pass.position = Vector3(camera.worldMatrix[3]);
+    CollectLights();
+    RenderShadows(pass, camera);
+
     const bool postEffects = camera.brightness.enabled || camera.motionBlur.enabled;
     if (!postEffects) {
         ReleaseHistory(id);
@@ -235,13 +411,9 @@ void Gles3RenderService::DrawCamera(CameraId id)
     }
     glEnable(GL_SCISSOR_TEST);
     Clear(camera);
-
-    CameraPass pass;
-    pass.view = ViewMatrix(camera.worldMatrix);
-    pass.projection =
-        ProjectionMatrix(camera.fieldOfView, rect.width / rect.height, camera.nearClipPlane, camera.farClipPlane);
-    pass.frustum = CalculateFrustumPlanes(pass.projection * pass.view);
-    pass.position = Vector3(camera.worldMatrix[3]);
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        DrawSky(pass);
+    }
     DrawRenderers(pass);
     DrawFlares(pass, camera);
     if (history != nullptr) {
@@ -274,7 +446,7 @@ void Gles3RenderService::Clear(const CameraState& camera)
     }
 }
 
-void Gles3RenderService::DrawRenderers(const CameraPass& pass)
+void Gles3RenderService::CollectLights()
 {
     frameLights.clear();
     scene.ForEachLight([this](LightId, const LightState& light) {
@@ -282,6 +454,150 @@ void Gles3RenderService::DrawRenderers(const CameraPass& pass)
             frameLights.push_back(light);
         }
     });
+    frameShadowSlots.assign(frameLights.size(), -1);
+    shadowSlots.clear();
+}
+
+bool Gles3RenderService::EnsureShadowAtlas(int size)
+{
+    if (size == shadowAtlasSize) {
+        return true;
+    }
+    if (shadowTexture == 0) {
+        glGenTextures(1, &shadowTexture);
+        glGenFramebuffers(1, &shadowFramebuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowAtlasSize = complete ? size : 0;
+    return complete;
+}
+
+void Gles3RenderService::RenderShadows(const CameraPass& pass, const CameraState& camera)
+{
+    const SceneSettings& settings = scene.Settings();
+    const QualityProfile profile = QualityProfile::ForLevel(scene.Quality().qualityLevel);
+    const float distance = std::min(settings.shadowDistance, camera.farClipPlane);
+    if (!settings.realtimeShadows || distance <= 0.0F || profile.shadowResolution <= 0) {
+        return;
+    }
+    // The directional light first, then the spot lights whose reach comes nearest the camera.
+    int directional = -1;
+    std::vector<std::pair<float, std::size_t>> spots;
+    for (std::size_t i = 0; i < frameLights.size(); ++i) {
+        const LightState& light = frameLights[i];
+        if (!light.shadows) {
+            continue;
+        }
+        if (light.type == LightType::Directional && profile.directionalShadows && directional < 0) {
+            directional = static_cast<int>(i);
+        }
+        const float gap = glm::distance(light.position, pass.position) - light.range;
+        if (light.type == LightType::Spot && gap < distance) {
+            spots.emplace_back(gap, i);
+        }
+    }
+    std::stable_sort(spots.begin(), spots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    spots.resize(std::min(spots.size(), static_cast<std::size_t>(profile.maxSpotShadows)));
+    if (directional < 0 && spots.empty()) {
+        return;
+    }
+    if (!EnsureShadowAtlas(profile.shadowResolution * 2)) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, shadowAtlasSize, shadowAtlasSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    // Both faces cast: the room shells are boxes seen from inside and quads have one side.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0F, 4.0F);
+    glUseProgram(shadowProgram.Id());
+    if (directional >= 0) {
+        const LightState& light = frameLights[static_cast<std::size_t>(directional)];
+        const Vector3 forward = glm::normalize(Vector3(camera.worldMatrix[2]));
+        const float radius = distance * 0.5F;
+        const Vector3 centre = pass.position + forward * radius;
+        const Vector3 direction = glm::normalize(light.direction);
+        const Vector3 up = std::abs(direction.y) > 0.99F ? Vector3(0.0F, 0.0F, 1.0F) : Vector3(0.0F, 1.0F, 0.0F);
+        const Matrix4 view = glm::lookAtLH(centre - direction * (radius + shadowCasterReach), centre, up);
+        const Matrix4 projection =
+            glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0F, 2.0F * radius + shadowCasterReach);
+        RenderShadowSlot(static_cast<std::size_t>(directional), projection * view);
+    }
+    for (const auto& [gap, index] : spots) {
+        const LightState& light = frameLights[index];
+        const Vector3 direction = glm::normalize(light.direction);
+        const Vector3 up = std::abs(direction.y) > 0.99F ? Vector3(0.0F, 0.0F, 1.0F) : Vector3(0.0F, 1.0F, 0.0F);
+        const Matrix4 view = glm::lookAtLH(light.position, light.position + direction, up);
+        const float angle = glm::radians(std::clamp(light.spotAngle, 1.0F, 170.0F));
+        const Matrix4 projection = glm::perspectiveLH_NO(angle, 1.0F, 0.05F, std::max(light.range, 0.1F));
+        RenderShadowSlot(index, projection * view);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    SetOpaqueState();
+}
+
+void Gles3RenderService::RenderShadowSlot(std::size_t light, const Matrix4& lightViewProjection)
+{
+    const int slot = static_cast<int>(shadowSlots.size());
+    const int tile = shadowAtlasSize / 2;
+    const int tileX = slot % 2;
+    const int tileY = slot / 2;
+    glViewport(tileX * tile, tileY * tile, tile, tile);
+    SetMatrix(shadowProgram, "u_lightViewProjection", lightViewProjection);
+    const FrustumPlanes frustum = CalculateFrustumPlanes(lightViewProjection);
+    scene.ForEachRenderer([&](RendererId id, const RendererState& renderer) {
+        if (!renderer.enabled || renderer.mesh.IsEmpty() || !renderer.sprite.IsEmpty()) {
+            return;
+        }
+        const Material* first = renderer.materials.empty() ? nullptr : scene.FindMaterial(renderer.materials.front());
+        if (first == nullptr || IsTransparent(*first) || !TestPlanesAABB(frustum, scene.WorldBounds(id))) {
+            return;
+        }
+        const GlMesh* mesh = resources.Mesh(scene, renderer.mesh);
+        if (mesh == nullptr || mesh->subMeshes.empty()) {
+            return;
+        }
+        const GlMesh::Range& last = mesh->subMeshes.back();
+        SetMatrix(shadowProgram, "u_model", renderer.worldMatrix);
+        glBindVertexArray(mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, last.first + last.count, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
+    });
+    // Clip space to the tile's square of the atlas, depth to [0, 1].
+    const float scale = 1.0F / 2.0F;
+    const Vector3 offset{static_cast<float>(tileX) * scale, static_cast<float>(tileY) * scale, 0.0F};
+    Matrix4 toAtlas = glm::translate(Matrix4(1.0F), offset) * glm::scale(Matrix4(1.0F), Vector3(scale, scale, 1.0F));
+    toAtlas = toAtlas * glm::translate(Matrix4(1.0F), Vector3(0.5F)) * glm::scale(Matrix4(1.0F), Vector3(0.5F));
+    const float texel = 1.0F / static_cast<float>(shadowAtlasSize);
+    shadowSlots.push_back({toAtlas * lightViewProjection, Vector4(offset.x + texel, offset.y + texel,
+                                                                  offset.x + scale - texel, offset.y + scale - texel)});
+    frameShadowSlots[light] = slot;
+}
+
+void Gles3RenderService::DrawRenderers(const CameraPass& pass)
+{
     sprites.clear();
     SetOpaqueState();
     scene.ForEachRenderer([&](RendererId id, const RendererState& renderer) {
@@ -312,7 +628,81 @@ void Gles3RenderService::DrawRenderers(const CameraPass& pass)
             DrawSprite(pass, renderer, bounds);
         }
     }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawParticles(pass);
     SetOpaqueState();
+}
+
+void Gles3RenderService::DrawSky(const CameraPass& pass)
+{
+    const SceneSettings& settings = scene.Settings();
+    if (settings.skyTexture.IsEmpty() || scene.FindTexture(settings.skyTexture) == nullptr) {
+        return;
+    }
+    SetScreenPassState();
+    glEnable(GL_SCISSOR_TEST);
+    glUseProgram(skyProgram.Id());
+    // Clip space back to a direction in the world: the view without its position.
+    Matrix4 rotation = pass.view;
+    rotation[3] = Vector4(0.0F, 0.0F, 0.0F, 1.0F);
+    SetMatrix(skyProgram, "u_clipToDirection", glm::inverse(pass.projection * rotation));
+    const Color& tint = settings.skyColor;
+    glUniform4f(skyProgram.Uniform("u_color"), tint.r, tint.g, tint.b, 1.0F);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources.Texture(scene, settings.skyTexture));
+    glUniform1i(skyProgram.Uniform("u_sky"), 0);
+    glBindVertexArray(screenQuadArray);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    ++drawCalls;
+    SetOpaqueState();
+}
+
+void Gles3RenderService::DrawParticles(const CameraPass& pass)
+{
+    const Vector3 forward = Vector3(glm::inverse(pass.view)[2]);
+    scene.ForEachParticleSystem([&](ParticleSystemId, const ParticleSystemState& system) {
+        if (!system.enabled || system.particles.empty() || !TestPlanesAABB(pass.frustum, system.bounds)) {
+            return;
+        }
+        const Material* material = scene.FindMaterial(system.material);
+        const bool additive = material == nullptr || material->blend == BlendMode::Additive;
+        // Blended particles go farthest first; added light does not care about order.
+        particleData.clear();
+        std::vector<const ParticleInstance*> order;
+        order.reserve(system.particles.size());
+        for (const ParticleInstance& particle : system.particles) {
+            order.push_back(&particle);
+        }
+        if (!additive) {
+            std::sort(order.begin(), order.end(), [&](const ParticleInstance* a, const ParticleInstance* b) {
+                return glm::dot(a->position - pass.position, forward) > glm::dot(b->position - pass.position, forward);
+            });
+        }
+        for (const ParticleInstance* particle : order) {
+            const Color& c = particle->color;
+            particleData.insert(particleData.end(), {particle->position.x, particle->position.y, particle->position.z,
+                                                     particle->size, c.r, c.g, c.b, c.a});
+        }
+        glUseProgram(particleProgram.Id());
+        SetMatrix(particleProgram, "u_view", pass.view);
+        SetMatrix(particleProgram, "u_projection", pass.projection);
+        const Color tint = material != nullptr ? material->color : Color(1.0F);
+        glUniform4f(particleProgram.Uniform("u_color"), tint.r, tint.g, tint.b, tint.a);
+        const bool textured = material != nullptr && !material->mainTexture.IsEmpty();
+        glUniform1f(particleProgram.Uniform("u_round"), textured ? 0.0F : 1.0F);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, resources.Texture(scene, textured ? material->mainTexture : TextureRef{}));
+        glUniform1i(particleProgram.Uniform("u_texture"), 0);
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(particleArray);
+        glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)), particleData.data(),
+                     GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(order.size()));
+        ++drawCalls;
+    });
+    glBindVertexArray(0);
 }
 
 GlProgram* Gles3RenderService::UseMaterial(const CameraPass& pass, const Material& material, const Matrix4& model,
@@ -338,9 +728,11 @@ GlProgram* Gles3RenderService::UseMaterial(const CameraPass& pass, const Materia
                 material.mainTextureOffset.x, material.mainTextureOffset.y);
     const Color color = material.color * tint;
     glUniform4f(program.Uniform("u_color"), color.r, color.g, color.b, color.a);
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + mainTextureUnit);
     glBindTexture(GL_TEXTURE_2D, resources.Texture(scene, material.mainTexture));
-    glUniform1i(program.Uniform("u_mainTex"), 0);
+    glUniform1i(program.Uniform("u_mainTex"), mainTextureUnit);
+    BindSurfaceMaps(program, material);
+    glUniform3f(program.Uniform("u_cameraPosition"), pass.position.x, pass.position.y, pass.position.z);
 
     const SceneSettings& settings = scene.Settings();
     glUniform3f(program.Uniform("u_ambient"), settings.ambientLight.r, settings.ambientLight.g,
@@ -348,42 +740,79 @@ GlProgram* Gles3RenderService::UseMaterial(const CameraPass& pass, const Materia
     glUniform3f(program.Uniform("u_fog"), settings.fog ? 1.0F : 0.0F, settings.fogStartDistance,
                 settings.fogEndDistance);
     glUniform3f(program.Uniform("u_fogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    SetLights(program, bounds.Center());
+    SetLights(program, bounds);
     return &program;
 }
 
-void Gles3RenderService::SetLights(GlProgram& program, const Vector3& near)
+void Gles3RenderService::BindSurfaceMaps(GlProgram& program, const Material& material)
 {
-    // Directional lights first, then the point lights closest to what is drawn; ties keep the scene's order.
-    nearestLights.clear();
-    for (std::size_t i = 0; i < frameLights.size(); ++i) {
-        const LightState& light = frameLights[i];
-        const float weight = light.type == LightType::Directional ? -1.0F : glm::distance(light.position, near);
-        nearestLights.emplace_back(weight, i);
+    const TextureRef normalMap = material.GetTexture(normalMapProperty);
+    const TextureRef lightMap = material.GetTexture(lightMapProperty);
+    const bool standard = material.shader == ShaderNames::standard;
+    const float specular = material.GetFloat(specularProperty, standard ? defaultStandardSpecular : 0.0F);
+    const float gloss = std::clamp(material.GetFloat(glossinessProperty, defaultGlossiness), 0.0F, 1.0F);
+    glUniform4f(program.Uniform("u_surface"), specular, 2.0F + 126.0F * gloss * gloss,
+                normalMap.IsEmpty() ? 0.0F : 1.0F, lightMap.IsEmpty() ? 0.0F : 1.0F);
+    const std::pair<int, TextureRef> maps[] = {{normalMapUnit, normalMap},
+                                               {specularMapUnit, material.GetTexture(specularMapProperty)},
+                                               {lightMapUnit, lightMap}};
+    for (const auto& [unit, map] : maps) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, resources.Texture(scene, map));
     }
-    const int count = std::min(static_cast<int>(frameLights.size()), GlShaderSources::maxLights);
-    std::partial_sort(nearestLights.begin(), nearestLights.begin() + count, nearestLights.end());
-    std::array<float, 4U * GlShaderSources::maxLights> positions{};
-    std::array<float, 3U * GlShaderSources::maxLights> colors{};
-    std::array<float, GlShaderSources::maxLights> ranges{};
-    for (int i = 0; i < count; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        const LightState& light = frameLights[nearestLights[index].second];
+    glUniform1i(program.Uniform("u_normalMap"), normalMapUnit);
+    glUniform1i(program.Uniform("u_specularMap"), specularMapUnit);
+    glUniform1i(program.Uniform("u_lightMap"), lightMapUnit);
+    glActiveTexture(GL_TEXTURE0 + shadowAtlasUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glUniform1i(program.Uniform("u_shadowAtlas"), shadowAtlasUnit);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Gles3RenderService::SetLights(GlProgram& program, const Bounds& bounds)
+{
+    const QualityProfile profile = QualityProfile::ForLevel(scene.Quality().qualityLevel);
+    PickLights(frameLights, bounds, std::min(profile.maxLightsPerDraw, GlShaderSources::maxLights), lightScratch,
+               pickedLights);
+    constexpr auto most = static_cast<std::size_t>(GlShaderSources::maxLights);
+    std::array<float, 4U * most> positions{};
+    std::array<float, 4U * most> directions{};
+    std::array<float, 3U * most> colors{};
+    std::array<float, 3U * most> params{};
+    for (std::size_t i = 0; i < pickedLights.size(); ++i) {
+        const LightState& light = frameLights[pickedLights[i]];
         const bool directional = light.type == LightType::Directional;
         const Vector3 place = directional ? light.direction : light.position;
-        positions[index * 4] = place.x;
-        positions[index * 4 + 1] = place.y;
-        positions[index * 4 + 2] = place.z;
-        positions[index * 4 + 3] = directional ? 0.0F : 1.0F;
-        colors[index * 3] = light.color.r * light.intensity;
-        colors[index * 3 + 1] = light.color.g * light.intensity;
-        colors[index * 3 + 2] = light.color.b * light.intensity;
-        ranges[index] = light.range;
+        const float kind = directional ? 0.0F : (light.type == LightType::Spot ? 2.0F : 1.0F);
+        const float halfAngle = glm::radians(std::clamp(light.spotAngle, 1.0F, 179.0F)) * 0.5F;
+        const Vector3 direction = glm::length(light.direction) > 0.0F ? glm::normalize(light.direction) : Vec3::forward;
+        std::copy_n(glm::value_ptr(Vector4(place, kind)), 4, positions.begin() + static_cast<std::ptrdiff_t>(i * 4));
+        std::copy_n(glm::value_ptr(Vector4(direction, std::cos(halfAngle))), 4,
+                    directions.begin() + static_cast<std::ptrdiff_t>(i * 4));
+        colors[i * 3] = light.color.r * light.intensity;
+        colors[i * 3 + 1] = light.color.g * light.intensity;
+        colors[i * 3 + 2] = light.color.b * light.intensity;
+        // The cone's edge fades over its outer fifth.
+        params[i * 3] = light.range;
+        params[i * 3 + 1] = std::cos(halfAngle * 0.8F);
+        params[i * 3 + 2] = static_cast<float>(frameShadowSlots[pickedLights[i]]);
     }
-    glUniform1i(program.Uniform("u_lightCount"), count);
+    glUniform1i(program.Uniform("u_lightCount"), static_cast<int>(pickedLights.size()));
     glUniform4fv(program.Uniform("u_lightPosition"), GlShaderSources::maxLights, positions.data());
+    glUniform4fv(program.Uniform("u_lightDirection"), GlShaderSources::maxLights, directions.data());
     glUniform3fv(program.Uniform("u_lightColor"), GlShaderSources::maxLights, colors.data());
-    glUniform1fv(program.Uniform("u_lightRange"), GlShaderSources::maxLights, ranges.data());
+    glUniform3fv(program.Uniform("u_lightParams"), GlShaderSources::maxLights, params.data());
+    std::array<float, 16U * GlShaderSources::maxShadows> matrices{};
+    std::array<float, 4U * GlShaderSources::maxShadows> rects{};
+    for (std::size_t i = 0; i < shadowSlots.size(); ++i) {
+        std::copy_n(glm::value_ptr(shadowSlots[i].atlasMatrix), 16,
+                    matrices.begin() + static_cast<std::ptrdiff_t>(i * 16));
+        std::copy_n(glm::value_ptr(shadowSlots[i].rect), 4, rects.begin() + static_cast<std::ptrdiff_t>(i * 4));
+    }
+    glUniformMatrix4fv(program.Uniform("u_shadowMatrix"), GlShaderSources::maxShadows, GL_FALSE, matrices.data());
+    glUniform4fv(program.Uniform("u_shadowRect"), GlShaderSources::maxShadows, rects.data());
+    glUniform1f(program.Uniform("u_shadowTexel"),
+                shadowAtlasSize > 0 ? 1.0F / static_cast<float>(shadowAtlasSize) : 0.0F);
 }
 
 void Gles3RenderService::DrawMesh(const CameraPass& pass, const RendererState& renderer, const Bounds& bounds)
@@ -405,6 +834,7 @@ void Gles3RenderService::DrawMesh(const CameraPass& pass, const RendererState& r
         if (UseMaterial(pass, *material, renderer.worldMatrix, bounds, Color(1.0F), joints) == nullptr) {
             continue;
         }
+        SetBlendFor(*material);
         glDrawElements(GL_TRIANGLES, mesh->subMeshes[sub].count, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(mesh->subMeshes[sub].first) *
                                                      sizeof(std::uint32_t)));
@@ -475,6 +905,9 @@ void Gles3RenderService::DrawFlares(const CameraPass& pass, const CameraState& c
         if (!any) {
             SetScreenPassState();
             glEnable(GL_SCISSOR_TEST);
+            // The glow stands at its source's depth, so whatever was drawn in front of the source hides it.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE);
             glUseProgram(flareProgram.Id());
@@ -484,6 +917,13 @@ void Gles3RenderService::DrawFlares(const CameraPass& pass, const CameraState& c
         const float size = 0.25F * flare.brightness;
         const float aspect = pass.projection[1][1] / pass.projection[0][0];
         glUniform4f(flareProgram.Uniform("u_rect"), ndc.x, ndc.y, size / aspect, size);
+        // Tested a little in front of the source, so the lamp that carries it does not hide it.
+        const Vector3 toCamera = pass.position - flare.position;
+        const float towards = std::min(flareDepthLead, glm::length(toCamera) * 0.5F);
+        const Vector3 front =
+            flare.position + (glm::length(toCamera) > 0.0F ? glm::normalize(toCamera) : Vector3(0.0F)) * towards;
+        const Vector4 frontClip = worldToClip * Vector4(front, 1.0F);
+        glUniform1f(flareProgram.Uniform("u_depth"), std::clamp(frontClip.z / frontClip.w, -1.0F, 1.0F));
         glUniform4f(flareProgram.Uniform("u_color"), flare.color.r, flare.color.g, flare.color.b, flare.color.a);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         ++drawCalls;

@@ -44,6 +44,21 @@ private:
         FrustumPlanes frustum{};
         Vector3 position{0.0F};
     };
+    // Where the cameras that draw to the screen draw: the screen's size times the render scale, multisampled when
+    // anti-aliasing asks, resolved and stretched onto the screen before the interface.
+    struct SceneTarget {
+        std::uint32_t framebuffer = 0;
+        std::uint32_t colorBuffer = 0;
+        std::uint32_t depthBuffer = 0;
+        std::uint32_t resolveFramebuffer = 0;
+        std::uint32_t resolveBuffer = 0;
+        int width = 0;
+        int height = 0;
+        int samples = 0;
+
+        bool Ensure(int targetWidth, int targetHeight, int targetSamples);
+        void Release();
+    };
     struct CameraHistory {
         GlTarget scratch;
         GlTarget accumulated;
@@ -53,18 +68,35 @@ private:
         RendererId renderer;
         float depth = 0.0F;
     };
+    // A light's square of the shadow map: world to atlas texture space, and the square's corners there.
+    struct ShadowSlot {
+        Matrix4 atlasMatrix{1.0F};
+        Vector4 rect{0.0F};
+    };
 
     void DrawCamera(CameraId id);
+    // The scene target for this frame, or null to draw on the screen itself (full scale, no anti-aliasing).
+    [[nodiscard]] SceneTarget* PrepareSceneTarget();
+    void PresentSceneTarget();
+    [[nodiscard]] float SceneScale() const;
+    void DrawSky(const CameraPass& pass);
+    void DrawParticles(const CameraPass& pass);
     // Frees the pictures a camera's full-screen passes kept.
     void ReleaseHistory(CameraId id);
     void Clear(const CameraState& camera);
+    void CollectLights();
+    // Draws the depth of what the shadow-casting lights see into the shadow map, as the quality level allows.
+    void RenderShadows(const CameraPass& pass, const CameraState& camera);
+    void RenderShadowSlot(std::size_t light, const Matrix4& lightViewProjection);
+    bool EnsureShadowAtlas(int size);
     void DrawRenderers(const CameraPass& pass);
     void DrawMesh(const CameraPass& pass, const RendererState& renderer, const Bounds& bounds);
     void DrawSprite(const CameraPass& pass, const RendererState& renderer, const Bounds& bounds);
     // A skinned draw passes its joint matrices and gets the material's skinned program.
     [[nodiscard]] GlProgram* UseMaterial(const CameraPass& pass, const Material& material, const Matrix4& model,
                                          const Bounds& bounds, const Color& tint, std::span<const Matrix4> joints = {});
-    void SetLights(GlProgram& program, const Vector3& near);
+    void SetLights(GlProgram& program, const Bounds& bounds);
+    void BindSurfaceMaps(GlProgram& program, const Material& material);
     void DrawFlares(const CameraPass& pass, const CameraState& camera);
     void ApplyPostEffects(const CameraState& camera, CameraHistory& history, std::uint32_t finalFramebuffer,
                           const Rect& rect);
@@ -80,6 +112,22 @@ private:
     GlProgram copyProgram;
     GlProgram flareProgram;
     GlProgram overlayProgram;
+    GlProgram shadowProgram;
+    GlProgram skyProgram;
+    GlProgram particleProgram;
+    std::uint32_t particleArray = 0;
+    std::uint32_t particleCorners = 0;
+    std::uint32_t particleInstances = 0;
+    SceneTarget sceneTarget;
+    // The scene target of the frame being drawn, or null while cameras draw to the screen.
+    SceneTarget* frameTarget = nullptr;
+    std::vector<float> particleData;
+    std::uint32_t shadowFramebuffer = 0;
+    std::uint32_t shadowTexture = 0;
+    int shadowAtlasSize = 0;
+    std::vector<ShadowSlot> shadowSlots;
+    // The shadow slot of each of frameLights, or -1.
+    std::vector<int> frameShadowSlots;
     std::uint32_t overlayArray = 0;
     std::uint32_t overlayBuffer = 0;
     std::uint32_t screenQuadArray = 0;
@@ -91,8 +139,9 @@ private:
     std::unordered_map<CameraId, CameraHistory> histories;
     std::vector<SpriteDraw> sprites;
     std::vector<LightState> frameLights;
-    // (weight, index into frameLights) of the lights considered for one draw.
-    std::vector<std::pair<float, std::size_t>> nearestLights;
+    // (influence, index into frameLights) of the lights considered for one draw, and the ones it gets.
+    std::vector<std::pair<float, std::size_t>> lightScratch;
+    std::vector<std::size_t> pickedLights;
     std::vector<std::string> pendingScreenshots;
     int drawCalls = 0;
     bool started = false;

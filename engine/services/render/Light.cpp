@@ -1,10 +1,19 @@
 #include "engine/services/render/Light.hpp"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "engine/core/Log.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/services/render/RenderModule.hpp"
 
 namespace facility {
+
+namespace {
+constexpr std::array<std::pair<std::string_view, LightType>, 3> lightTypes = {
+    {{"Point", LightType::Point}, {"Directional", LightType::Directional}, {"Spot", LightType::Spot}}};
+} // namespace
 
 const ComponentType& Light::StaticType()
 {
@@ -14,16 +23,25 @@ const ComponentType& Light::StaticType()
 
 void Light::VisitFields(FieldVisitor& fields)
 {
-    std::string kind = type == LightType::Point ? "Point" : "Directional";
+    std::string kind;
+    for (const auto& [name, value] : lightTypes) {
+        if (value == type) {
+            kind = name;
+        }
+    }
     fields.Field("type", kind);
-    if (kind == "Point" || kind == "Directional") {
-        type = kind == "Point" ? LightType::Point : LightType::Directional;
-    } else {
+    const auto* known =
+        std::find_if(lightTypes.begin(), lightTypes.end(), [&](const auto& entry) { return entry.first == kind; });
+    if (known == lightTypes.end()) {
         Log::Error("Light: unknown type '" + kind + "'");
+    } else {
+        type = known->second;
     }
     fields.Field("color", color);
     fields.Field("intensity", intensity);
     fields.Field("range", range);
+    fields.Field("spotAngle", spotAngle);
+    fields.Field("shadows", shadows);
 }
 
 void Light::CreateEntry(RenderModule& module)
@@ -44,7 +62,9 @@ void Light::SyncToScene(RenderScene& scene)
               .direction = transform().forward(),
               .color = color,
               .intensity = intensity,
-              .range = range};
+              .range = range,
+              .spotAngle = spotAngle,
+              .shadows = shadows};
 }
 
 } // namespace facility

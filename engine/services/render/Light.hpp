@@ -4,7 +4,8 @@
 
 namespace facility {
 
-// A light at its object's position (point) or along its forward axis (directional).
+// A light at its object's position (point), along its forward axis (directional), or both (spot: a cone about the
+// forward axis, spotAngle degrees wide).
 class Light final : public RenderComponent {
     FACILITY_COMPONENT(Light)
 
@@ -12,6 +13,8 @@ class Light final : public RenderComponent {
     Color color{1.0F};
     float intensity = 1.0F;
     float range = 10.0F;
+    float spotAngle = 30.0F;
+    bool shadows = false;
 
     void VisitFields(FieldVisitor& fields) override;
 

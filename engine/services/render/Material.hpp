@@ -19,10 +19,15 @@ struct TextureRef {
     [[nodiscard]] bool IsEmpty() const { return texture.IsEmpty() && renderTexture.IsEmpty(); }
 };
 
+// How a material's pixels meet what is behind them: replacing it, blended by their alpha, or added to it.
+// Transparent and additive materials draw after the opaque ones, farthest first, without writing depth.
+enum class BlendMode { Opaque, Transparent, Additive };
+
 // A shader by name and its parameters. "_Color" and "_MainTex" are the colour and the main texture.
 struct Material {
     std::string name{};
     std::string shader{};
+    BlendMode blend = BlendMode::Opaque;
     Color color{1.0F};
     TextureRef mainTexture{};
     Vector2 mainTextureOffset{0.0F};

@@ -19,6 +19,7 @@ void MeshRenderer::VisitFields(FieldVisitor& fields)
     fields.Field("shader", shader);
     fields.Field("color", color);
     fields.Field("mainTexture", mainTexture);
+    fields.Field("material", materialName);
 }
 
 Material& MeshRenderer::sharedMaterial()
@@ -106,8 +107,8 @@ void MeshRenderer::CreateEntry(RenderModule& module)
 
 bool MeshRenderer::FieldMaterialChanged() const
 {
-    return fromFields &&
-           (materials.empty() || shader != resolvedShader || color != resolvedColor || mainTexture != resolvedTexture);
+    return fromFields && (materials.empty() || materialName != resolvedMaterialName || shader != resolvedShader ||
+                          color != resolvedColor || mainTexture != resolvedTexture);
 }
 
 void MeshRenderer::ResolveFieldMaterial(RenderModule& module)
@@ -115,7 +116,9 @@ void MeshRenderer::ResolveFieldMaterial(RenderModule& module)
     if (!FieldMaterialChanged()) {
         return;
     }
-    materials = {module.assets().SharedMaterial(shader, color, mainTexture)};
+    materials = {materialName.empty() ? module.assets().SharedMaterial(shader, color, mainTexture)
+                                      : module.assets().NamedMaterial(materialName)};
+    resolvedMaterialName = materialName;
     resolvedShader = shader;
     resolvedColor = color;
     resolvedTexture = mainTexture;

@@ -11,8 +11,9 @@ namespace facility {
 
 class MeshFilter;
 
-// Draws the mesh of its object's MeshFilter with materials, one per sub-mesh. Templates describe the material by
-// shader, colour and texture name; renderers that describe the same one share it.
+// Draws the mesh of its object's MeshFilter with materials, one per sub-mesh. Templates name a material asset
+// ("material"), or describe the material by shader, colour and texture name; renderers that name or describe the
+// same one share it.
 class MeshRenderer final : public RenderComponent {
     FACILITY_COMPONENT(MeshRenderer)
 
@@ -21,6 +22,8 @@ class MeshRenderer final : public RenderComponent {
     Color color{1.0F};
     // A texture name from the content's textures, or empty for none.
     std::string mainTexture;
+    // A material asset's name; when set it is the first material and the three fields above are not used.
+    std::string materialName;
 
     void VisitFields(FieldVisitor& fields) override;
 
@@ -68,6 +71,7 @@ private:
     std::string resolvedShader;
     Color resolvedColor{0.0F};
     std::string resolvedTexture;
+    std::string resolvedMaterialName;
     VisibilityOverride visibility = VisibilityOverride::None;
 };
 

@@ -57,7 +57,8 @@ MeshData Cube()
     const Vector3 normals[] = {Vec3::right, Vec3::left, Vec3::up, Vec3::down, Vec3::forward, Vec3::back};
     for (const Vector3& normal : normals) {
         const Vector3 up = std::abs(normal.y) > 0.5F ? Vec3::forward : Vec3::up;
-        const Vector3 side = glm::cross(up, normal);
+        // The viewer's right as it faces the side from outside, so pictures are not mirrored.
+        const Vector3 side = glm::cross(normal, up);
         AddRectangle(mesh, normal * 0.5F, normal, side * 0.5F, up * 0.5F);
     }
     return mesh;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/services/model/LoadedModel.hpp"
 #include "engine/services/render/ImageCodec.hpp"
+#include "engine/services/render/MaterialFile.hpp"
 #include "engine/services/render/PrimitiveMeshes.hpp"
 #include "engine/services/render/ShaderNames.hpp"
 
@@ -143,6 +144,49 @@ MaterialId RenderAssets::SharedMaterial(std::string_view shader, const Color& co
     }
     materials.emplace(std::move(key), *made);
     return *made;
+}
+
+MaterialId RenderAssets::NamedMaterial(std::string_view name)
+{
+    if (const auto found = namedMaterials.find(name); found != namedMaterials.end()) {
+        return found->second;
+    }
+    Result<MaterialFile> file = Result<MaterialFile>::Error("not a plain material name");
+    const std::filesystem::path path = std::filesystem::path(folder) / "materials" / (std::string(name) + ".json");
+    if (IsPlainName(name)) {
+        const Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(path, MaterialFile::maxBytes);
+        file = bytes
+                   ? MaterialFile::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                                         path.filename().string())
+                   : Result<MaterialFile>::Error(bytes.error());
+    }
+    if (!file) {
+        Log::Warning("material '" + std::string(name) + "' not loaded (" + file.error() + "); using a plain one");
+        file = MaterialFile{};
+    }
+    const MaterialId id = *renderScene.CreateMaterial(file->shader);
+    Material& material = *renderScene.FindMaterial(id);
+    material.name = std::string(name);
+    material.color = file->color;
+    material.blend = file->blend;
+    material.mainTextureScale = file->textureScale;
+    const std::pair<std::string_view, const std::string*> maps[] = {{"_MainTex", &file->mainTexture},
+                                                                    {normalMapProperty, &file->normalMap},
+                                                                    {specularMapProperty, &file->specularMap},
+                                                                    {lightMapProperty, &file->lightMap}};
+    for (const auto& [property, texture] : maps) {
+        if (!texture->empty()) {
+            material.SetTexture(property, {Texture(*texture), {}});
+        }
+    }
+    if (file->specular >= 0.0F) {
+        material.SetFloat(specularProperty, file->specular);
+    }
+    if (file->glossiness >= 0.0F) {
+        material.SetFloat(glossinessProperty, file->glossiness);
+    }
+    namedMaterials.emplace(std::string(name), id);
+    return id;
 }
 
 TextureId RenderAssets::Fallback()

@@ -13,8 +13,9 @@ class LoadedModel;
 namespace facility {
 
 // The meshes, textures, sprites and materials that templates name, made once in a render scene and shared by
-// every renderer that names them. Textures are read from "<content>/textures/<name>.png" (or ".jpg"); a name
-// that cannot be read gives a white stand-in texture and one warning, so a missing picture never stops the game.
+// every renderer that names them. Textures are read from "<content>/textures/<name>.png" (or ".jpg"), materials
+// from "<content>/materials/<name>.json" (see MaterialFile.hpp); a name that cannot be read gives a white
+// stand-in texture or a plain diffuse material and one warning, so a missing file never stops the game.
 class RenderAssets {
 public:
     // The drawn mesh of a model (its first), with a material for each sub-mesh. A skinned mesh stays as it was
@@ -39,6 +40,8 @@ public:
     // One material for each shader, colour and texture: a write to it shows on every renderer that uses it.
     // An unknown shader is logged and replaced by the diffuse one. An empty texture name means no texture.
     [[nodiscard]] MaterialId SharedMaterial(std::string_view shader, const Color& color, std::string_view textureName);
+    // The material of that name's content file, made once: every renderer that names it shares it.
+    [[nodiscard]] MaterialId NamedMaterial(std::string_view name);
     // Made once per model; null for a model without a mesh.
     [[nodiscard]] const ModelMesh* Model(const LoadedModel& model);
 
@@ -52,6 +55,7 @@ private:
     std::map<std::string, TextureId, std::less<>> textures;
     std::map<std::string, SpriteId, std::less<>> sprites;
     std::map<std::string, MaterialId, std::less<>> materials;
+    std::map<std::string, MaterialId, std::less<>> namedMaterials;
     std::map<std::string, ModelMesh, std::less<>> models;
     TextureId fallback;
 };

@@ -26,6 +26,7 @@ using CameraId = RenderId<struct CameraTag>;
 using RendererId = RenderId<struct RendererTag>;
 using LightId = RenderId<struct LightTag>;
 using LensFlareId = RenderId<struct LensFlareTag>;
+using ParticleSystemId = RenderId<struct ParticleSystemTag>;
 
 } // namespace facility
 

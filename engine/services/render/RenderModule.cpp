@@ -94,6 +94,8 @@ void RenderModule::Release(const Resource& resource)
                 target.DestroyLight(id);
             } else if constexpr (std::is_same_v<Id, LensFlareId>) {
                 target.DestroyLensFlare(id);
+            } else if constexpr (std::is_same_v<Id, ParticleSystemId>) {
+                target.DestroyParticleSystem(id);
             } else if constexpr (std::is_same_v<Id, MaterialId>) {
                 target.DestroyMaterial(id);
             } else if constexpr (std::is_same_v<Id, MeshId>) {

@@ -28,7 +28,8 @@ class SceneManager;
 class RenderModule final : public FrameHooks {
 public:
     // An entry in the render scene or the interface that belongs to a component.
-    using Resource = std::variant<CameraId, RendererId, LightId, LensFlareId, MaterialId, MeshId, UiElementId>;
+    using Resource =
+        std::variant<CameraId, RendererId, LightId, LensFlareId, ParticleSystemId, MaterialId, MeshId, UiElementId>;
 
     // Textures named by templates are read from `contentFolder` + "/textures/", the interface's font from its
     // "fonts" folder.

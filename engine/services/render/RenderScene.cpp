@@ -1,6 +1,7 @@
 #include "engine/services/render/RenderScene.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/services/render/CameraMath.hpp"
 #include "engine/services/render/ShaderNames.hpp"
@@ -167,6 +168,15 @@ LightId RenderScene::CreateLight(const LightState& state) { return lights.Insert
 LightState* RenderScene::FindLight(LightId id) { return lights.Get(id); }
 
 void RenderScene::DestroyLight(LightId id) { lights.Erase(id); }
+
+ParticleSystemId RenderScene::CreateParticleSystem(ParticleSystemState state)
+{
+    return particleSystems.Insert(std::move(state));
+}
+
+ParticleSystemState* RenderScene::FindParticleSystem(ParticleSystemId id) { return particleSystems.Get(id); }
+
+void RenderScene::DestroyParticleSystem(ParticleSystemId id) { particleSystems.Erase(id); }
 
 LensFlareId RenderScene::CreateLensFlare(const LensFlareState& state) { return lensFlares.Insert(state); }
 

@@ -75,6 +75,10 @@ public:
     [[nodiscard]] LightState* FindLight(LightId id);
     void DestroyLight(LightId id);
 
+    ParticleSystemId CreateParticleSystem(ParticleSystemState state = {});
+    [[nodiscard]] ParticleSystemState* FindParticleSystem(ParticleSystemId id);
+    void DestroyParticleSystem(ParticleSystemId id);
+
     LensFlareId CreateLensFlare(const LensFlareState& state = {});
     [[nodiscard]] LensFlareState* FindLensFlare(LensFlareId id);
     void DestroyLensFlare(LensFlareId id);
@@ -110,6 +114,11 @@ public:
     void ForEachLight(Visit&& visit) const
     {
         lights.ForEach(visit);
+    }
+    template <typename Visit>
+    void ForEachParticleSystem(Visit&& visit) const
+    {
+        particleSystems.ForEach(visit);
     }
     template <typename Visit>
     void ForEachLensFlare(Visit&& visit) const
@@ -149,6 +158,7 @@ private:
     SlotMap<RendererId, RendererEntry> renderers;
     SlotMap<LightId, LightState> lights;
     SlotMap<LensFlareId, LensFlareState> lensFlares;
+    SlotMap<ParticleSystemId, ParticleSystemState> particleSystems;
     std::vector<CameraId> manuallyRendered;
     SceneSettings settings;
     QualitySettings quality;

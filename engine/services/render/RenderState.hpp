@@ -72,8 +72,11 @@ struct RendererState {
     std::vector<Matrix4> jointMatrices{};
 };
 
-enum class LightType { Point, Directional };
+enum class LightType { Point, Directional, Spot };
 
+// A point light shines all round within its range; a spot light within a cone about its direction, as wide as
+// its spot angle; a directional light everywhere along its direction. Directional and spot lights with shadows
+// cast them, as far as the quality level allows.
 struct LightState {
     bool enabled = true;
     LightType type = LightType::Point;
@@ -82,9 +85,12 @@ struct LightState {
     Color color{1.0F};
     float intensity = 1.0F;
     float range = 10.0F;
+    // The full angle of a spot light's cone, in degrees.
+    float spotAngle = 30.0F;
+    bool shadows = false;
 };
 
-// A glow drawn over the picture where its source is in view.
+// A glow drawn over the picture where its source is in view and not hidden behind something drawn before it.
 struct LensFlareState {
     bool enabled = true;
     Vector3 position{0.0F};
@@ -102,6 +108,21 @@ struct SpriteData {
     float pixelsPerUnit = 100.0F;
 };
 
+// One particle of a system, in world space.
+struct ParticleInstance {
+    Vector3 position{0.0F};
+    float size = 1.0F;
+    Color color{1.0F};
+};
+
+// A particle system's live particles, each drawn as a square facing the camera, all in one instanced draw.
+struct ParticleSystemState {
+    bool enabled = true;
+    MaterialId material{};
+    std::vector<ParticleInstance> particles{};
+    Bounds bounds{};
+};
+
 struct RenderTextureDesc {
     int width = 0;
     int height = 0;
@@ -117,8 +138,10 @@ struct SceneSettings {
     float fogStartDistance = 0.0F;
     float fogEndDistance = 300.0F;
     Color ambientLight{0.2F, 0.2F, 0.2F, 1.0F};
-    // The flat sky that cameras clearing to the skybox show.
+    // The sky that cameras clearing to the skybox show: an equirectangular picture (longitude across, latitude
+    // up) tinted by the sky colour, or the flat colour without one.
     Color skyColor{0.19F, 0.30F, 0.47F, 1.0F};
+    TextureId skyTexture{};
     bool realtimeShadows = true;
     float shadowDistance = 150.0F;
 };

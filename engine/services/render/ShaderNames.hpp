@@ -30,4 +30,13 @@ constexpr bool IsKnown(std::string_view name)
 // The material property the brightness pass multiplies the picture by.
 inline constexpr std::string_view intensityProperty = "_Intensity";
 
+// Lit materials: a normal map (tangent-space, blue up), a specular map (red channel scales the highlight), a light
+// map read through the mesh's second uv set and added to the light the surface receives, and the highlight's
+// strength and sharpness (0 broad to 1 tight).
+inline constexpr std::string_view normalMapProperty = "_BumpMap";
+inline constexpr std::string_view specularMapProperty = "_SpecMap";
+inline constexpr std::string_view lightMapProperty = "_LightMap";
+inline constexpr std::string_view specularProperty = "_Specular";
+inline constexpr std::string_view glossinessProperty = "_Glossiness";
+
 } // namespace facility

@@ -42,5 +42,30 @@ TEST(Render_Primitives, EveryShapeFacesOutwardWithItsSize)
     EXPECT_FALSE(PrimitiveMesh("Teapot").has_value());
 }
 
+TEST(Render_Primitives, PicturesOnFlatFacesReadTheRightWayRoundFromOutside)
+{
+    for (const char* name : {"Cube", "Quad", "Plane"}) {
+        const std::optional<MeshData> mesh = PrimitiveMesh(name);
+        ASSERT_TRUE(mesh.has_value()) << name;
+        const auto triangles = mesh->GetTriangles(0);
+        int mirrored = 0;
+        for (std::size_t i = 0; i < triangles.size(); i += 3) {
+            const std::uint32_t a = triangles[i];
+            const std::uint32_t b = triangles[i + 1];
+            const std::uint32_t d = triangles[i + 2];
+            const Vector3 e1 = mesh->vertices[b] - mesh->vertices[a];
+            const Vector3 e2 = mesh->vertices[d] - mesh->vertices[a];
+            const Vector2 t1 = mesh->uv[b] - mesh->uv[a];
+            const Vector2 t2 = mesh->uv[d] - mesh->uv[a];
+            const float det = t1.x * t2.y - t2.x * t1.y;
+            const Vector3 alongU = (e1 * t2.y - e2 * t1.y) / det;
+            const Vector3 alongV = (e2 * t1.x - e1 * t2.x) / det;
+            // Facing a picture in a left-handed frame, its right-hand side is the normal cross its up.
+            mirrored += glm::dot(alongU, glm::cross(mesh->normals[a], alongV)) > 0.0F ? 0 : 1;
+        }
+        EXPECT_EQ(mirrored, 0) << name;
+    }
+}
+
 } // namespace
 } // namespace facility
