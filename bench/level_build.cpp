@@ -50,7 +50,8 @@ public:
         modules = std::make_unique<EngineModules>(*engine, EngineModuleSettings{.headless = true,
                                                                                 .contentFolder = source / "data",
                                                                                 .networkTransport = false,
-                                                                                .dataFolder = platformFolder});
+                                                                                .dataFolder = platformFolder,
+                                                                                .sharedLoopback = nullptr});
     }
     ~LevelBuilder()
     {

@@ -15,6 +15,7 @@ class Engine;
 class GameServicesModule;
 class HttpModule;
 class InputModule;
+class LoopbackNetwork;
 class NetworkModule;
 class PhysicsModule;
 class RenderModule;
@@ -28,6 +29,9 @@ struct EngineModuleSettings {
     bool networkTransport = true;
     // Where a headless platform keeps the player's files.
     std::filesystem::path dataFolder;
+    // Peers in one process that share this network talk through it (tests of two games); it replaces the
+    // transport chosen above.
+    std::shared_ptr<LoopbackNetwork> sharedLoopback;
 };
 
 // The engine's platform modules, created once at start-up in frame order: input, network, web and game

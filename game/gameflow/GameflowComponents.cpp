@@ -4,7 +4,10 @@
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/gameflow/NetworkedNPC.hpp"
 #include "game/gameflow/NetworkedPlayer.hpp"
+#include "game/gameflow/NetworkedRoomObject.hpp"
+#include "game/gameflow/ObjectManager.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "game/gameflow/VYRLoading.hpp"
@@ -17,7 +20,8 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &MainMenuPreferences::StaticType(), &GM::StaticType(),
         &RoomTemplates::StaticType(),       &VYRLoading::StaticType(),
         &VYR173Spawner::StaticType(),       &NetworkedPlayer::StaticType(),
-        &LevelObject::StaticType(),
+        &LevelObject::StaticType(),         &NetworkedRoomObject::StaticType(),
+        &NetworkedNPC::StaticType(),        &ObjectManager::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -12,7 +12,9 @@
 #include "engine/services/anim/Animator.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/nav/NavMeshObstacle.hpp"
+#include "engine/services/net/NetworkModule.hpp"
 #include "engine/services/net/NetworkObject.hpp"
+#include "engine/services/net/RemoteCalls.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "game/content/GameModSounds.hpp"
 #include "game/content/LoadFiles.hpp"
@@ -23,6 +25,7 @@
 #include "game/interfaces/ChamberSeal.hpp"
 #include "game/interfaces/DoorActivation.hpp"
 #include "game/interfaces/DoorElevator.hpp"
+#include "game/interfaces/DoorRelay.hpp"
 #include "game/interfaces/LocalPlayer.hpp"
 #include "game/interfaces/MusicRequests.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
@@ -49,6 +52,7 @@ constexpr int RandomEnd = 999999999;
 constexpr int RedrawEnd = 999999;
 constexpr float ForestBlackSeconds = 0.2F;
 constexpr int VYR860Item = -1;
+constexpr float ChangedTimer = 7.0F;
 
 // Obstacles and the solid collider in the door's local space.
 constexpr Vector3 DoorObstacleCenter{0.0F, 0.18F, 0.0F};
@@ -102,6 +106,7 @@ void DoorScript::VisitFields(FieldVisitor& fields)
 {
     fields.Field("SecondDoor", SecondDoor);
     fields.Field("opened", opened);
+    fields.Field("timer", timer);
     fields.Field("siren", siren);
     fields.Field("DoorGeneration", DoorGeneration);
     fields.Field("checkpoint", checkpoint);
@@ -382,14 +387,21 @@ void DoorScript::UseDoor(bool vyr, bool vyr173opens)
         PlayerUse(vyr173opens);
         return;
     }
-    // A peer's scripted use only shows the state the host holds.
+    // A peer's scripted use only shows the state the host holds, and sends it to the host again.
     if (!OnRemoteClient()) {
         opened = !opened;
+        timer = ChangedTimer;
         if (DoorScript* leaf = SecondDoor.Get()) {
             leaf->opened = !leaf->opened;
+            leaf->timer = ChangedTimer;
         }
     }
     ShowBoth(vyr173opens);
+    if (OnRemoteClient()) {
+        SendToHost();
+    } else {
+        SendToAll();
+    }
 }
 
 void DoorScript::PlayerUse(bool vyr173opens)
@@ -399,15 +411,22 @@ void DoorScript::PlayerUse(bool vyr173opens)
     }
     if (!elev && en) {
         opened = !opened;
+        timer = ChangedTimer;
     }
     CallElevator();
     if (DoorScript* leaf = SecondDoor.Get(); leaf != nullptr && leaf->en) {
         leaf->opened = !leaf->opened;
+        leaf->timer = ChangedTimer;
     }
     if (hand.empty() && room2pdDoor && opened) {
         Invoke("VYR106Play", Horror16Seconds);
     }
     ShowBoth(vyr173opens);
+    if (OnRemoteClient()) {
+        SendToHost();
+    } else {
+        SendToAll();
+    }
 }
 
 bool DoorScript::PassesAccessRules()
@@ -489,12 +508,14 @@ void DoorScript::OpenNTF()
     }
     ntf = true;
     opened = true;
+    timer = ChangedTimer;
     if (DoorScript* leaf = SecondDoor.Get()) {
         leaf->opened = true;
         leaf->UpdateDoorState(false);
         closesSecondDoor = true;
     }
     UpdateDoorState(false);
+    SendToAll();
 }
 
 void DoorScript::Open049()
@@ -504,12 +525,14 @@ void DoorScript::Open049()
     }
     vyr049 = true;
     opened = true;
+    timer = ChangedTimer;
     if (DoorScript* leaf = SecondDoor.Get()) {
         leaf->opened = true;
         leaf->UpdateDoorState(false);
         closesSecondDoor = true;
     }
     UpdateDoorState(false);
+    SendToAll();
 }
 
 void DoorScript::VYR106Play()
@@ -650,6 +673,116 @@ void DoorScript::Seal()
 // Networking
 
 bool DoorScript::OnRemoteClient() const { return IsClient() && !IsServer(); }
+
+DoorRelay* DoorScript::relay() const
+{
+    Component* room = roomObject.Get();
+    return room != nullptr ? dynamic_cast<DoorRelay*>(room) : nullptr;
+}
+
+bool DoorScript::SecondOpened() const
+{
+    const DoorScript* leaf = SecondDoor.Get();
+    return leaf != nullptr && leaf->opened;
+}
+
+void DoorScript::DeclareRemoteCalls(RemoteCalls& calls)
+{
+    calls.ToServer("CmdOpenDoor", &DoorScript::CmdOpenDoor);
+    calls.ToClients("TargetSetOpenState", &DoorScript::TargetSetOpenState);
+    calls.ToClients("TargetSetSecOpenState", &DoorScript::TargetSetSecOpenState);
+}
+
+// A door that is no spawned networked object (a forest door, a door of a room read from a map file) keeps its
+// uses to itself: there is nothing to send them on.
+void DoorScript::SendToAll()
+{
+    if (DoorRelay* room = relay()) {
+        room->SendToClients(*this);
+        return;
+    }
+    if (!IsServer() || !IsSpawned()) {
+        return;
+    }
+    (void)CallEveryone("TargetSetOpenState", opened);
+    if (SecondDoor) {
+        (void)CallEveryone("TargetSetSecOpenState", SecondOpened());
+    }
+}
+
+void DoorScript::SendToHost()
+{
+    if (DoorRelay* room = relay()) {
+        room->SendToServer(*this);
+        return;
+    }
+    if (!IsSpawned()) {
+        return;
+    }
+    (void)CallServer("CmdOpenDoor", opened, SecondOpened());
+}
+
+void DoorScript::CmdOpenDoor(ClientId sender, bool openState, bool secOpenState)
+{
+    const std::string from = "client " + std::to_string(sender);
+    if (sender == kHostClientId || !IsServer()) {
+        Log::Warning("DoorScript on '" + name() + "': CmdOpenDoor from " + from + " dropped: only the host takes it");
+        return;
+    }
+    if (vyr860door || keyCode == "0" || relay() != nullptr) {
+        Log::Warning("DoorScript on '" + name() + "': CmdOpenDoor from " + from +
+                     " dropped: the door is sealed, a forest door or changed through its room");
+        return;
+    }
+    opened = openState;
+    timer = ChangedTimer;
+    DoorScript* leaf = SecondDoor.Get();
+    if (leaf != nullptr) {
+        leaf->opened = secOpenState;
+        leaf->timer = ChangedTimer;
+    }
+    ShowReceived();
+    if (leaf != nullptr) {
+        leaf->ShowReceived();
+    }
+}
+
+void DoorScript::TargetSetOpenState(ClientId /*sender*/, bool openState)
+{
+    // The host's own broadcast comes back to it.
+    if (IsServer()) {
+        return;
+    }
+    opened = openState;
+    if (room2pdDoor && openState) {
+        Invoke("VYR106Play", Horror16Seconds);
+    }
+    ShowReceived();
+}
+
+void DoorScript::TargetSetSecOpenState(ClientId /*sender*/, bool openState)
+{
+    DoorScript* leaf = SecondDoor.Get();
+    if (IsServer() || leaf == nullptr) {
+        return;
+    }
+    leaf->opened = openState;
+    leaf->ShowReceived();
+}
+
+void DoorScript::ReceiveRelayed(bool openState)
+{
+    opened = openState;
+    timer = ChangedTimer;
+    ShowReceived();
+}
+
+void DoorScript::ShowReceived()
+{
+    if (gameObject().activeInHierarchy()) {
+        UpdateDoorState(false);
+    }
+}
 
 void DoorScript::WriteSpawnState(BinaryWriter& state)
 {
