@@ -734,16 +734,11 @@ void DoorScript::CmdOpenDoor(ClientId sender, bool openState, bool secOpenState)
                      " dropped: the door is sealed, a forest door or changed through its room");
         return;
     }
-    opened = openState;
     timer = ChangedTimer;
-    DoorScript* leaf = SecondDoor.Get();
-    if (leaf != nullptr) {
-        leaf->opened = secOpenState;
+    TakeState(openState);
+    if (DoorScript* leaf = SecondDoor.Get()) {
         leaf->timer = ChangedTimer;
-    }
-    ShowReceived();
-    if (leaf != nullptr) {
-        leaf->ShowReceived();
+        leaf->TakeState(secOpenState);
     }
 }
 
@@ -753,11 +748,10 @@ void DoorScript::TargetSetOpenState(ClientId /*sender*/, bool openState)
     if (IsServer()) {
         return;
     }
-    opened = openState;
     if (room2pdDoor && openState) {
         Invoke("VYR106Play", Horror16Seconds);
     }
-    ShowReceived();
+    TakeState(openState);
 }
 
 void DoorScript::TargetSetSecOpenState(ClientId /*sender*/, bool openState)
@@ -766,20 +760,23 @@ void DoorScript::TargetSetSecOpenState(ClientId /*sender*/, bool openState)
     if (IsServer() || leaf == nullptr) {
         return;
     }
-    leaf->opened = openState;
-    leaf->ShowReceived();
+    leaf->TakeState(openState);
 }
 
 void DoorScript::ReceiveRelayed(bool openState)
 {
-    opened = openState;
     timer = ChangedTimer;
-    ShowReceived();
+    TakeState(openState);
 }
 
-void DoorScript::ShowReceived()
+// The peers send full states, the same one again too (a joining client gets every door's): a state the door
+// already has shows nothing new, and replaying its sound and lock would only keep it from being used. A hidden
+// door is aligned by its enable step.
+void DoorScript::TakeState(bool openState)
 {
-    if (gameObject().activeInHierarchy()) {
+    const bool changed = opened != openState;
+    opened = openState;
+    if (changed && gameObject().activeInHierarchy()) {
         UpdateDoorState(false);
     }
 }

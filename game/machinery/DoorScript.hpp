@@ -113,8 +113,9 @@ private:
     [[nodiscard]] DoorRelay* relay() const;
     [[nodiscard]] bool SecondOpened() const;
     void SendToHost();
-    // A received state: shown at once, or by the enable step's alignment when the door is hidden.
-    void ShowReceived();
+    // A received state: shown at once when it changes the door, or by the enable step's alignment when the door
+    // is hidden.
+    void TakeState(bool openState);
     [[nodiscard]] DoorElevator* Elevator() const;
     [[nodiscard]] Kind DecideKind() const;
     void TakeKindSounds();

@@ -48,7 +48,7 @@ Shared SharedObjects(const SceneManager& scenes)
 bool PlainAndShown(const DoorScript& door)
 {
     return door.key == 0 && door.hand.empty() && door.keyCode.empty() && !door.checkpoint && !door.checkpoint2 &&
-           !door.elev && !door.fakeElev && !door.vyr860door && door.en && door.gameObject().activeInHierarchy();
+           !door.elev && !door.fakeElev && !door.vyr860door && door.en;
 }
 
 class Scenario_TwoPlayers : public test::TwoGamesFixture, public testing::WithParamInterface<bool> {
@@ -111,7 +111,7 @@ protected:
         client.Start(joining, network);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(RunUntil([&] { return Joined(); }, 1500)) << "the client's loading screen closes with its rooms";
-        RunFrames(25);
+        RunFrames(100); // past the doors' locks
     }
 
     bool Joined()
