@@ -61,6 +61,16 @@ std::map<NetObjectId, bool> DoorStates(const SceneManager& scenes)
     return states;
 }
 
+bool Logged(const CaptureLogSink& log, std::string_view part)
+{
+    for (const LogLine& line : log.Lines()) {
+        if (line.text.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A peer on the raw transport that speaks the wire format by hand.
 struct RawClient {
     void Connect(std::uint16_t port) { ASSERT_TRUE(transport.Connect("127.0.0.1", port)); }
@@ -253,10 +263,10 @@ TEST_F(Scenario_TwoPlayersEnet, AHostileClientChangesNoDoorButByWellFormedCalls)
     std::map<NetObjectId, bool> expected = before;
     expected[plain] = true;
     EXPECT_EQ(DoorStates(host.scenes()), expected) << "only the well-formed calls on the plain door changed it";
-    EXPECT_TRUE(log.sink().Contains("no door 123456"));
-    EXPECT_TRUE(log.sink().Contains("the door is sealed"));
-    EXPECT_TRUE(log.sink().Contains("Dropped call 'ServerRec'")) << "a door answers no room's call";
-    EXPECT_TRUE(log.sink().Contains("Dropped a network message from client")) << "malformed, oversized, mistyped";
+    EXPECT_TRUE(Logged(log.sink(), "no door 123456"));
+    EXPECT_TRUE(Logged(log.sink(), "the door is sealed"));
+    EXPECT_TRUE(Logged(log.sink(), "Dropped call 'ServerRec'")) << "a door answers no room's call";
+    EXPECT_TRUE(Logged(log.sink(), "Dropped a network message from client")) << "malformed, oversized, mistyped";
     EXPECT_EQ(Collect(host.scenes()).bodies, 2);
 }
 
