@@ -13,6 +13,7 @@ constexpr TimedCallName calls[] = {
     {"MapGenerator", "waitNew"},
     {"MapGenerator", "waitNew3"},
     {"NetworkedPlayer", "updRooms"},
+    {"NetworkedPlayer", "updateAnimations"},
     {"RoomSHOpt", "updRooms"},
     {"RoomTemplates", "DropFarTapTargets"},
     {"RoomTemplates", "VYR1025Update"},

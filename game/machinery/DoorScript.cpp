@@ -12,7 +12,6 @@
 #include "engine/services/anim/Animator.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/nav/NavMeshObstacle.hpp"
-#include "engine/services/net/NetworkModule.hpp"
 #include "engine/services/net/NetworkObject.hpp"
 #include "engine/services/net/RemoteCalls.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
@@ -397,11 +396,7 @@ void DoorScript::UseDoor(bool vyr, bool vyr173opens)
         }
     }
     ShowBoth(vyr173opens);
-    if (OnRemoteClient()) {
-        SendToHost();
-    } else {
-        SendToAll();
-    }
+    ShareUse();
 }
 
 void DoorScript::PlayerUse(bool vyr173opens)
@@ -422,11 +417,7 @@ void DoorScript::PlayerUse(bool vyr173opens)
         Invoke("VYR106Play", Horror16Seconds);
     }
     ShowBoth(vyr173opens);
-    if (OnRemoteClient()) {
-        SendToHost();
-    } else {
-        SendToAll();
-    }
+    ShareUse();
 }
 
 bool DoorScript::PassesAccessRules()
@@ -707,6 +698,15 @@ void DoorScript::SendToAll()
     (void)CallEveryone("TargetSetOpenState", opened);
     if (SecondDoor) {
         (void)CallEveryone("TargetSetSecOpenState", SecondOpened());
+    }
+}
+
+void DoorScript::ShareUse()
+{
+    if (OnRemoteClient()) {
+        SendToHost();
+    } else {
+        SendToAll();
     }
 }
 

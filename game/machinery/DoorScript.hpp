@@ -112,6 +112,8 @@ private:
     [[nodiscard]] bool OnRemoteClient() const;
     [[nodiscard]] DoorRelay* relay() const;
     [[nodiscard]] bool SecondOpened() const;
+    // After a use: the host tells every peer, a client tells the host.
+    void ShareUse();
     void SendToHost();
     // A received state: shown at once when it changes the door, or by the enable step's alignment when the door
     // is hidden.
