@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/scene/GameObject.hpp"
+#include "engine/services/anim/Animation.hpp"
 #include "engine/services/net/NetworkObject.hpp"
 #include "game/gameflow/CloneName.hpp"
+#include "game/gameflow/NetworkedPlayer.hpp"
 #include "game/gameflow/NetworkedRoomObject.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/interfaces/LocalPlayer.hpp"
@@ -184,6 +186,31 @@ TEST_P(Scenario_TwoPlayers, TheClientsBodyStandsBesideTheHostsAndEachSeesTheOthe
     EXPECT_EQ(client.scenes().FindGameObjectsWithTag("RemotePlayer").size(), 1U);
     EXPECT_EQ(client.scenes().FindGameObjectsWithTag("Player").size(), 1U) << "the copy is no longer a player";
     EXPECT_LT(glm::distance(clientBody->transform().position(), hostBody->transform().position()), 4.0F);
+}
+
+TEST_P(Scenario_TwoPlayers, TheClientSeesTheHostWalkAndStand)
+{
+    HostAndJoin();
+    ASSERT_FALSE(HasFatalFailure());
+    GameObject* hostBody = host.With([&] { return FindLocalPlayer(host.scenes()); });
+    ASSERT_NE(hostBody, nullptr);
+    const std::vector<GameObject*> copies = client.scenes().FindGameObjectsWithTag("RemotePlayer");
+    ASSERT_EQ(copies.size(), 1U);
+    const NetworkedPlayer* copy = copies.front()->GetComponent<NetworkedPlayer>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->classDAnim) << "the copy keeps its figure";
+    const Animation& figure = *copy->classDAnim;
+
+    const Vector3 start = hostBody->transform().position();
+    const Vector3 ahead = hostBody->transform().forward();
+    for (int frame = 1; frame <= 75; ++frame) {
+        hostBody->transform().SetPosition(start + ahead * (0.03F * static_cast<float>(frame)));
+        StepBoth();
+    }
+    EXPECT_TRUE(figure.IsPlaying("walk"));
+    RunFrames(75);
+    EXPECT_TRUE(figure.IsPlaying("idle"));
+    EXPECT_FALSE(figure.IsPlaying("walk"));
 }
 
 TEST_P(Scenario_TwoPlayers, EveryDoorShowsOnTheClientAsTheHostHasIt)
