@@ -6,9 +6,11 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Text.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/net/NetworkModule.hpp"
+#include "engine/services/net/RateLimitedWarnings.hpp"
 #include "engine/services/net/RemoteCalls.hpp"
 #include "game/content/ResourcesManager.hpp"
 #include "game/facility/MapGenerator.hpp"
@@ -24,6 +26,13 @@ constexpr std::string_view SendLine = "send request from: ";
 constexpr std::string_view GotLine = "got request from: ";
 // Where a received room may stand: the level's grid and well beyond it, as the session's poses.
 constexpr float WorldExtent = 10240.0F;
+
+// The other peer can make these at will: each reason is logged whole once a second, the rest counted.
+RateLimitedWarnings& Drops()
+{
+    static RateLimitedWarnings drops;
+    return drops;
+}
 
 bool InWorld(const Vector3& value)
 {
@@ -71,6 +80,13 @@ bool NetworkedRoomObject::FromRemoteClient(ClientId sender) const
     return std::find(clients.begin(), clients.end(), sender) != clients.end();
 }
 
+void NetworkedRoomObject::Drop(ClientId sender, std::string_view reason, const std::string& line) const
+{
+    const std::string from = sender == kHostClientId ? "the host" : "client " + std::to_string(sender);
+    Drops().Warn("room calls from " + from, reason, "NetworkedRoomObject '" + name() + "': " + line,
+                 scenes().time().realtimeSinceStartup());
+}
+
 // A client's copy
 
 void NetworkedRoomObject::Start()
@@ -103,13 +119,13 @@ void NetworkedRoomObject::GetDataServerRpc(ClientId sender, std::uint64_t claime
     Log::Info(std::string(GotLine) + std::to_string(claimedId));
     // The answer goes to the real sender; the id the caller named is not trusted.
     if (!FromRemoteClient(sender)) {
-        Log::Warning("NetworkedRoomObject '" + name() + "': GetDataServerRpc from client " + std::to_string(sender) +
-                     " dropped: not the joined client");
+        Drop(sender, "a room asked for by another than the joined client",
+             "GetDataServerRpc from client " + std::to_string(sender) + " dropped: not the joined client");
         return;
     }
     const Transform* placed = room.Get();
     if (placed == nullptr) {
-        Log::Warning("NetworkedRoomObject '" + name() + "': no room to send to client " + std::to_string(sender));
+        Drop(sender, "a room asked for that is not placed", "no room to send to client " + std::to_string(sender));
         return;
     }
     (void)CallClient(sender, "SendToClientStartDataClientRpc", placed->gameObject().name(), placed->position(),
@@ -134,18 +150,18 @@ void NetworkedRoomObject::SendToClientStartDataClientRpc(ClientId /*sender*/, st
 {
     Log::Info(std::string(GotLine) + std::to_string(OwnClientId()));
     if (room) {
-        Log::Warning("NetworkedRoomObject '" + name() + "': the room was built already; the start data is ignored");
+        Drop(kHostClientId, "start data for a built room", "the room was built already; the start data is ignored");
         return;
     }
     if (!InWorld(pos) || !InWorld(rot)) {
-        Log::Warning("NetworkedRoomObject '" + name() + "': start data for \"" + EscapeForLog(nm) +
-                     "\" dropped: its pose is outside the world");
+        Drop(kHostClientId, "start data outside the world",
+             "start data for \"" + EscapeForLog(nm) + "\" dropped: its pose is outside the world");
         return;
     }
     GameObject* original = RoomTemplateFor(nm);
     if (original == nullptr) {
-        Log::Warning("NetworkedRoomObject '" + name() + "': start data dropped: \"" + EscapeForLog(nm) +
-                     "\" is no room template");
+        Drop(kHostClientId, "start data for no room template",
+             "start data dropped: \"" + EscapeForLog(nm) + "\" is no room template");
         return;
     }
     roomName = StripClone(nm);
@@ -221,13 +237,14 @@ void NetworkedRoomObject::ServerRec(ClientId sender, std::int32_t uId, bool open
 {
     Log::Info(std::string(GotLine) + std::to_string(OwnClientId()));
     if (!FromRemoteClient(sender)) {
-        Log::Warning("NetworkedRoomObject '" + name() + "': ServerRec from client " + std::to_string(sender) +
-                     " dropped: not the joined client");
+        Drop(sender, "a door state from another than the joined client",
+             "ServerRec from client " + std::to_string(sender) + " dropped: not the joined client");
         return;
     }
     if (!HasDoor(uId)) {
-        Log::Warning("NetworkedRoomObject '" + name() + "': ServerRec from client " + std::to_string(sender) +
-                     " dropped: no door " + std::to_string(uId) + " in the room");
+        Drop(sender, "a door state for no door of the room",
+             "ServerRec from client " + std::to_string(sender) + " dropped: no door " + std::to_string(uId) +
+                 " in the room");
         return;
     }
     (void)CallEveryone("ClientRec", uId, opened, secOpened);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.hpp"
@@ -61,6 +62,8 @@ private:
     [[nodiscard]] bool FromRemoteClient(ClientId sender) const;
     void SendDoorStates(const char* call, DoorScript& d, bool toServer);
     void PutUnderMapRoot();
+    // `reason`: the fixed kind of the problem; `line` is logged in its place.
+    void Drop(ClientId sender, std::string_view reason, const std::string& line) const;
 };
 
 } // namespace facility

@@ -6,6 +6,7 @@
 #include "engine/core/BinaryWriter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/AnimationLibrary.hpp"
@@ -13,6 +14,7 @@
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/nav/NavMeshObstacle.hpp"
 #include "engine/services/net/NetworkObject.hpp"
+#include "engine/services/net/RateLimitedWarnings.hpp"
 #include "engine/services/net/RemoteCalls.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "game/content/GameModSounds.hpp"
@@ -64,6 +66,13 @@ constexpr Vector3 DoorColliderSize{0.1397838F, 0.2953868F, 0.009273323F};
 
 constexpr Vector4 ForestBackdrop{0.0F, 40.0F / 255.0F, 50.0F / 255.0F, 1.0F};
 constexpr Vector4 ExitBackdrop{0.0F, 0.0F, 0.0F, 1.0F};
+
+// A peer can send its door calls at will: each reason is logged whole once a second, the rest counted.
+RateLimitedWarnings& Drops()
+{
+    static RateLimitedWarnings drops;
+    return drops;
+}
 
 Handle<AudioClip> AnyOf(const std::vector<Handle<AudioClip>>& clips)
 {
@@ -725,13 +734,18 @@ void DoorScript::SendToHost()
 void DoorScript::CmdOpenDoor(ClientId sender, bool openState, bool secOpenState)
 {
     const std::string from = "client " + std::to_string(sender);
+    const double now = scenes().time().realtimeSinceStartup();
     if (sender == kHostClientId || !IsServer()) {
-        Log::Warning("DoorScript on '" + name() + "': CmdOpenDoor from " + from + " dropped: only the host takes it");
+        Drops().Warn("door calls from " + from, "a door state off the host",
+                     "DoorScript on '" + name() + "': CmdOpenDoor from " + from + " dropped: only the host takes it",
+                     now);
         return;
     }
     if (vyr860door || keyCode == "0" || relay() != nullptr) {
-        Log::Warning("DoorScript on '" + name() + "': CmdOpenDoor from " + from +
-                     " dropped: the door is sealed, a forest door or changed through its room");
+        Drops().Warn("door calls from " + from, "a door state for a door that takes none",
+                     "DoorScript on '" + name() + "': CmdOpenDoor from " + from +
+                         " dropped: the door is sealed, a forest door or changed through its room",
+                     now);
         return;
     }
     timer = ChangedTimer;

@@ -61,14 +61,13 @@ std::map<NetObjectId, bool> DoorStates(const SceneManager& scenes)
     return states;
 }
 
-bool Logged(const CaptureLogSink& log, std::string_view part)
+int Count(const CaptureLogSink& log, std::string_view part)
 {
+    int count = 0;
     for (const LogLine& line : log.Lines()) {
-        if (line.text.find(part) != std::string::npos) {
-            return true;
-        }
+        count += line.text.find(part) != std::string::npos ? 1 : 0;
     }
-    return false;
+    return count;
 }
 
 // A peer on the raw transport that speaks the wire format by hand.
@@ -244,7 +243,9 @@ TEST_F(Scenario_TwoPlayersEnet, AHostileClientChangesNoDoorButByWellFormedCalls)
         {&hostile}));
     hostile.Send(call(room, "ServerRec", {std::int32_t{123456}, true, true}));
     hostile.Send(call(aDoor, "ServerRec", {std::int32_t{0}, true, true}));
-    hostile.Send(call(sealed, "CmdOpenDoor", {true, true}));
+    for (int i = 0; i < 100; ++i) {
+        hostile.Send(call(sealed, "CmdOpenDoor", {true, true}));
+    }
     hostile.Send(call(aDoor, "CmdOpenDoor", {std::int32_t{1}, std::string("open")}));
     std::vector<std::uint8_t> truncated = EncodeNetMessage(call(aDoor, "CmdOpenDoor", {true, false}));
     truncated.resize(truncated.size() - 2);
@@ -263,10 +264,11 @@ TEST_F(Scenario_TwoPlayersEnet, AHostileClientChangesNoDoorButByWellFormedCalls)
     std::map<NetObjectId, bool> expected = before;
     expected[plain] = true;
     EXPECT_EQ(DoorStates(host.scenes()), expected) << "only the well-formed calls on the plain door changed it";
-    EXPECT_TRUE(Logged(log.sink(), "no door 123456"));
-    EXPECT_TRUE(Logged(log.sink(), "the door is sealed"));
-    EXPECT_TRUE(Logged(log.sink(), "Dropped call 'ServerRec'")) << "a door answers no room's call";
-    EXPECT_TRUE(Logged(log.sink(), "Dropped a network message from client")) << "malformed, oversized, mistyped";
+    EXPECT_GT(Count(log.sink(), "no door 123456"), 0);
+    EXPECT_GT(Count(log.sink(), "the door is sealed"), 0);
+    EXPECT_LE(Count(log.sink(), "the door is sealed"), 2) << "a flood of drops is counted, not logged line by line";
+    EXPECT_GT(Count(log.sink(), "Dropped call 'ServerRec'"), 0) << "a door answers no room's call";
+    EXPECT_GT(Count(log.sink(), "Dropped a network message from client"), 0) << "malformed, oversized, mistyped";
     EXPECT_EQ(Collect(host.scenes()).bodies, 2);
 }
 
