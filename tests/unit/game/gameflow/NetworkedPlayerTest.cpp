@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/GameObject.hpp"
+#include "engine/services/physics/BoxCollider.hpp"
+#include "engine/services/physics/CharacterController.hpp"
+#include "game/facility/MapGenerator.hpp"
+#include "game/facility/RoomSHOpt.hpp"
+#include "game/facility/Rooms.hpp"
+#include "game/gameflow/LevelObject.hpp"
+#include "tests/support/HeadlessEngine.hpp"
+
 namespace facility {
 namespace {
 
@@ -42,6 +51,49 @@ TEST(Player_View, GogglesBrightenTheGamma)
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(NetworkedPlayer::Brightness(0.8F, c.worn), c.brightness) << "worn " << c.worn;
     }
+}
+
+TEST(Player_RoomData, TheRoomWhoseVolumeHoldsTheBodyIsSwitchedOn)
+{
+    test::HeadlessEngine engine;
+    SceneManager& scenes = engine.scenes();
+    GameObject& mapRoot = scenes.CreateObject("MapRoot");
+    scenes.CreateObject("MapGenerator", &mapRoot.transform()).AddComponent<MapGenerator>();
+    // Four volumes that all hold the body: the first is no saved room, the third lies outside the map root.
+    struct Room {
+        const char* name;
+        float x;
+        bool saved;
+        bool underMap;
+    };
+    const Room rooms[] = {{"unsaved", 0.0F, false, true},
+                          {"here", 0.0F, true, true},
+                          {"outside", 0.0F, true, false},
+                          {"next", 5.0F, true, true}};
+    std::vector<GameObject*> made;
+    for (const Room& room : rooms) {
+        GameObject& placed = scenes.CreateObject(room.name, room.underMap ? &mapRoot.transform() : nullptr);
+        placed.transform().SetPosition(Vector3(room.x, 0.0F, 0.0F));
+        placed.AddComponent<Rooms>();
+        if (room.saved) {
+            placed.AddComponent<LevelObject>();
+        }
+        GameObject& volume = scenes.CreateObject("Entry", &placed.transform());
+        volume.transform().SetLocalPosition(Vec3::zero);
+        volume.AddComponent<BoxCollider>().SetSize(Vector3(20.0F, 6.0F, 20.0F));
+        volume.AddComponent<RoomSHOpt>().originalObject = placed;
+        placed.SetActive(false);
+        made.push_back(&placed);
+    }
+    GameObject& body = scenes.CreateObject("FPSController");
+    body.AddComponent<CharacterController>();
+    auto& player = body.AddComponent<NetworkedPlayer>();
+    body.transform().SetPosition(Vector3(1.0F, 1.0F, 1.0F));
+    player.UpdatePlayerRoomData();
+    EXPECT_FALSE(made[0]->activeSelf()) << "a room that is not saved is passed over";
+    EXPECT_TRUE(made[1]->activeSelf());
+    EXPECT_FALSE(made[2]->activeSelf());
+    EXPECT_FALSE(made[3]->activeSelf()) << "the search stops at the first room";
 }
 
 } // namespace
