@@ -9,6 +9,7 @@
 #include "game/gameflow/NetworkedRoomObject.hpp"
 #include "game/gameflow/ObjectManager.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "game/gameflow/SaveLoad.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 
@@ -20,8 +21,9 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &MainMenuPreferences::StaticType(), &GM::StaticType(),
         &RoomTemplates::StaticType(),       &VYRLoading::StaticType(),
         &VYR173Spawner::StaticType(),       &NetworkedPlayer::StaticType(),
-        &LevelObject::StaticType(),         &NetworkedRoomObject::StaticType(),
-        &NetworkedNPC::StaticType(),        &ObjectManager::StaticType(),
+        &LevelObject::StaticType(),         &SaveLoad::StaticType(),
+        &NetworkedRoomObject::StaticType(), &NetworkedNPC::StaticType(),
+        &ObjectManager::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/Animation.hpp"
@@ -38,7 +39,6 @@ namespace facility {
 namespace {
 
 constexpr std::string_view RemoteTag = "RemotePlayer";
-constexpr std::string_view BodyModel = "classd";
 constexpr std::string_view WalkClip = "walk";
 constexpr std::string_view IdleClip = "idle";
 constexpr std::string_view WalkableTag = "NAVWalkableTag";
@@ -75,16 +75,6 @@ GameObject* HostBody(const SceneManager& scenes)
     return nullptr;
 }
 
-GameObject* Child(const GameObject& body, std::string_view childName)
-{
-    for (Transform* node : body.transform().children()) {
-        if (node->gameObject().name() == childName) {
-            return &node->gameObject();
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 const ComponentType& NetworkedPlayer::StaticType()
@@ -95,6 +85,8 @@ const ComponentType& NetworkedPlayer::StaticType()
                                           .Method("updateAnimations", &NetworkedPlayer::updateAnimations);
     return type;
 }
+
+void NetworkedPlayer::VisitFields(FieldVisitor& fields) { fields.Field("otherBody", otherBody); }
 
 void NetworkedPlayer::Start()
 {
@@ -162,8 +154,8 @@ void NetworkedPlayer::StripRemoteCopy()
     DestroyChildrenWith<HeartbeatSound>(body);
     DestroyChildrenWith<ui::Canvas>(body);
     body.SetTag(std::string(RemoteTag));
-    if (const GameObject* model = Child(body, BodyModel)) {
-        classDAnim = model->GetComponent<Animation>();
+    if (const GameObject* figure = otherBody.Get()) {
+        classDAnim = figure->GetComponent<Animation>();
     }
     previousPosition = transform().position();
     InvokeRepeating("updateAnimations", AnimationPeriod, AnimationPeriod);
@@ -207,8 +199,9 @@ std::optional<float> NetworkedPlayer::WalkSpeed(const Vector3& previous, const V
 void NetworkedPlayer::SetUpControlledBody()
 {
     Invoke("updRooms", RoomSetUpDelay);
-    if (GameObject* model = Child(gameObject(), BodyModel)) {
-        scenes().Destroy(*model);
+    // The own figure is not drawn here.
+    if (GameObject* figure = otherBody.Get()) {
+        figure->SetActive(false);
     }
     ApplyViewSettings();
     if (Camera* camera = Camera::main(scenes())) {

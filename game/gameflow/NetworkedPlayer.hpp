@@ -9,9 +9,10 @@
 namespace facility {
 
 class Animation;
+class GameObject;
 
 // The networked side of a player body. When a body starts, each device sorts it: the joining client's own body
-// goes beside the host's and closes that client's loading screen; the other player's copy is stripped down to a
+// goes beside the host's and closes that client's loading screen; the other player's copy is stripped down to its
 // walking figure, retagged "RemotePlayer" so that searches and volumes for the player find the local body alone,
 // and animated from its motion; every body controlled here sets up room culling, hides its own figure and takes
 // the view settings.
@@ -29,6 +30,11 @@ class NetworkedPlayer final : public Behaviour {
 
     Handle<Animation> classDAnim;
     Vector3 previousPosition{0.0F};
+
+    // The figure shown for this body on the other player's screen.
+    Handle<GameObject> otherBody;
+
+    void VisitFields(FieldVisitor& fields) override;
 
     // The room culling's set-up for every active room volume of the scene.
     void updRooms();
