@@ -50,8 +50,7 @@ public:
         modules = std::make_unique<EngineModules>(*engine, EngineModuleSettings{.headless = true,
                                                                                 .contentFolder = source / "data",
                                                                                 .networkTransport = false,
-                                                                                .dataFolder = platformFolder,
-                                                                                .sharedLoopback = nullptr});
+                                                                                .dataFolder = platformFolder});
     }
     ~LevelBuilder()
     {

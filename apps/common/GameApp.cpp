@@ -99,8 +99,8 @@ Status GameApp::Start()
                              .contentFolder = config.contentFolder,
                              .networkTransport = !config.options.headless || config.options.hostPort.has_value() ||
                                                  !config.options.joinAddress.empty(),
-                             .dataFolder = *persistent,
-                             .sharedLoopback = sharedLoopback});
+                             .dataFolder = *persistent},
+        sharedLoopback);
 
     modules->input().SubscribePause([prefs = store.get()](bool paused) {
         if (paused) {

@@ -31,9 +31,6 @@ struct EngineModuleSettings {
     bool networkTransport = true;
     // Where a headless platform keeps the player's files.
     std::filesystem::path dataFolder;
-    // Peers in one process that share this network talk through it (tests of two games); it replaces the
-    // transport chosen above.
-    std::shared_ptr<LoopbackNetwork> sharedLoopback;
 };
 
 // The engine's platform modules, created once at start-up in frame order (after the model library they share): input,
@@ -42,7 +39,10 @@ struct EngineModuleSettings {
 // the modules, and the modules before the engine.
 class EngineModules {
 public:
-    EngineModules(Engine& engine, const EngineModuleSettings& settings);
+    // `sharedLoopback`: peers in one process made on this network talk through it (tests of two games); it replaces
+    // the transport the settings choose.
+    EngineModules(Engine& engine, const EngineModuleSettings& settings,
+                  std::shared_ptr<LoopbackNetwork> sharedLoopback = nullptr);
     ~EngineModules();
     EngineModules(const EngineModules&) = delete;
     EngineModules& operator=(const EngineModules&) = delete;
