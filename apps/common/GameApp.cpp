@@ -23,7 +23,9 @@ namespace facility {
 
 std::filesystem::path GameApp::DefaultContentFolder() { return FindContentFolder(ProgramFolder()); }
 
-GameApp::GameApp(Settings settings) : config(std::move(settings)) {}
+GameApp::GameApp(Settings settings, std::shared_ptr<LoopbackNetwork> loopback)
+    : config(std::move(settings)), sharedLoopback(std::move(loopback))
+{}
 
 GameApp::~GameApp()
 {
@@ -40,9 +42,11 @@ GameApp::~GameApp()
     }
 }
 
-Result<std::unique_ptr<GameApp>> GameApp::Create(Settings settings)
+Result<std::unique_ptr<GameApp>> GameApp::Create(Settings settings) { return Create(std::move(settings), nullptr); }
+
+Result<std::unique_ptr<GameApp>> GameApp::Create(Settings settings, std::shared_ptr<LoopbackNetwork> loopback)
 {
-    std::unique_ptr<GameApp> app(new GameApp(std::move(settings)));
+    std::unique_ptr<GameApp> app(new GameApp(std::move(settings), std::move(loopback)));
     if (const Status started = app->Start(); !started.ok()) {
         return started;
     }
@@ -98,7 +102,8 @@ Status GameApp::Start()
                              .contentFolder = config.contentFolder,
                              .networkTransport = !config.options.headless || config.options.hostPort.has_value() ||
                                                  !config.options.joinAddress.empty(),
-                             .dataFolder = *persistent});
+                             .dataFolder = *persistent},
+        sharedLoopback);
 
     modules->input().SubscribePause([prefs = store.get()](bool paused) {
         if (paused) {

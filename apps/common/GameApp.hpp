@@ -16,6 +16,7 @@ namespace facility {
 class CommandLineStart;
 class EngineModules;
 class GameNetworkLink;
+class LoopbackNetwork;
 class ManualClock;
 class NamedValues;
 class ScriptRunner;
@@ -32,6 +33,8 @@ public:
     };
 
     static Result<std::unique_ptr<GameApp>> Create(Settings settings);
+    // Games in one process made on the same network play together without sockets (tests of two players).
+    static Result<std::unique_ptr<GameApp>> Create(Settings settings, std::shared_ptr<LoopbackNetwork> loopback);
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
@@ -54,13 +57,14 @@ public:
     static std::filesystem::path DefaultContentFolder();
 
 private:
-    explicit GameApp(Settings settings);
+    GameApp(Settings settings, std::shared_ptr<LoopbackNetwork> loopback);
     Status Start();
     void Frame();
     [[nodiscard]] bool Ended() const;
     [[nodiscard]] int ExitStatus() const;
 
     Settings config;
+    std::shared_ptr<LoopbackNetwork> sharedLoopback;
     ManualClock* fixedClock = nullptr; // owned by the engine, present with --fixed-dt
     // Destroyed in reverse: every object goes first (see ~GameApp), then the modules, then the engine.
     std::unique_ptr<Preferences> store;

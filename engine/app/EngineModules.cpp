@@ -30,7 +30,9 @@
 
 namespace facility {
 
-EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& settings) : owner(engine)
+EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& settings,
+                             std::shared_ptr<LoopbackNetwork> sharedLoopback)
+    : owner(engine)
 {
     SceneManager& scenes = engine.scenes();
     modelReader = std::make_unique<GltfModelReader>();
@@ -43,11 +45,13 @@ EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& setting
         return std::unique_ptr<NetTransport>(std::make_unique<EnetTransport>());
     });
     // The in-process pair: a game whose peers all run in this process needs no sockets.
-    transports.Register("loopback", []() -> Result<std::unique_ptr<NetTransport>> {
-        return std::unique_ptr<NetTransport>(std::make_unique<LoopbackTransport>(std::make_shared<LoopbackNetwork>()));
+    transports.Register("loopback", [shared = sharedLoopback]() -> Result<std::unique_ptr<NetTransport>> {
+        return std::unique_ptr<NetTransport>(
+            std::make_unique<LoopbackTransport>(shared != nullptr ? shared : std::make_shared<LoopbackNetwork>()));
     });
-    networkModule = std::make_unique<NetworkModule>(
-        scenes, transports.Create(settings.networkTransport ? std::string_view{} : "loopback"));
+    const bool loopback = !settings.networkTransport || sharedLoopback != nullptr;
+    networkModule =
+        std::make_unique<NetworkModule>(scenes, transports.Create(loopback ? "loopback" : std::string_view{}));
     httpModule = std::make_unique<HttpModule>(engine.services(), std::make_shared<CurlHttpBackend>());
     // Desktop runs have no ad service and keep their unlocks in the data folder.
     gameServicesModule = std::make_unique<GameServicesModule>(

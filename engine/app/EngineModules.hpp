@@ -15,6 +15,7 @@ class Engine;
 class GameServicesModule;
 class HttpModule;
 class InputModule;
+class LoopbackNetwork;
 class ModelLibrary;
 class ModelReader;
 class NetworkModule;
@@ -38,7 +39,10 @@ struct EngineModuleSettings {
 // the modules, and the modules before the engine.
 class EngineModules {
 public:
-    EngineModules(Engine& engine, const EngineModuleSettings& settings);
+    // `sharedLoopback`: peers in one process made on this network talk through it (tests of two games); it replaces
+    // the transport the settings choose.
+    EngineModules(Engine& engine, const EngineModuleSettings& settings,
+                  std::shared_ptr<LoopbackNetwork> sharedLoopback = nullptr);
     ~EngineModules();
     EngineModules(const EngineModules&) = delete;
     EngineModules& operator=(const EngineModules&) = delete;

@@ -17,6 +17,7 @@ constexpr TimedCallName calls[] = {
     {"MapGenerator", "waitNew"},
     {"MapGenerator", "waitNew3"},
     {"NetworkedPlayer", "updRooms"},
+    {"NetworkedPlayer", "updateAnimations"},
     {"RoomSHOpt", "updRooms"},
     {"RoomSpawner2", "Spawn"},
     {"RoomTemplates", "DropFarTapTargets"},

@@ -346,6 +346,10 @@ std::string TemplateText(const Json& content)
     return result + "\n";
 }
 
-Json RoomPlaceholder() { return Object(RoomPlaceholderTemplate, "", Vector3(0.0F), {Component("Rooms", {})}); }
+Json RoomPlaceholder()
+{
+    return Object(RoomPlaceholderTemplate, "", Vector3(0.0F),
+                  {Component("Rooms", {}), Component("NetworkObject", {}), Component("NetworkedRoomObject", {})});
+}
 
 } // namespace facility

@@ -8,7 +8,10 @@
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/MapEditorButton.hpp"
 #include "game/gameflow/MenuPageButton.hpp"
+#include "game/gameflow/NetworkedNPC.hpp"
 #include "game/gameflow/NetworkedPlayer.hpp"
+#include "game/gameflow/NetworkedRoomObject.hpp"
+#include "game/gameflow/ObjectManager.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveLoad.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
@@ -25,6 +28,8 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &LevelObject::StaticType(),         &SaveLoad::StaticType(),
         &MapEditorButton::StaticType(),     &GameStart::StaticType(),
         &MainMenuCamera::StaticType(),      &MenuPageButton::StaticType(),
+        &NetworkedRoomObject::StaticType(), &NetworkedNPC::StaticType(),
+        &ObjectManager::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -9,6 +9,7 @@
 #include "game/content/ResourcesManager.hpp"
 #include "game/interfaces/GameNetwork.hpp"
 #include "game/interfaces/PauseScreen.hpp"
+#include "game/interfaces/SharedDoor.hpp"
 
 namespace facility::LoadingNetworkStart {
 
@@ -79,6 +80,14 @@ void GiveBody(SceneManager& scenes, ClientId client)
     GameObject& remote = scenes.Instantiate(*body);
     if (const Status spawned = network->SpawnAsPlayerObject(remote, client); !spawned) {
         Log::Error("VYRLoading: client " + std::to_string(client) + " got no body: " + spawned.message());
+        return;
+    }
+    // The doors as they stand now: the spawner's open ones and every use since the level was built. The doors of
+    // shared rooms come with their room.
+    for (SharedDoor* door : scenes.FindObjectsOfType<SharedDoor>(true)) {
+        if (!door->HasRelay()) {
+            door->SendToAll();
+        }
     }
     // Two players: the pause and death screens no longer stop time.
     if (PauseScreenShowing(scenes)) {

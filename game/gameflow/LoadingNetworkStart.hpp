@@ -23,7 +23,8 @@ void Host(Component& owner, std::function<void(ClientId)> connected, std::functi
 // say that the join failed. `failed` runs when the join could not start or failed; a client that gets in is closed
 // by its own player object.
 Routine Join(Component& owner, std::string address, int port, std::function<void()> failed);
-// Host: the client that joined gets its own player body (the template "FPSController").
+// Host: the client that joined gets its own player body (the template "FPSController"), then the state of every
+// door.
 void GiveBody(SceneManager& scenes, ClientId client);
 // Host: a client left; with the host alone again, a pause or death screen that shows stops time again.
 void ClientLeft(SceneManager& scenes);

@@ -1,6 +1,15 @@
 #pragma once
 
+#include <optional>
+
 namespace facility {
+
+// What the settings hold for the view of the body the player controls.
+struct PlayerViewSettings {
+    bool camEffects = true;
+    float screenGamma = 1.0F;
+    float sensitivity = 1.0F;
+};
 
 // The settings service (`Settings`), one in the game scene, found by type.
 class GameSettings {
@@ -9,6 +18,8 @@ public:
 
     // Applies every setting again, so that the objects a level created get them too; due once the level stands.
     virtual void AfterLoadUpdate() = 0;
+    // The camera-effects switch, the gamma and the look sensitivity, once the settings have been read.
+    [[nodiscard]] virtual std::optional<PlayerViewSettings> viewSettings() const { return std::nullopt; }
 };
 
 } // namespace facility

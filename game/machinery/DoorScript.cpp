@@ -6,6 +6,7 @@
 #include "engine/core/BinaryWriter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/AnimationLibrary.hpp"
@@ -13,6 +14,8 @@
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/nav/NavMeshObstacle.hpp"
 #include "engine/services/net/NetworkObject.hpp"
+#include "engine/services/net/RateLimitedWarnings.hpp"
+#include "engine/services/net/RemoteCalls.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "game/content/GameModSounds.hpp"
 #include "game/content/LoadFiles.hpp"
@@ -23,6 +26,7 @@
 #include "game/interfaces/ChamberSeal.hpp"
 #include "game/interfaces/DoorActivation.hpp"
 #include "game/interfaces/DoorElevator.hpp"
+#include "game/interfaces/DoorRelay.hpp"
 #include "game/interfaces/LocalPlayer.hpp"
 #include "game/interfaces/MusicRequests.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
@@ -49,6 +53,7 @@ constexpr int RandomEnd = 999999999;
 constexpr int RedrawEnd = 999999;
 constexpr float ForestBlackSeconds = 0.2F;
 constexpr int VYR860Item = -1;
+constexpr float ChangedTimer = 7.0F;
 
 // Obstacles and the solid collider in the door's local space.
 constexpr Vector3 DoorObstacleCenter{0.0F, 0.18F, 0.0F};
@@ -61,6 +66,13 @@ constexpr Vector3 DoorColliderSize{0.1397838F, 0.2953868F, 0.009273323F};
 
 constexpr Vector4 ForestBackdrop{0.0F, 40.0F / 255.0F, 50.0F / 255.0F, 1.0F};
 constexpr Vector4 ExitBackdrop{0.0F, 0.0F, 0.0F, 1.0F};
+
+// A peer can send its door calls at will: each reason is logged whole once a second, the rest counted.
+RateLimitedWarnings& Drops()
+{
+    static RateLimitedWarnings drops;
+    return drops;
+}
 
 Handle<AudioClip> AnyOf(const std::vector<Handle<AudioClip>>& clips)
 {
@@ -102,6 +114,7 @@ void DoorScript::VisitFields(FieldVisitor& fields)
 {
     fields.Field("SecondDoor", SecondDoor);
     fields.Field("opened", opened);
+    fields.Field("timer", timer);
     fields.Field("siren", siren);
     fields.Field("DoorGeneration", DoorGeneration);
     fields.Field("checkpoint", checkpoint);
@@ -386,14 +399,17 @@ void DoorScript::UseDoor(bool vyr, bool vyr173opens)
         PlayerUse(vyr173opens);
         return;
     }
-    // A peer's scripted use only shows the state the host holds.
+    // A peer's scripted use only shows the state the host holds, and sends it to the host again.
     if (!OnRemoteClient()) {
         opened = !opened;
+        timer = ChangedTimer;
         if (DoorScript* leaf = SecondDoor.Get()) {
             leaf->opened = !leaf->opened;
+            leaf->timer = ChangedTimer;
         }
     }
     ShowBoth(vyr173opens);
+    ShareUse();
 }
 
 void DoorScript::PlayerUse(bool vyr173opens)
@@ -403,15 +419,18 @@ void DoorScript::PlayerUse(bool vyr173opens)
     }
     if (!elev && en) {
         opened = !opened;
+        timer = ChangedTimer;
     }
     CallElevator();
     if (DoorScript* leaf = SecondDoor.Get(); leaf != nullptr && leaf->en) {
         leaf->opened = !leaf->opened;
+        leaf->timer = ChangedTimer;
     }
     if (hand.empty() && room2pdDoor && opened) {
         Invoke("VYR106Play", Horror16Seconds);
     }
     ShowBoth(vyr173opens);
+    ShareUse();
 }
 
 bool DoorScript::PassesAccessRules()
@@ -493,12 +512,14 @@ void DoorScript::OpenNTF()
     }
     ntf = true;
     opened = true;
+    timer = ChangedTimer;
     if (DoorScript* leaf = SecondDoor.Get()) {
         leaf->opened = true;
         leaf->UpdateDoorState(false);
         closesSecondDoor = true;
     }
     UpdateDoorState(false);
+    SendToAll();
 }
 
 void DoorScript::Open049()
@@ -508,12 +529,14 @@ void DoorScript::Open049()
     }
     vyr049 = true;
     opened = true;
+    timer = ChangedTimer;
     if (DoorScript* leaf = SecondDoor.Get()) {
         leaf->opened = true;
         leaf->UpdateDoorState(false);
         closesSecondDoor = true;
     }
     UpdateDoorState(false);
+    SendToAll();
 }
 
 void DoorScript::VYR106Play()
@@ -654,6 +677,127 @@ void DoorScript::Seal()
 // Networking
 
 bool DoorScript::OnRemoteClient() const { return IsClient() && !IsServer(); }
+
+DoorRelay* DoorScript::relay() const
+{
+    Component* room = roomObject.Get();
+    return room != nullptr ? dynamic_cast<DoorRelay*>(room) : nullptr;
+}
+
+bool DoorScript::SecondOpened() const
+{
+    const DoorScript* leaf = SecondDoor.Get();
+    return leaf != nullptr && leaf->opened;
+}
+
+void DoorScript::DeclareRemoteCalls(RemoteCalls& calls)
+{
+    calls.ToServer("CmdOpenDoor", &DoorScript::CmdOpenDoor);
+    calls.ToClients("TargetSetOpenState", &DoorScript::TargetSetOpenState);
+    calls.ToClients("TargetSetSecOpenState", &DoorScript::TargetSetSecOpenState);
+}
+
+// A door that is no spawned networked object (a forest door, a door of a room read from a map file) keeps its
+// uses to itself: there is nothing to send them on.
+void DoorScript::SendToAll()
+{
+    if (DoorRelay* room = relay()) {
+        room->SendToClients(*this);
+        return;
+    }
+    if (!IsServer() || !IsSpawned()) {
+        return;
+    }
+    (void)CallEveryone("TargetSetOpenState", opened);
+    if (SecondDoor) {
+        (void)CallEveryone("TargetSetSecOpenState", SecondOpened());
+    }
+}
+
+void DoorScript::ShareUse()
+{
+    if (OnRemoteClient()) {
+        SendToHost();
+    } else {
+        SendToAll();
+    }
+}
+
+void DoorScript::SendToHost()
+{
+    if (DoorRelay* room = relay()) {
+        room->SendToServer(*this);
+        return;
+    }
+    if (!IsSpawned()) {
+        return;
+    }
+    (void)CallServer("CmdOpenDoor", opened, SecondOpened());
+}
+
+void DoorScript::CmdOpenDoor(ClientId sender, bool openState, bool secOpenState)
+{
+    const std::string from = "client " + std::to_string(sender);
+    const double now = scenes().time().realtimeSinceStartup();
+    if (sender == kHostClientId || !IsServer()) {
+        Drops().Warn("door calls from " + from, "a door state off the host",
+                     "DoorScript on '" + name() + "': CmdOpenDoor from " + from + " dropped: only the host takes it",
+                     now);
+        return;
+    }
+    if (vyr860door || keyCode == "0" || relay() != nullptr) {
+        Drops().Warn("door calls from " + from, "a door state for a door that takes none",
+                     "DoorScript on '" + name() + "': CmdOpenDoor from " + from +
+                         " dropped: the door is sealed, a forest door or changed through its room",
+                     now);
+        return;
+    }
+    timer = ChangedTimer;
+    TakeState(openState);
+    if (DoorScript* leaf = SecondDoor.Get()) {
+        leaf->timer = ChangedTimer;
+        leaf->TakeState(secOpenState);
+    }
+}
+
+void DoorScript::TargetSetOpenState(ClientId /*sender*/, bool openState)
+{
+    // The host's own broadcast comes back to it.
+    if (IsServer()) {
+        return;
+    }
+    if (room2pdDoor && openState) {
+        Invoke("VYR106Play", Horror16Seconds);
+    }
+    TakeState(openState);
+}
+
+void DoorScript::TargetSetSecOpenState(ClientId /*sender*/, bool openState)
+{
+    DoorScript* leaf = SecondDoor.Get();
+    if (IsServer() || leaf == nullptr) {
+        return;
+    }
+    leaf->TakeState(openState);
+}
+
+void DoorScript::ReceiveRelayed(bool openState)
+{
+    timer = ChangedTimer;
+    TakeState(openState);
+}
+
+// The peers send full states, the same one again too (a joining client gets every door's): a state the door
+// already has shows nothing new, and replaying its sound and lock would only keep it from being used. A hidden
+// door is aligned by its enable step.
+void DoorScript::TakeState(bool openState)
+{
+    const bool changed = opened != openState;
+    opened = openState;
+    if (changed && gameObject().activeInHierarchy()) {
+        UpdateDoorState(false);
+    }
+}
 
 void DoorScript::WriteSpawnState(BinaryWriter& state)
 {

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/services/audio/AudioClip.hpp"
 #include "engine/services/net/NetworkBehaviour.hpp"
+#include "game/interfaces/SharedDoor.hpp"
 #include "game/interfaces/TapDoor.hpp"
 
 namespace facility {
@@ -14,6 +15,7 @@ class Animator;
 class AudioSource;
 class BoxCollider;
 class DoorElevator;
+class DoorRelay;
 class NavMeshObstacle;
 
 // Every door of the facility, and the one place where a door opens or closes. The player's use runs the access
@@ -21,8 +23,10 @@ class NavMeshObstacle;
 // events, elevators, the door spawner) toggles the door without checks. Each move is animated, voiced and
 // locks the door for 1.5 s; checkpoint, lock-room and squad openings close by themselves. Once the level is
 // built, CheckDoorGeneration keeps one of every two generated doors standing at one spot and seals those that
-// lead nowhere. The host is authoritative; its peers get the open state and the seal when the door spawns.
-class DoorScript final : public NetworkBehaviour, public TapDoor {
+// lead nowhere. The host is authoritative; its peers get the open state and the seal when the door spawns, and
+// every change after that: the host broadcasts each use, a client sends its own uses to the host. A door inside a
+// shared room sends through the room's relay (`roomObject`) instead of its own calls.
+class DoorScript final : public NetworkBehaviour, public TapDoor, public SharedDoor {
     FACILITY_COMPONENT(DoorScript)
 
     // How a door sounds and blocks, decided when it starts.
@@ -30,6 +34,8 @@ class DoorScript final : public NetworkBehaviour, public TapDoor {
 
     Handle<DoorScript> SecondDoor;
     bool opened = false;
+    // Set to 7 by every use, relayed state and squad opening.
+    float timer = 0.0F;
     bool DoorGeneration = false;
     bool checkpoint = false;
     bool ntf = false;
@@ -55,6 +61,8 @@ class DoorScript final : public NetworkBehaviour, public TapDoor {
     bool lockroom = false;
     Handle<BoxCollider> bCollider;
     bool ignoreVYR079 = false;
+    // The `DoorRelay` of the shared room the door stands in, or none.
+    Handle<Component> roomObject;
 
     void VisitFields(FieldVisitor& fields) override;
 
@@ -74,6 +82,16 @@ class DoorScript final : public NetworkBehaviour, public TapDoor {
     [[nodiscard]] bool AcceptsCode(const std::string& typed) const;
     [[nodiscard]] Kind kind() const { return doorKind; }
 
+    // Sharing with the other player.
+    [[nodiscard]] bool HasRelay() const override { return relay() != nullptr; }
+    void SendToAll() override;
+    // The calls a peer makes; each takes the sender first.
+    void CmdOpenDoor(ClientId sender, bool openState, bool secOpenState);
+    void TargetSetOpenState(ClientId sender, bool openState);
+    void TargetSetSecOpenState(ClientId sender, bool openState);
+    // A state relayed through the door's room: `opened`, `timer` 7, then shown unless the door still moves.
+    void ReceiveRelayed(bool openState);
+
     // The hub's tap.
     [[nodiscard]] std::string DoorCode() const override { return keyCode; }
     [[nodiscard]] int KeyLevel() const override { return key; }
@@ -85,12 +103,21 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void DeclareRemoteCalls(RemoteCalls& calls) override;
     void WriteSpawnState(BinaryWriter& state) override;
     void ReadSpawnState(BinaryReader& state) override;
 
 private:
     [[nodiscard]] GameObject& PlacedDoor() const;
     [[nodiscard]] bool OnRemoteClient() const;
+    [[nodiscard]] DoorRelay* relay() const;
+    [[nodiscard]] bool SecondOpened() const;
+    // After a use: the host tells every peer, a client tells the host.
+    void ShareUse();
+    void SendToHost();
+    // A received state: shown at once when it changes the door, or by the enable step's alignment when the door
+    // is hidden.
+    void TakeState(bool openState);
     [[nodiscard]] DoorElevator* Elevator() const;
     [[nodiscard]] Kind DecideKind() const;
     void TakeKindSounds();
