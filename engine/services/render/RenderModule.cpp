@@ -11,7 +11,8 @@ namespace facility {
 RenderModule::RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
                            std::string contentFolder)
     : sceneManager(scenes), window(platform), renderService(std::move(renderer)),
-      sharedAssets(renderService->Scene(), contentFolder), fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
+      sharedAssets(renderService->Scene(), contentFolder), changesReader(scenes.changes().AddReader()),
+      fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
 {
     Services& services = scenes.services();
     services.Provide<RenderModule>(*this);
@@ -27,6 +28,7 @@ RenderModule::~RenderModule()
     services.Withdraw<RenderAssets>(sharedAssets);
     services.Withdraw<RenderService>(*renderService);
     services.Withdraw<RenderModule>(*this);
+    sceneManager.changes().RemoveReader(changesReader);
 }
 
 void RenderModule::Own(const Component& owner, Resource resource)
@@ -67,6 +69,24 @@ void RenderModule::SyncComponents()
             component->SyncToScene(target);
         }
     }
+    SyncChangedObjects();
+}
+
+void RenderModule::SyncChangedObjects()
+{
+    RenderScene& target = scene();
+    const auto syncTree = [&target](GameObject& root, const auto& self) -> void {
+        for (const auto& component : root.components()) {
+            auto* render = dynamic_cast<RenderComponent*>(component.get());
+            if (render != nullptr && render->SyncsOnChange() && render->HasEntry()) {
+                render->SyncToScene(target);
+            }
+        }
+        for (Transform* child : root.transform().children()) {
+            self(child->gameObject(), self);
+        }
+    };
+    sceneManager.changes().Read(changesReader, [&syncTree](GameObject& object) { syncTree(object, syncTree); });
 }
 
 void RenderModule::FreeOrphans()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Handle.hpp"
+#include "engine/scene/ChangeFeed.hpp"
 #include "engine/scene/FrameHooks.hpp"
 #include "engine/services/render/RenderAssets.hpp"
 #include "engine/services/render/RenderService.hpp"
@@ -48,7 +49,8 @@ public:
 
     // The entry is freed at the first render phase after its owner is gone.
     void Own(const Component& owner, Resource resource);
-    // The component is copied into the render scene every render phase while it exists.
+    // The component is copied into the render scene every render phase while it exists, or, when it syncs on
+    // change, in the render phases after a change to its object.
     void Track(RenderComponent& component);
 
     void Render() override;
@@ -60,6 +62,8 @@ private:
     };
 
     void SyncComponents();
+    // The components that sync on change, on the objects the scene's change feed names and under them.
+    void SyncChangedObjects();
     void FreeOrphans();
     void Release(const Resource& resource);
     // Reads the font once, then bakes each size the interface's texts asked for that is not baked yet.
@@ -73,6 +77,7 @@ private:
     UiSystem interface;
     std::vector<Owned> owned;
     std::vector<Handle<RenderComponent>> tracked;
+    ChangeFeed::Reader changesReader;
     std::string fontFile;
     std::vector<std::uint8_t> fontBytes;
     std::set<float> bakedFontSizes;
