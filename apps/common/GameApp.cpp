@@ -5,6 +5,7 @@
 #include "apps/common/PictureWritten.hpp"
 #include "apps/common/ScriptRunner.hpp"
 #include "engine/app/EngineModules.hpp"
+#include "engine/core/AtomicWrite.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/ContentLocation.hpp"
 #include "engine/core/FilePreferences.hpp"
@@ -164,7 +165,26 @@ int GameApp::ExitStatus() const
     return start->failure() ? 1 : 0;
 }
 
+void GameApp::WriteStats() const
+{
+    const std::string& file = config.options.stats;
+    if (file.empty()) {
+        return;
+    }
+    const std::string figures = core->stats().ToJson(FrameStats::PeakResidentMegabytes());
+    if (const Status written = WriteFileAtomic(file, figures); !written.ok()) {
+        Log::Error("--stats: " + written.message());
+    }
+}
+
 int GameApp::Run()
+{
+    const int status = RunFrames();
+    WriteStats();
+    return status;
+}
+
+int GameApp::RunFrames()
 {
     const auto& options = config.options;
     const auto runStarted = std::filesystem::file_time_type::clock::now();

@@ -44,7 +44,7 @@ public:
     void Step();
     // Frames until the command line's --frames or --seconds is reached, the script or a failed start ends the
     // run, or Quit is asked for; the exit status (the script's, else 1 for a failed start, else 0). With
-    // --screenshot the last frame is saved.
+    // --screenshot the last frame is saved; with --stats the frame's figures are written at the end.
     int Run();
     // Safe from a signal handler.
     void Quit() { quitRequested = true; }
@@ -57,6 +57,8 @@ private:
     explicit GameApp(Settings settings);
     Status Start();
     void Frame();
+    int RunFrames();
+    void WriteStats() const;
     [[nodiscard]] bool Ended() const;
     [[nodiscard]] int ExitStatus() const;
 

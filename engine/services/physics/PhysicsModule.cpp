@@ -1,5 +1,6 @@
 #include "engine/services/physics/PhysicsModule.hpp"
 
+#include "engine/core/FrameStats.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -147,6 +148,8 @@ void PhysicsModule::FixedStep()
 
 void PhysicsModule::Animate()
 {
+    const FrameStats::Timer timer(sceneManager.services().Find<FrameStats>(), FrameStats::Phase::Navigation,
+                                  FrameStats::Phase::Animation);
     if (navigationBuildPending) {
         const NavBuildProgress progress = navigation->PollBuild();
         navigationBuildPending = progress.state == NavBuildState::Building;

@@ -1,5 +1,6 @@
 #include "engine/services/render/RenderModule.hpp"
 
+#include "engine/core/FrameStats.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/platform/PlatformService.hpp"
@@ -49,7 +50,11 @@ void RenderModule::Render()
     const int height = window.Height();
     scene().SetScreenSize(width, height);
     interface.SetScreenSize(width, height);
-    SyncComponents();
+    {
+        const FrameStats::Timer timer(sceneManager.services().Find<FrameStats>(), FrameStats::Phase::RenderSync,
+                                      FrameStats::Phase::Draw);
+        SyncComponents();
+    }
     if (MirrorInterface(sceneManager, interface) > 0) {
         LoadFonts();
     }
