@@ -9,6 +9,7 @@
 #include "engine/app/Engine.hpp"
 #include "engine/core/Preferences.hpp"
 #include "engine/core/Result.hpp"
+#include "engine/services/platform/FramePacer.hpp"
 #include "game/content/ContentFolders.hpp"
 
 namespace facility {
@@ -57,6 +58,8 @@ private:
     explicit GameApp(Settings settings);
     Status Start();
     void Frame();
+    // A headless run on the real clock waits out the rest of each frame's share of a second instead of spinning.
+    void IdleHeadless();
     int RunFrames();
     void WriteStats() const;
     [[nodiscard]] bool Ended() const;
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<CommandLineStart> start;
     std::unique_ptr<ScriptRunner> script;
     std::atomic<bool> quitRequested{false};
+    FramePacer idlePacer;
 };
 
 } // namespace facility

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* organisation = "Facility";
 constexpr const char* application = "Facility";
+// The frame rate of a display that does not say its own.
+constexpr int defaultRefreshRate = 60;
 
 int MouseButtonIndex(std::uint8_t sdlButton)
 {
@@ -88,6 +90,7 @@ Status SdlPlatformService::Start(const WindowSettings& settings)
         return Status::Error(std::string("SDL could not create an OpenGL ES 3.0 context: ") + SDL_GetError());
     }
     SDL_GL_SetSwapInterval(1);
+    SetTargetFrameRate(0);
     SDL_StopTextInput();
     UpdateSizes();
     Log::Info(std::string("Window ") + std::to_string(drawableWidth) + "x" + std::to_string(drawableHeight) +
@@ -279,6 +282,18 @@ Status SdlPlatformService::SetResolution(Resolution size, bool fullscreen)
         return Status::Error(std::string("the window could not go full screen: ") + SDL_GetError());
     }
     return Status::Ok();
+}
+
+void SdlPlatformService::SetTargetFrameRate(int framesPerSecond)
+{
+    if (framesPerSecond > 0) {
+        pacer.SetTargetFrameRate(framesPerSecond);
+        return;
+    }
+    SDL_DisplayMode mode{};
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    pacer.SetTargetFrameRate(known ? mode.refresh_rate : defaultRefreshRate);
 }
 
 void SdlPlatformService::SetVsync(bool on)

@@ -61,6 +61,10 @@ void RenderModule::Render()
     interface.Draw(scene());
     renderService->Render();
     FreeOrphans();
+    if (const int target = scene().Quality().targetFrameRate; target != passedFrameRate) {
+        window.SetTargetFrameRate(target);
+        passedFrameRate = target;
+    }
     window.Present();
 }
 

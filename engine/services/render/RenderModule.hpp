@@ -25,7 +25,7 @@ class SceneManager;
 // offers all three (and itself) to components through the scene's services. Each render phase it copies every
 // camera, renderer, light and lens flare component into the render scene, mirrors the interface objects into the
 // interface, draws the cameras by depth with the interface over them, takes requested screenshots, frees the
-// entries of components that are gone and shows the frame.
+// entries of components that are gone and shows the frame, paced to the quality settings' frame-rate target.
 class RenderModule final : public FrameHooks {
 public:
     // An entry in the render scene or the interface that belongs to a component.
@@ -82,6 +82,7 @@ private:
     std::vector<std::uint8_t> fontBytes;
     std::set<float> bakedFontSizes;
     bool fontTried = false;
+    int passedFrameRate = 0; // the quality settings' frame-rate target last handed to the platform
 };
 
 } // namespace facility

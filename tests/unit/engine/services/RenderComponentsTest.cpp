@@ -191,6 +191,19 @@ TEST(Render_Components, AnEntryFollowsEveryChangeToItsObjectOrAParent)
     }
 }
 
+TEST(Render_Components, TheFrameRateTargetOfTheQualitySettingsPacesThePlatform)
+{
+    test::DisplayWorld world;
+    world.Step();
+    EXPECT_EQ(world.platform.TargetFrameRate(), 0) << "the platform's own pace until the game names one";
+    world.scene().Quality().targetFrameRate = 30;
+    world.Step();
+    EXPECT_EQ(world.platform.TargetFrameRate(), 30);
+    world.scene().Quality().targetFrameRate = 0;
+    world.Step();
+    EXPECT_EQ(world.platform.TargetFrameRate(), 0);
+}
+
 TEST(Render_Components, TemplatesNameTheirShapeAndMaterial)
 {
     ComponentRegistry registry;
