@@ -15,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     const Result<nrbf::Object> tree = nrbf::Read(bytes);
     if (!tree) {
+        if (ReadLevelSaveable(bytes)) {
+            std::abort();
+        }
         return 0;
     }
     // The canonical form can be far shorter than a stream padded with records nothing refers to, so it is read
@@ -28,10 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    const Result<LevelSaveable> record = FromRecord(*tree);
+    // The saved-game reader decodes straight from the checked stream: whatever it takes, the tree reader takes
+    // too, and its writer gives the tree's bytes, which read back to the same record.
+    const Result<LevelSaveable> record = ReadLevelSaveable(bytes);
     if (record) {
-        const Result<nrbf::Object> back = nrbf::Read(WriteLevelSaveable(*record).value(), roomy);
-        if (!back || !FromRecord(*back)) {
+        const std::vector<std::uint8_t> written = WriteLevelSaveable(*record).value();
+        const Result<LevelSaveable> back = ReadLevelSaveable(written, roomy);
+        if (written != nrbf::Write(ToRecord(*record), GameLibraryName).value() || !back ||
+            WriteLevelSaveable(*back).value() != written) {
             std::abort();
         }
     }

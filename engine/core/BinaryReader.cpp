@@ -20,6 +20,15 @@ T LoadLittleEndian(const std::uint8_t* bytes)
 
 } // namespace
 
+bool BinaryReader::TakeFailed(std::size_t count)
+{
+    if (failed) {
+        return false;
+    }
+    return Fail("unexpected end of data at byte " + std::to_string(offset) + " (needed " + std::to_string(count) +
+                ", " + std::to_string(data.size() - offset) + " left)");
+}
+
 bool BinaryReader::Fail(std::string message)
 {
     if (!failed) {
@@ -27,40 +36,6 @@ bool BinaryReader::Fail(std::string message)
         reason = std::move(message);
     }
     return false;
-}
-
-bool BinaryReader::Take(std::size_t count, const std::uint8_t*& out)
-{
-    if (failed) {
-        return false;
-    }
-    if (count > data.size() - offset) {
-        return Fail("unexpected end of data at byte " + std::to_string(offset) + " (needed " + std::to_string(count) +
-                    ", " + std::to_string(data.size() - offset) + " left)");
-    }
-    out = data.data() + offset;
-    offset += count;
-    return true;
-}
-
-bool BinaryReader::ReadByte(std::uint8_t& out)
-{
-    const std::uint8_t* bytes = nullptr;
-    if (!Take(1, bytes)) {
-        return false;
-    }
-    out = bytes[0];
-    return true;
-}
-
-bool BinaryReader::ReadBytes(std::size_t count, std::span<const std::uint8_t>& out)
-{
-    const std::uint8_t* bytes = nullptr;
-    if (!Take(count, bytes)) {
-        return false;
-    }
-    out = std::span<const std::uint8_t>(bytes, count);
-    return true;
 }
 
 bool BinaryReader::Skip(std::size_t count)
@@ -86,26 +61,6 @@ bool BinaryReader::ReadUInt16(std::uint16_t& out)
         return false;
     }
     out = LoadLittleEndian<std::uint16_t>(bytes);
-    return true;
-}
-
-bool BinaryReader::ReadInt32(std::int32_t& out)
-{
-    const std::uint8_t* bytes = nullptr;
-    if (!Take(4, bytes)) {
-        return false;
-    }
-    out = LoadLittleEndian<std::int32_t>(bytes);
-    return true;
-}
-
-bool BinaryReader::ReadUInt32(std::uint32_t& out)
-{
-    const std::uint8_t* bytes = nullptr;
-    if (!Take(4, bytes)) {
-        return false;
-    }
-    out = LoadLittleEndian<std::uint32_t>(bytes);
     return true;
 }
 

@@ -17,12 +17,45 @@ class BinaryReader {
 public:
     explicit BinaryReader(std::span<const std::uint8_t> bytes) : data(bytes) {}
 
-    bool ReadByte(std::uint8_t& out);
-    bool ReadBytes(std::size_t count, std::span<const std::uint8_t>& out);
+    bool ReadByte(std::uint8_t& out)
+    {
+        const std::uint8_t* bytes = nullptr;
+        if (!Take(1, bytes)) {
+            return false;
+        }
+        out = bytes[0];
+        return true;
+    }
+    bool ReadBytes(std::size_t count, std::span<const std::uint8_t>& out)
+    {
+        const std::uint8_t* bytes = nullptr;
+        if (!Take(count, bytes)) {
+            return false;
+        }
+        out = std::span<const std::uint8_t>(bytes, count);
+        return true;
+    }
     bool ReadInt16(std::int16_t& out);
     bool ReadUInt16(std::uint16_t& out);
-    bool ReadInt32(std::int32_t& out);
-    bool ReadUInt32(std::uint32_t& out);
+    bool ReadInt32(std::int32_t& out)
+    {
+        std::uint32_t value = 0;
+        if (!ReadUInt32(value)) {
+            return false;
+        }
+        out = static_cast<std::int32_t>(value);
+        return true;
+    }
+    bool ReadUInt32(std::uint32_t& out)
+    {
+        const std::uint8_t* bytes = nullptr;
+        if (!Take(4, bytes)) {
+            return false;
+        }
+        out = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+              static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+        return true;
+    }
     bool ReadInt64(std::int64_t& out);
     bool ReadFloat(float& out);
     bool ReadDouble(double& out);
@@ -40,7 +73,16 @@ public:
     bool Fail(std::string message);
 
 private:
-    bool Take(std::size_t count, const std::uint8_t*& out);
+    bool Take(std::size_t count, const std::uint8_t*& out)
+    {
+        if (failed || count > data.size() - offset) {
+            return TakeFailed(count);
+        }
+        out = data.data() + offset;
+        offset += count;
+        return true;
+    }
+    bool TakeFailed(std::size_t count);
 
     std::span<const std::uint8_t> data;
     std::size_t offset = 0;

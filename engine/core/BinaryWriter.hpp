@@ -26,7 +26,14 @@ public:
     [[nodiscard]] std::vector<std::uint8_t> Take() { return std::move(bytes); }
 
 private:
-    void WriteLittleEndian(std::uint64_t value, int count);
+    void WriteLittleEndian(std::uint64_t value, int count)
+    {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    }
 
     std::vector<std::uint8_t> bytes;
 };

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Log.hpp"
 #include "engine/core/nrbf/List.hpp"
-#include "engine/core/nrbf/Reader.hpp"
-#include "engine/core/nrbf/Writer.hpp"
+#include "engine/core/nrbf/Stream.hpp"
+#include "engine/core/nrbf/TypedReader.hpp"
+#include "engine/core/nrbf/TypedWriter.hpp"
 
 namespace facility {
 
@@ -15,11 +15,7 @@ namespace {
 using nrbf::BinaryType;
 using nrbf::PrimitiveType;
 
-template <typename T>
-concept SavedRecord = requires
-{
-    T::className;
-};
+using nrbf::SavedRecord;
 
 nrbf::MemberType OfBinary(BinaryType binary, PrimitiveType primitive = PrimitiveType::Int32)
 {
@@ -142,181 +138,22 @@ nrbf::Object ToObject(const R& record)
     return object;
 }
 
-template <SavedRecord R>
-Result<R> FromObject(const nrbf::Object& object);
-
-class RecordReader {
-public:
-    explicit RecordReader(const nrbf::Object& source) : object(source) {}
-
-    [[nodiscard]] const std::string& error() const { return reason; }
-
-    void operator()(std::string_view name, std::int32_t& out) { ReadPrimitive(name, PrimitiveType::Int32, out); }
-    void operator()(std::string_view name, float& out) { ReadPrimitive(name, PrimitiveType::Single, out); }
-    void operator()(std::string_view name, bool& out) { ReadPrimitive(name, PrimitiveType::Boolean, out); }
-    void operator()(std::string_view name, std::optional<std::string>& out)
-    {
-        const nrbf::Value* value = Find(name, BinaryType::String);
-        if (value != nullptr && !value->IsNull()) {
-            out = std::get<std::string>(value->data);
-        }
-    }
-    void operator()(std::string_view name, std::optional<std::vector<float>>& out)
-    {
-        ReadPrimitiveArray(name, PrimitiveType::Single, out);
-    }
-    void operator()(std::string_view name, std::optional<std::vector<bool>>& out)
-    {
-        ReadPrimitiveArray(name, PrimitiveType::Boolean, out);
-    }
-    void operator()(std::string_view name, std::optional<std::vector<std::optional<std::string>>>& out)
-    {
-        const nrbf::Value* value = Find(name, BinaryType::StringArray);
-        if (value == nullptr || value->IsNull()) {
-            return;
-        }
-        out.emplace();
-        for (const nrbf::Value& element : std::get<nrbf::Array>(value->data).elements) {
-            out->push_back(element.IsNull() ? std::nullopt : std::optional(std::get<std::string>(element.data)));
-        }
-    }
-    void operator()(std::string_view name, std::optional<std::vector<std::string>>& out)
-    {
-        ReadList(name, "System.String", out,
-                 [](const nrbf::Value& element) -> Result<std::string> { return std::get<std::string>(element.data); });
-    }
-    template <SavedRecord R>
-    void operator()(std::string_view name, std::optional<std::vector<R>>& out)
-    {
-        ReadList(name, R::className, out,
-                 [](const nrbf::Value& element) { return FromObject<R>(std::get<nrbf::Object>(element.data)); });
-    }
-
-private:
-    bool Fail(std::string message)
-    {
-        if (reason.empty()) {
-            reason = std::move(message);
-        }
-        return false;
-    }
-
-    const nrbf::Value* Find(std::string_view name, BinaryType binary, PrimitiveType primitive = PrimitiveType::Int32)
-    {
-        if (!reason.empty()) {
-            return nullptr;
-        }
-        const nrbf::Member* member = object.Find(name);
-        if (member == nullptr) {
-            Fail("'" + object.className + "' has no member '" + std::string(name) + "'");
-            return nullptr;
-        }
-        const bool typed = binary == BinaryType::Primitive || binary == BinaryType::PrimitiveArray;
-        if (member->type.binary != binary || (typed && member->type.primitive != primitive)) {
-            Fail("member '" + std::string(name) + "' of '" + object.className + "' has the wrong type");
-            return nullptr;
-        }
-        return &member->value;
-    }
-
-    template <typename T>
-    void ReadPrimitive(std::string_view name, PrimitiveType primitive, T& out)
-    {
-        const nrbf::Value* value = Find(name, BinaryType::Primitive, primitive);
-        if (value != nullptr) {
-            out = std::get<T>(value->data);
-        }
-    }
-
-    template <typename T>
-    void ReadPrimitiveArray(std::string_view name, PrimitiveType primitive, std::optional<std::vector<T>>& out)
-    {
-        const nrbf::Value* value = Find(name, BinaryType::PrimitiveArray, primitive);
-        if (value == nullptr || value->IsNull()) {
-            return;
-        }
-        out.emplace();
-        for (const nrbf::Value& element : std::get<nrbf::Array>(value->data).elements) {
-            out->push_back(std::get<T>(element.data));
-        }
-    }
-
-    template <typename T, typename Convert>
-    void ReadList(std::string_view name, std::string_view elementClass, std::optional<std::vector<T>>& out,
-                  Convert convert)
-    {
-        const nrbf::Value* value = Find(name, BinaryType::SystemClass);
-        if (value == nullptr || value->IsNull()) {
-            return;
-        }
-        const auto* list = std::get_if<nrbf::Object>(&value->data);
-        if (list == nullptr) {
-            Fail("member '" + std::string(name) + "' is not a list");
-            return;
-        }
-        auto elements = nrbf::ListElements(*list, elementClass);
-        if (!elements) {
-            Fail("member '" + std::string(name) + "': " + elements.error());
-            return;
-        }
-        out.emplace();
-        out->reserve(elements->size());
-        for (std::size_t index = 0; index < elements->size(); ++index) {
-            const nrbf::Value& element = (*elements)[index];
-            // Another writer's list may hold a null entry; the runtime reads it as one, and the game has nothing
-            // to restore from it.
-            if (element.IsNull()) {
-                Log::Warning("The saved game's list '" + std::string(name) + "' holds a null entry at " +
-                             std::to_string(index) + "; it is skipped");
-                continue;
-            }
-            Result<T> converted = convert(element);
-            if (!converted) {
-                Fail("list '" + std::string(name) + "': " + converted.error());
-                return;
-            }
-            out->push_back(std::move(converted).value());
-        }
-    }
-
-    const nrbf::Object& object;
-    std::string reason;
-};
-
-template <SavedRecord R>
-Result<R> FromObject(const nrbf::Object& object)
-{
-    if (object.systemClass || object.className != R::className) {
-        return Result<R>::Error("expected a '" + std::string(R::className) + "' record, found '" + object.className +
-                                "'");
-    }
-    R record;
-    RecordReader reader(object);
-    VisitFields(record, reader);
-    if (!reader.error().empty()) {
-        return Result<R>::Error(reader.error());
-    }
-    return record;
-}
-
 } // namespace
 
 nrbf::Object ToRecord(const LevelSaveable& record) { return ToObject(record); }
 
-Result<LevelSaveable> FromRecord(const nrbf::Object& root) { return FromObject<LevelSaveable>(root); }
-
 Result<std::vector<std::uint8_t>> WriteLevelSaveable(const LevelSaveable& record)
 {
-    return nrbf::Write(ToRecord(record), GameLibraryName);
+    return nrbf::TypedWriter(GameLibraryName).Run(record);
 }
 
-Result<LevelSaveable> ReadLevelSaveable(std::span<const std::uint8_t> bytes)
+Result<LevelSaveable> ReadLevelSaveable(std::span<const std::uint8_t> bytes, const nrbf::Limits& limits)
 {
-    Result<nrbf::Object> root = nrbf::Read(bytes);
-    if (!root) {
-        return Result<LevelSaveable>::Error(root.error());
+    const Result<nrbf::Stream> stream = nrbf::Stream::Parse(bytes, limits);
+    if (!stream) {
+        return Result<LevelSaveable>::Error(stream.error());
     }
-    return FromRecord(*root);
+    return nrbf::TypedReader(*stream).Run<LevelSaveable>();
 }
 
 } // namespace facility

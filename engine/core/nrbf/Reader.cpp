@@ -12,48 +12,17 @@
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/Text.hpp"
 #include "engine/core/nrbf/RecordKind.hpp"
+#include "engine/core/nrbf/Stream.hpp"
 
 namespace facility::nrbf {
 
 namespace {
 
-// Member names and types of a class, carried by its first record and shared by later ClassWithId records.
-struct ClassInfo {
-    SharedText name;
-    bool systemClass = false;
-    std::vector<SharedText> memberNames;
-    std::vector<MemberType> memberTypes;
-};
-
-// A member value as parsed: a primitive's raw bits (its type is the member's), or the id of the object it
-// refers to; 0 is null for a member that is not a primitive.
-struct Slot {
-    std::uint32_t bits = 0;
-    std::int32_t ref = 0;
-};
-
-// Strings and primitive arrays stay in the stream's bytes until the tree is built.
-struct StringRecord {
-    std::string_view text;
-};
-
-struct ClassRecord {
-    std::size_t info = 0;
-    std::vector<Slot> values;
-};
-
-struct ArrayRecord {
-    ArrayKind kind = ArrayKind::Primitive;
-    PrimitiveType primitive = PrimitiveType::Int32;
-    SharedText elementClass;
-    std::span<const std::uint8_t> primitives; // the raw elements of a primitive array
-    std::vector<std::int32_t> refs;           // string and record arrays; 0 is a null slot
-};
-
-struct Parsed {
-    std::variant<StringRecord, ClassRecord, ArrayRecord> record;
-    bool used = false;
-};
+using ClassInfo = Stream::ClassInfo;
+using Slot = Stream::Slot;
+using TextRecord = Stream::TextRecord;
+using ClassRecord = Stream::ClassRecord;
+using ArrayRecord = Stream::ArrayRecord;
 
 std::string Hex(std::uint8_t byte)
 {
@@ -92,17 +61,20 @@ std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes)
     return value;
 }
 
-// What one parsed record costs beyond its own contents: its entry in the id map.
-constexpr std::size_t RecordCost = sizeof(Parsed) + 4 * sizeof(void*);
+// What one parsed record costs beyond its own contents: its entry in the record table and the id index.
+constexpr std::size_t RecordCost = sizeof(Stream::Record) + 4 * sizeof(void*);
 
-class Parser {
+} // namespace
+
+// Parses every record of a stream into a `Stream`, then checks the records the root reaches.
+class StreamParser {
 public:
-    Parser(std::span<const std::uint8_t> bytes, const Limits& streamLimits)
+    StreamParser(std::span<const std::uint8_t> bytes, const Limits& streamLimits)
         : stream(bytes), reader(bytes), limits(streamLimits),
           memoryBudget(std::max(streamLimits.minimumMemory, bytes.size() * streamLimits.memoryPerByte))
     {}
 
-    Result<Object> Run();
+    Result<Stream> Run();
 
 private:
     bool ReadRecords();
@@ -111,8 +83,8 @@ private:
     bool ReadClass(bool systemClass);
     bool ReadClassWithId();
     bool ReadMemberTypes(ClassInfo& info);
-    bool ReadMemberValues(const ClassInfo& info, std::vector<Slot>& values);
-    bool ReadPrimitive(PrimitiveType type, std::uint32_t& out);
+    bool ReadMemberValues(ClassRecord& record);
+    bool ReadPrimitive(PrimitiveType type, std::uint32_t& bits);
     bool ReadText(std::string_view& out);
     bool ReadName(SharedText& out);
     bool ReadStringObject(std::int32_t& id);
@@ -123,39 +95,36 @@ private:
     bool ReadId(std::int32_t& id, const char* what);
     bool ReadLength(std::size_t& length, std::size_t bytesEach, const char* what);
     bool ReadLibraryId();
-    bool AddObject(std::int32_t id, Parsed record);
+    bool AddRecord(std::int32_t id, Stream::Record record);
     bool Fail(const std::string& message);
     // Counts memory the reader is about to take, failing once the stream's budget is spent.
     bool Charge(std::size_t bytes);
+    // The same for what reading the checked stream takes: a tree, or a record decoded from it.
     bool ChargeTree(std::size_t bytes);
 
-    bool Resolve(ClassRecord& record, int depth, Object& out);
-    bool ResolveMember(const SharedText& name, const MemberType& type, Slot& slot, int depth, Value& out);
-    bool ResolveArray(ArrayRecord& record, int depth, Array& out);
-    bool ResolveRecordElement(std::int32_t id, const SharedText& elementClass, int depth, Value& out);
-    bool ResolveString(std::int32_t id, Value& out);
-    Parsed* Claim(std::int32_t id);
-    bool ResolveFail(std::string message);
+    bool CheckClass(const ClassRecord& record, int depth);
+    bool CheckMember(const SharedText& name, const MemberType& type, const Slot& slot, int depth);
+    bool CheckArray(const ArrayRecord& record, int depth);
+    bool CheckRecordElement(std::int32_t id, const SharedText& elementClass, int depth);
+    bool CheckString(std::int32_t id);
+    const Stream::Record* Claim(std::int32_t id);
+    bool CheckFail(std::string message);
 
     std::span<const std::uint8_t> stream;
     BinaryReader reader;
     const Limits& limits;
     std::size_t memoryBudget;
     std::size_t memoryUsed = 0;
-    std::unordered_map<std::int32_t, Parsed> objects;
+    Stream parsed;
+    std::vector<bool> claimed; // by record index, while the root's records are checked
     std::unordered_set<std::int32_t> libraries;
-    std::vector<ClassInfo> classInfos;
-    std::unordered_map<std::int32_t, std::size_t> metadataById;
-    std::int32_t rootId = 0;
+    std::unordered_map<std::int32_t, std::uint32_t> metadataById;
     std::size_t arraySlots = 0;
     std::size_t textBytes = 0;
-    std::string resolveError;
+    std::string checkError;
 };
 
-bool Parser::Fail(const std::string& message)
-{
-    return reader.Fail(message + " at byte " + std::to_string(reader.position()));
-}
+namespace {
 
 std::string MemoryRefusal(std::size_t budget, std::size_t streamBytes)
 {
@@ -163,7 +132,16 @@ std::string MemoryRefusal(std::size_t budget, std::size_t streamBytes)
            " bytes of memory";
 }
 
-bool Parser::Charge(std::size_t bytes)
+constexpr std::uint32_t Absent = 0xFFFFFFFF;
+
+} // namespace
+
+bool StreamParser::Fail(const std::string& message)
+{
+    return reader.Fail(message + " at byte " + std::to_string(reader.position()));
+}
+
+bool StreamParser::Charge(std::size_t bytes)
 {
     if (bytes > memoryBudget - memoryUsed) {
         return Fail(MemoryRefusal(memoryBudget, stream.size()));
@@ -172,38 +150,43 @@ bool Parser::Charge(std::size_t bytes)
     return true;
 }
 
-bool Parser::ChargeTree(std::size_t bytes)
+bool StreamParser::ChargeTree(std::size_t bytes)
 {
     if (bytes > memoryBudget - memoryUsed) {
-        return ResolveFail(MemoryRefusal(memoryBudget, stream.size()));
+        return CheckFail(MemoryRefusal(memoryBudget, stream.size()));
     }
     memoryUsed += bytes;
     return true;
 }
 
-Result<Object> Parser::Run()
+Result<Stream> StreamParser::Run()
 {
     if (reader.remaining() > limits.maxBytes) {
-        return Result<Object>::Error("stream of " + std::to_string(reader.remaining()) + " bytes is larger than " +
+        return Result<Stream>::Error("stream of " + std::to_string(reader.remaining()) + " bytes is larger than " +
                                      std::to_string(limits.maxBytes));
     }
+    // Room for the tables of a typical saved game at once: it holds a record for about every 32 bytes and a
+    // member for about every 8.
+    parsed.records.reserve(stream.size() / 32);
+    parsed.slots.reserve(stream.size() / 6);
     if (!ReadRecords()) {
-        return Result<Object>::Error(reader.error());
+        return Result<Stream>::Error(reader.error());
     }
-    Parsed* root = Claim(rootId);
-    auto* rootClass = root != nullptr ? std::get_if<ClassRecord>(&root->record) : nullptr;
+    claimed.assign(parsed.records.size(), false);
+    const Stream::Record* root = Claim(parsed.rootId);
+    const auto* rootClass = root != nullptr ? std::get_if<ClassRecord>(root) : nullptr;
     if (rootClass == nullptr) {
-        return Result<Object>::Error(
-            resolveError.empty() ? "root object " + std::to_string(rootId) + " is not a class record" : resolveError);
+        return Result<Stream>::Error(checkError.empty()
+                                         ? "root object " + std::to_string(parsed.rootId) + " is not a class record"
+                                         : checkError);
     }
-    Object object;
-    if (!Resolve(*rootClass, 1, object)) {
-        return Result<Object>::Error(resolveError);
+    if (!CheckClass(*rootClass, 1)) {
+        return Result<Stream>::Error(checkError);
     }
-    return object;
+    return std::move(parsed);
 }
 
-bool Parser::ReadRecords()
+bool StreamParser::ReadRecords()
 {
     std::uint8_t kind = 0;
     if (!reader.ReadByte(kind)) {
@@ -251,22 +234,22 @@ bool Parser::ReadRecords()
     return false;
 }
 
-bool Parser::ReadHeader()
+bool StreamParser::ReadHeader()
 {
     std::int32_t headerId = 0;
     std::int32_t major = 0;
     std::int32_t minor = 0;
-    if (!reader.ReadInt32(rootId) || !reader.ReadInt32(headerId) || !reader.ReadInt32(major) ||
+    if (!reader.ReadInt32(parsed.rootId) || !reader.ReadInt32(headerId) || !reader.ReadInt32(major) ||
         !reader.ReadInt32(minor)) {
         return false;
     }
     if (major != 1 || minor != 0) {
         return Fail("format version " + std::to_string(major) + "." + std::to_string(minor) + " is not 1.0");
     }
-    return rootId > 0 || Fail("root id " + std::to_string(rootId) + " is not positive");
+    return parsed.rootId > 0 || Fail("root id " + std::to_string(parsed.rootId) + " is not positive");
 }
 
-bool Parser::ReadLibrary()
+bool StreamParser::ReadLibrary()
 {
     std::int32_t id = 0;
     std::string_view name;
@@ -277,7 +260,7 @@ bool Parser::ReadLibrary()
     return libraries.insert(id).second || Fail("library id " + std::to_string(id) + " is used twice");
 }
 
-bool Parser::ReadLibraryId()
+bool StreamParser::ReadLibraryId()
 {
     std::int32_t id = 0;
     if (!reader.ReadInt32(id)) {
@@ -286,7 +269,7 @@ bool Parser::ReadLibraryId()
     return libraries.contains(id) || Fail("library " + std::to_string(id) + " was never declared");
 }
 
-bool Parser::ReadClass(bool systemClass)
+bool StreamParser::ReadClass(bool systemClass)
 {
     std::int32_t id = 0;
     ClassInfo info;
@@ -306,16 +289,16 @@ bool Parser::ReadClass(bool systemClass)
         return false;
     }
     ClassRecord record;
-    record.info = classInfos.size();
-    classInfos.push_back(std::move(info));
+    record.info = static_cast<std::uint32_t>(parsed.classInfos.size());
+    parsed.classInfos.push_back(std::move(info));
     metadataById[id] = record.info;
-    if (!ReadMemberValues(classInfos[record.info], record.values)) {
+    if (!ReadMemberValues(record)) {
         return false;
     }
-    return AddObject(id, Parsed{std::move(record)});
+    return AddRecord(id, record);
 }
 
-bool Parser::ReadClassWithId()
+bool StreamParser::ReadClassWithId()
 {
     std::int32_t id = 0;
     std::int32_t metadataId = 0;
@@ -329,13 +312,13 @@ bool Parser::ReadClassWithId()
     }
     ClassRecord record;
     record.info = found->second;
-    if (!ReadMemberValues(classInfos[record.info], record.values)) {
+    if (!ReadMemberValues(record)) {
         return false;
     }
-    return AddObject(id, Parsed{std::move(record)});
+    return AddRecord(id, record);
 }
 
-bool Parser::ReadMemberTypes(ClassInfo& info)
+bool StreamParser::ReadMemberTypes(ClassInfo& info)
 {
     info.memberTypes.resize(info.memberNames.size());
     for (MemberType& type : info.memberTypes) {
@@ -380,15 +363,17 @@ bool Parser::ReadMemberTypes(ClassInfo& info)
     return true;
 }
 
-bool Parser::ReadMemberValues(const ClassInfo& info, std::vector<Slot>& values)
+bool StreamParser::ReadMemberValues(ClassRecord& record)
 {
+    const ClassInfo& info = parsed.classInfos[record.info];
     if (!Charge(RecordCost + info.memberTypes.size() * sizeof(Slot))) {
         return false;
     }
-    values.resize(info.memberTypes.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    record.firstSlot = static_cast<std::uint32_t>(parsed.slots.size());
+    parsed.slots.resize(parsed.slots.size() + info.memberTypes.size());
+    for (std::size_t i = 0; i < info.memberTypes.size(); ++i) {
         const MemberType& type = info.memberTypes[i];
-        Slot& slot = values[i];
+        Slot& slot = parsed.slots[record.firstSlot + i];
         if (type.binary == BinaryType::Primitive) {
             if (!ReadPrimitive(type.primitive, slot.bits)) {
                 return false;
@@ -420,18 +405,21 @@ bool Parser::ReadMemberValues(const ClassInfo& info, std::vector<Slot>& values)
     return true;
 }
 
-bool Parser::ReadPrimitive(PrimitiveType type, std::uint32_t& out)
+bool StreamParser::ReadPrimitive(PrimitiveType type, std::uint32_t& bits)
 {
-    std::span<const std::uint8_t> raw;
-    if (!reader.ReadBytes(PrimitiveSize(type), raw)) {
+    if (type != PrimitiveType::Boolean) {
+        return reader.ReadUInt32(bits);
+    }
+    std::uint8_t flag = 0;
+    if (!reader.ReadByte(flag)) {
         return false;
     }
-    out = LittleEndian(raw);
+    bits = flag;
     return true;
 }
 
 // A string as a view of the stream's bytes: a LEB128 byte length, then UTF-8.
-bool Parser::ReadText(std::string_view& out)
+bool StreamParser::ReadText(std::string_view& out)
 {
     std::uint32_t length = 0;
     std::span<const std::uint8_t> raw;
@@ -443,7 +431,7 @@ bool Parser::ReadText(std::string_view& out)
 }
 
 // A class or member name, charged once: every record built from it shares it.
-bool Parser::ReadName(SharedText& out)
+bool StreamParser::ReadName(SharedText& out)
 {
     std::string_view text;
     if (!ReadText(text) || !Charge(sizeof(std::string) + 2 * sizeof(void*) + text.size())) {
@@ -453,16 +441,16 @@ bool Parser::ReadName(SharedText& out)
     return true;
 }
 
-bool Parser::ReadStringObject(std::int32_t& id)
+bool StreamParser::ReadStringObject(std::int32_t& id)
 {
     std::string_view text;
     if (!ReadId(id, "string id") || !ReadText(text) || !Charge(RecordCost)) {
         return false;
     }
-    return AddObject(id, Parsed{StringRecord{text}});
+    return AddRecord(id, TextRecord{text});
 }
 
-bool Parser::ReadPrimitiveArray()
+bool StreamParser::ReadPrimitiveArray()
 {
     std::int32_t id = 0;
     std::int32_t length = 0;
@@ -486,10 +474,10 @@ bool Parser::ReadPrimitiveArray()
     if (!Charge(RecordCost) || !reader.ReadBytes(static_cast<std::size_t>(length) * each, array.primitives)) {
         return false;
     }
-    return AddObject(id, Parsed{std::move(array)});
+    return AddRecord(id, std::move(array));
 }
 
-bool Parser::ReadStringArray()
+bool StreamParser::ReadStringArray()
 {
     std::int32_t id = 0;
     std::size_t length = 0;
@@ -501,7 +489,7 @@ bool Parser::ReadStringArray()
     return ReadArrayElements(id, std::move(array), length);
 }
 
-bool Parser::ReadBinaryArray()
+bool StreamParser::ReadBinaryArray()
 {
     std::int32_t id = 0;
     std::uint8_t shape = 0;
@@ -528,7 +516,7 @@ bool Parser::ReadBinaryArray()
     return ReadArrayElements(id, std::move(array), length);
 }
 
-bool Parser::ReadArrayElements(std::int32_t id, ArrayRecord array, std::size_t length)
+bool StreamParser::ReadArrayElements(std::int32_t id, ArrayRecord array, std::size_t length)
 {
     if (length > limits.maxArraySlots - arraySlots) {
         return Fail("arrays hold more than " + std::to_string(limits.maxArraySlots) + " slots");
@@ -538,9 +526,11 @@ bool Parser::ReadArrayElements(std::int32_t id, ArrayRecord array, std::size_t l
     if (!Charge(RecordCost + length * sizeof(std::int32_t))) {
         return false;
     }
-    array.refs.reserve(length);
-    while (array.refs.size() < length) {
-        const std::size_t left = length - array.refs.size();
+    array.firstRef = static_cast<std::uint32_t>(parsed.elementIds.size());
+    array.count = static_cast<std::uint32_t>(length);
+    parsed.elementIds.reserve(parsed.elementIds.size() + length);
+    while (parsed.elementIds.size() - array.firstRef < length) {
+        const std::size_t left = length - (parsed.elementIds.size() - array.firstRef);
         std::uint8_t kind = 0;
         if (!reader.ReadByte(kind)) {
             return false;
@@ -584,18 +574,18 @@ bool Parser::ReadArrayElements(std::int32_t id, ArrayRecord array, std::size_t l
             return Fail("record kind " + Hex(kind) + " cannot be an array element");
         }
         if (element != 0) {
-            array.refs.push_back(element);
+            parsed.elementIds.push_back(element);
             continue;
         }
         if (nulls == 0 || nulls > left) {
             return Fail("run of nulls does not fit the " + std::to_string(left) + " slots left");
         }
-        array.refs.insert(array.refs.end(), nulls, 0);
+        parsed.elementIds.insert(parsed.elementIds.end(), nulls, 0);
     }
-    return AddObject(id, Parsed{std::move(array)});
+    return AddRecord(id, std::move(array));
 }
 
-bool Parser::ReadId(std::int32_t& id, const char* what)
+bool StreamParser::ReadId(std::int32_t& id, const char* what)
 {
     if (!reader.ReadInt32(id)) {
         return false;
@@ -603,7 +593,7 @@ bool Parser::ReadId(std::int32_t& id, const char* what)
     return id > 0 || Fail(std::string(what) + " " + std::to_string(id) + " is not positive");
 }
 
-bool Parser::ReadLength(std::size_t& length, std::size_t bytesEach, const char* what)
+bool StreamParser::ReadLength(std::size_t& length, std::size_t bytesEach, const char* what)
 {
     std::int32_t value = 0;
     if (!reader.ReadInt32(value)) {
@@ -616,70 +606,82 @@ bool Parser::ReadLength(std::size_t& length, std::size_t bytesEach, const char* 
     return true;
 }
 
-bool Parser::AddObject(std::int32_t id, Parsed record)
+// Ids up to the stream's size index a table: a writer numbers its records from 1, and every record takes bytes,
+// so the table stays within a few bytes per byte of the stream. Larger ids, which only odd writers use, go
+// through a map.
+bool StreamParser::AddRecord(std::int32_t id, Stream::Record record)
 {
-    return objects.emplace(id, std::move(record)).second || Fail("object id " + std::to_string(id) + " is used twice");
+    const auto index = static_cast<std::uint32_t>(parsed.records.size());
+    const auto key = static_cast<std::size_t>(id);
+    if (key <= stream.size()) {
+        if (key >= parsed.denseIndex.size()) {
+            parsed.denseIndex.resize(std::max(key + 1, parsed.denseIndex.size() * 2), 0);
+        }
+        if (parsed.denseIndex[key] != 0) {
+            return Fail("object id " + std::to_string(id) + " is used twice");
+        }
+        parsed.denseIndex[key] = index + 1;
+    } else if (!parsed.sparseIndex.emplace(id, index).second) {
+        return Fail("object id " + std::to_string(id) + " is used twice");
+    }
+    parsed.records.push_back(std::move(record));
+    return true;
 }
 
-bool Parser::ResolveFail(std::string message)
+bool StreamParser::CheckFail(std::string message)
 {
-    if (resolveError.empty()) {
-        resolveError = std::move(message);
+    if (checkError.empty()) {
+        checkError = std::move(message);
     }
     return false;
 }
 
-Parsed* Parser::Claim(std::int32_t id)
+const Stream::Record* StreamParser::Claim(std::int32_t id)
 {
-    const auto found = objects.find(id);
-    if (found == objects.end()) {
-        ResolveFail("object " + std::to_string(id) + " is referenced but never written");
+    const std::uint32_t index = parsed.IndexOf(id);
+    if (index == Absent) {
+        CheckFail("object " + std::to_string(id) + " is referenced but never written");
         return nullptr;
     }
-    if (found->second.used && !std::holds_alternative<StringRecord>(found->second.record)) {
-        ResolveFail("object " + std::to_string(id) + " is referenced more than once");
+    const Stream::Record& record = parsed.records[index];
+    if (claimed[index] && !std::holds_alternative<TextRecord>(record)) {
+        CheckFail("object " + std::to_string(id) + " is referenced more than once");
         return nullptr;
     }
-    found->second.used = true;
-    return &found->second;
+    claimed[index] = true;
+    return &record;
 }
 
-bool Parser::Resolve(ClassRecord& record, int depth, Object& out)
+bool StreamParser::CheckClass(const ClassRecord& record, int depth)
 {
     if (depth > limits.maxDepth) {
-        return ResolveFail("records nest deeper than " + std::to_string(limits.maxDepth));
+        return CheckFail("records nest deeper than " + std::to_string(limits.maxDepth));
     }
-    const ClassInfo& info = classInfos[record.info];
+    const ClassInfo& info = parsed.Info(record);
     if (!ChargeTree(info.memberNames.size() * sizeof(Member))) {
         return false;
     }
-    out.className = info.name;
-    out.systemClass = info.systemClass;
-    out.members.resize(info.memberNames.size());
-    for (std::size_t i = 0; i < out.members.size(); ++i) {
-        Member& member = out.members[i];
-        member.name = info.memberNames[i];
-        member.type = info.memberTypes[i];
-        if (!ResolveMember(member.name, member.type, record.values[i], depth, member.value)) {
+    const std::span<const Slot> values = parsed.Slots(record);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i].ref == 0 || info.memberTypes[i].binary == BinaryType::Primitive) {
+            continue;
+        }
+        if (!CheckMember(info.memberNames[i], info.memberTypes[i], values[i], depth)) {
             return false;
         }
     }
     return true;
 }
 
-bool Parser::ResolveMember(const SharedText& name, const MemberType& type, Slot& slot, int depth, Value& out)
+bool StreamParser::CheckMember(const SharedText& name, const MemberType& type, const Slot& slot, int depth)
 {
-    if (type.binary == BinaryType::Primitive) {
-        out = PrimitiveValue(type.primitive, slot.bits);
-        return true;
-    }
-    if (slot.ref == 0) {
+    if (type.binary == BinaryType::Primitive || slot.ref == 0) {
         return true;
     }
     if (type.binary == BinaryType::String) {
-        return ResolveString(slot.ref, out);
+        return CheckString(slot.ref);
     }
-    Parsed* target = Claim(slot.ref);
+    const Stream::Record* target = Claim(slot.ref);
     if (target == nullptr) {
         return false;
     }
@@ -687,20 +689,15 @@ bool Parser::ResolveMember(const SharedText& name, const MemberType& type, Slot&
                                   ", which is not the declared ";
     const bool arrayOfRecords = type.binary == BinaryType::Class && type.className.ends_with("[]");
     if (type.binary == BinaryType::SystemClass || (type.binary == BinaryType::Class && !arrayOfRecords)) {
-        auto* record = std::get_if<ClassRecord>(&target->record);
+        const auto* record = std::get_if<ClassRecord>(target);
         const bool wantSystem = type.binary == BinaryType::SystemClass;
-        if (record == nullptr || classInfos[record->info].systemClass != wantSystem ||
-            classInfos[record->info].name != type.className) {
-            return ResolveFail(wrongKind + "'" + EscapeForLog(type.className) + "'");
+        if (record == nullptr || parsed.Info(*record).systemClass != wantSystem ||
+            parsed.Info(*record).name != type.className) {
+            return CheckFail(wrongKind + "'" + EscapeForLog(type.className) + "'");
         }
-        Object object;
-        if (!Resolve(*record, depth + 1, object)) {
-            return false;
-        }
-        out.data = std::move(object);
-        return true;
+        return CheckClass(*record, depth + 1);
     }
-    auto* array = std::get_if<ArrayRecord>(&target->record);
+    const auto* array = std::get_if<ArrayRecord>(target);
     bool matches = false;
     if (array != nullptr) {
         switch (type.binary) {
@@ -717,99 +714,175 @@ bool Parser::ResolveMember(const SharedText& name, const MemberType& type, Slot&
         }
     }
     if (!matches) {
-        return ResolveFail(wrongKind + "array");
+        return CheckFail(wrongKind + "array");
     }
-    Array resolved;
-    if (!ResolveArray(*array, depth + 1, resolved)) {
-        return false;
-    }
-    out.data = std::move(resolved);
-    return true;
+    return CheckArray(*array, depth + 1);
 }
 
-bool Parser::ResolveArray(ArrayRecord& record, int depth, Array& out)
+bool StreamParser::CheckArray(const ArrayRecord& record, int depth)
 {
     if (depth > limits.maxDepth) {
-        return ResolveFail("records nest deeper than " + std::to_string(limits.maxDepth));
+        return CheckFail("records nest deeper than " + std::to_string(limits.maxDepth));
     }
-    const std::size_t each = PrimitiveSize(record.primitive);
     const std::size_t count =
-        record.kind == ArrayKind::Primitive ? record.primitives.size() / each : record.refs.size();
+        record.kind == ArrayKind::Primitive ? record.primitives.size() / PrimitiveSize(record.primitive) : record.count;
     if (!ChargeTree(count * sizeof(Value))) {
         return false;
     }
-    out.kind = record.kind;
-    out.primitive = record.primitive;
-    out.elementClass = record.elementClass;
     if (record.kind == ArrayKind::Primitive) {
-        out.elements.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            out.elements.push_back(
-                PrimitiveValue(record.primitive, LittleEndian(record.primitives.subspan(i * each, each))));
-        }
         return true;
     }
-    out.elements.resize(record.refs.size());
-    for (std::size_t i = 0; i < record.refs.size(); ++i) {
-        const std::int32_t id = record.refs[i];
+    for (const std::int32_t id : parsed.Elements(record)) {
         if (id == 0) {
             continue;
         }
-        const bool resolved = record.kind == ArrayKind::String
-                                  ? ResolveString(id, out.elements[i])
-                                  : ResolveRecordElement(id, record.elementClass, depth, out.elements[i]);
-        if (!resolved) {
+        const bool checked =
+            record.kind == ArrayKind::String ? CheckString(id) : CheckRecordElement(id, record.elementClass, depth);
+        if (!checked) {
             return false;
         }
     }
     return true;
 }
 
-bool Parser::ResolveRecordElement(std::int32_t id, const SharedText& elementClass, int depth, Value& out)
+bool StreamParser::CheckRecordElement(std::int32_t id, const SharedText& elementClass, int depth)
 {
-    Parsed* target = Claim(id);
+    const Stream::Record* target = Claim(id);
     if (target == nullptr) {
         return false;
     }
-    auto* record = std::get_if<ClassRecord>(&target->record);
-    if (record == nullptr || classInfos[record->info].systemClass || classInfos[record->info].name != elementClass) {
-        return ResolveFail("array element " + std::to_string(id) + " is not a '" + elementClass + "' record");
+    const auto* record = std::get_if<ClassRecord>(target);
+    if (record == nullptr || parsed.Info(*record).systemClass || parsed.Info(*record).name != elementClass) {
+        return CheckFail("array element " + std::to_string(id) + " is not a '" + elementClass + "' record");
     }
-    Object object;
-    if (!Resolve(*record, depth + 1, object)) {
-        return false;
-    }
-    out.data = std::move(object);
-    return true;
+    return CheckClass(*record, depth + 1);
 }
 
-bool Parser::ResolveString(std::int32_t id, Value& out)
+bool StreamParser::CheckString(std::int32_t id)
 {
-    Parsed* target = Claim(id);
+    const Stream::Record* target = Claim(id);
     if (target == nullptr) {
         return false;
     }
-    const auto* text = std::get_if<StringRecord>(&target->record);
+    const auto* text = std::get_if<TextRecord>(target);
     if (text == nullptr) {
-        return ResolveFail("object " + std::to_string(id) + " is used as a string but is not one");
+        return CheckFail("object " + std::to_string(id) + " is used as a string but is not one");
     }
     if (text->text.size() > limits.maxTextBytes - textBytes) {
-        return ResolveFail("strings hold more than " + std::to_string(limits.maxTextBytes) + " bytes");
+        return CheckFail("strings hold more than " + std::to_string(limits.maxTextBytes) + " bytes");
     }
     if (!ChargeTree(text->text.size())) {
         return false;
     }
     textBytes += text->text.size();
-    out.data = std::string(text->text);
     return true;
 }
+
+std::uint32_t Stream::IndexOf(std::int32_t id) const
+{
+    const auto key = static_cast<std::size_t>(id);
+    if (id > 0 && key < denseIndex.size()) {
+        return denseIndex[key] == 0 ? Absent : denseIndex[key] - 1;
+    }
+    const auto found = sparseIndex.find(id);
+    return found == sparseIndex.end() ? Absent : found->second;
+}
+
+const Stream::Record& Stream::At(std::int32_t id) const { return records[IndexOf(id)]; }
+
+Result<Stream> Stream::Parse(std::span<const std::uint8_t> bytes, const Limits& limits)
+{
+    StreamParser parser(bytes, limits);
+    return parser.Run();
+}
+
+namespace {
+
+// Builds the record tree of a checked stream.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(const Stream& parsed) : stream(parsed) {}
+
+    Object Build(const ClassRecord& record) const
+    {
+        const ClassInfo& info = stream.Info(record);
+        Object object;
+        object.className = info.name;
+        object.systemClass = info.systemClass;
+        object.members.resize(info.memberNames.size());
+        const std::span<const Slot> values = stream.Slots(record);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            Member& member = object.members[i];
+            member.name = info.memberNames[i];
+            member.type = info.memberTypes[i];
+            member.value = BuildMember(member.type, values[i]);
+        }
+        return object;
+    }
+
+private:
+    Value BuildMember(const MemberType& type, const Slot& slot) const
+    {
+        if (type.binary == BinaryType::Primitive) {
+            return PrimitiveValue(type.primitive, slot.bits);
+        }
+        if (slot.ref == 0) {
+            return {};
+        }
+        const Stream::Record& target = stream.At(slot.ref);
+        if (const auto* text = std::get_if<TextRecord>(&target)) {
+            return {std::string(text->text)};
+        }
+        if (const auto* record = std::get_if<ClassRecord>(&target)) {
+            return {Build(*record)};
+        }
+        return {BuildArray(std::get<ArrayRecord>(target))};
+    }
+
+    Array BuildArray(const ArrayRecord& record) const
+    {
+        Array array;
+        array.kind = record.kind;
+        array.primitive = record.primitive;
+        array.elementClass = record.elementClass;
+        if (record.kind == ArrayKind::Primitive) {
+            const std::size_t each = PrimitiveSize(record.primitive);
+            const std::size_t count = record.primitives.size() / each;
+            array.elements.reserve(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                array.elements.push_back(
+                    PrimitiveValue(record.primitive, LittleEndian(record.primitives.subspan(i * each, each))));
+            }
+            return array;
+        }
+        const std::span<const std::int32_t> ids = stream.Elements(record);
+        array.elements.resize(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (ids[i] == 0) {
+                continue;
+            }
+            const Stream::Record& target = stream.At(ids[i]);
+            if (const auto* text = std::get_if<TextRecord>(&target)) {
+                array.elements[i].data = std::string(text->text);
+            } else {
+                array.elements[i].data = Build(std::get<ClassRecord>(target));
+            }
+        }
+        return array;
+    }
+
+    const Stream& stream;
+};
 
 } // namespace
 
 Result<Object> Read(std::span<const std::uint8_t> bytes, const Limits& limits)
 {
-    Parser parser(bytes, limits);
-    return parser.Run();
+    Result<Stream> parsed = Stream::Parse(bytes, limits);
+    if (!parsed) {
+        return Result<Object>::Error(parsed.error());
+    }
+    return TreeBuilder(*parsed).Build(parsed->Root());
 }
 
 } // namespace facility::nrbf

@@ -6,10 +6,10 @@ SharedText::SharedText(std::string_view value)
     : text(value.empty() ? nullptr : std::make_shared<const std::string>(value))
 {}
 
-const std::string& SharedText::str() const
+const std::string& SharedText::None()
 {
     static const std::string none;
-    return text ? *text : none;
+    return none;
 }
 
 } // namespace facility::nrbf

@@ -15,7 +15,7 @@ public:
     SharedText(const char* value) : SharedText(std::string_view(value)) {}        // NOLINT(google-explicit-constructor)
     SharedText(const std::string& value) : SharedText(std::string_view(value)) {} // NOLINT(google-explicit-constructor)
 
-    [[nodiscard]] const std::string& str() const;
+    [[nodiscard]] const std::string& str() const { return text ? *text : None(); }
     operator std::string_view() const { return str(); } // NOLINT(google-explicit-constructor)
     [[nodiscard]] bool empty() const { return str().empty(); }
     [[nodiscard]] std::size_t size() const { return str().size(); }
@@ -33,6 +33,8 @@ public:
     friend std::string operator+(const SharedText& a, const char* b) { return a.str() + b; }
 
 private:
+    static const std::string& None();
+
     std::shared_ptr<const std::string> text; // null for the empty text
 };
 

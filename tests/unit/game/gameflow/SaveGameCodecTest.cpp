@@ -59,6 +59,28 @@ TEST(SaveGame_Codec, RoundTripsAFullSaveAndATemplate)
     }
 }
 
+// The writer goes straight from the record to bytes; they must be exactly those of the record's tree, which
+// the reference formatter's own files pin down.
+TEST(SaveGame_Codec, WritesTheSameBytesAsTheRecordTree)
+{
+    LevelSaveable nulls;
+    nulls.ots_list.emplace();
+    nulls.achievements = std::vector<std::string>{"106", "", "console", "049", "096"};
+    SaveableCellData clipboard;
+    clipboard.clipboardItems =
+        std::vector<std::optional<std::string>>{std::nullopt, "key1", std::nullopt, std::nullopt, "radio"};
+    nulls.items = std::vector<SaveableCellData>(9, clipboard);
+    nulls.ntf_announc = std::vector<bool>{true, false, true};
+    nulls.VYR1025states.emplace();
+    std::vector<LevelSaveable> records = {LevelSaveable{}, nulls};
+    for (const char* name : referenceFiles) {
+        records.push_back(ReadLevelSaveable(test::ReadBytes(Fixture(name, ".sav"))).value());
+    }
+    for (const LevelSaveable& record : records) {
+        EXPECT_EQ(WriteLevelSaveable(record).value(), nrbf::Write(ToRecord(record), GameLibraryName).value());
+    }
+}
+
 // The reader's memory budget refuses streams that describe far more than their bytes; a long real save, with
 // the short texts that make its records small, is well inside it.
 TEST(SaveGame_Codec, ALongSaveReadsWithinTheReadersMemoryBudget)
@@ -190,7 +212,7 @@ TEST(SaveGame_Codec, RefusesRecordsOfTheWrongShape)
         SCOPED_TRACE(test.name);
         nrbf::Object root = ToRecord(ReferenceSample());
         test.change(root);
-        const Result<LevelSaveable> read = FromRecord(root);
+        const Result<LevelSaveable> read = ReadLevelSaveable(nrbf::Write(root, GameLibraryName).value());
         ASSERT_FALSE(read.ok());
         EXPECT_NE(read.error().find(test.error), std::string::npos) << read.error();
     }

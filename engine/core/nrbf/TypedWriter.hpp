@@ -1,0 +1,207 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/BinaryWriter.hpp"
+#include "engine/core/nrbf/Record.hpp"
+
+namespace facility::nrbf {
+
+// A saved-game record: a struct with a `className` and a `VisitFields(record, visit)` found beside it that
+// names every field in saved order. Fields are 32-bit integers, floats, booleans, optional texts, optional
+// arrays of floats, booleans or optional texts, and optional lists of texts or of records.
+template <typename T>
+concept SavedRecord = requires
+{
+    {
+        T::className
+        } -> std::convertible_to<std::string_view>;
+};
+
+// Writes a record straight to bytes, in exactly the canonical form `Write` gives the record's tree (ids in the
+// order records are met, referenced records first in first out, a repeated class as ClassWithId, every string
+// fresh, runs of null slots collapsed, lists as the core library lays them out), without building the tree.
+class TypedWriter {
+public:
+    explicit TypedWriter(std::string_view library) : libraryName(library) {}
+
+    template <SavedRecord R>
+    std::vector<std::uint8_t> Run(const R& root)
+    {
+        WriteRecord(Begin(), root);
+        while (head < queue.size()) {
+            const Pending next = queue[head++];
+            next.write(*this, next.id, next.value);
+        }
+        return Finish();
+    }
+
+private:
+    using WriteFn = void (*)(TypedWriter&, std::int32_t, const void*);
+    struct Pending {
+        std::int32_t id = 0;
+        const void* value = nullptr;
+        WriteFn write = nullptr;
+    };
+    // One member of a class as its metadata declares it.
+    struct MemberInfo {
+        std::string_view name;
+        BinaryType binary = BinaryType::Primitive;
+        PrimitiveType primitive = PrimitiveType::Int32;
+        std::string className; // SystemClass and Class members
+    };
+
+    template <typename T>
+    using Optional = std::optional<T>;
+    using Texts = std::vector<std::optional<std::string>>;
+
+    std::int32_t Begin();
+    std::vector<std::uint8_t> Finish();
+    void EnsureLibrary();
+    // The id of the class record that first carried `className`'s members, or 0 when this is its first record.
+    std::int32_t EarlierClass(std::string_view className) const;
+    void WriteClassHeader(std::int32_t id, std::string_view className, bool systemClass,
+                          const std::vector<MemberInfo>& members);
+    void WriteClassWithId(std::int32_t id, std::int32_t metadataId);
+    void WriteText(std::string_view text);
+    void WriteNull();
+    void WriteNullRun(std::size_t count);
+    std::int32_t Reference(const void* value, WriteFn write);
+    void WriteListHeader(std::int32_t id, const std::string& className, MemberInfo items);
+    void WriteListCounts(std::size_t count);
+    static std::size_t ListCapacity(std::size_t count);
+    static std::string StringListClass();
+    std::string RecordListClass(std::string_view elementClass) const;
+
+    static void WritePrimitiveArray(TypedWriter& writer, std::int32_t id, PrimitiveType type, const void* data,
+                                    std::size_t count);
+    static void WriteFloats(TypedWriter& writer, std::int32_t id, const void* value);
+    static void WriteBools(TypedWriter& writer, std::int32_t id, const void* value);
+    static void WriteTextArray(TypedWriter& writer, std::int32_t id, const void* value);
+    static void WriteTextList(TypedWriter& writer, std::int32_t id, const void* value);
+    static void WriteTextListItems(TypedWriter& writer, std::int32_t id, const void* value);
+
+    template <SavedRecord R>
+    static void WriteRecordAt(TypedWriter& writer, std::int32_t id, const void* value)
+    {
+        writer.WriteRecord(id, *static_cast<const R*>(value));
+    }
+
+    template <SavedRecord R>
+    static void WriteRecordList(TypedWriter& writer, std::int32_t id, const void* value)
+    {
+        const auto& records = *static_cast<const std::vector<R>*>(value);
+        MemberInfo items{"_items", BinaryType::Class, PrimitiveType::Int32, std::string(R::className) + "[]"};
+        writer.WriteListHeader(id, writer.RecordListClass(R::className), std::move(items));
+        writer.WriteReferenceKind(writer.Reference(&records, &WriteRecordListItems<R>));
+        writer.WriteListCounts(records.size());
+    }
+
+    template <SavedRecord R>
+    static void WriteRecordListItems(TypedWriter& writer, std::int32_t id, const void* value)
+    {
+        const auto& records = *static_cast<const std::vector<R>*>(value);
+        writer.WriteRecordArrayHeader(id, R::className, ListCapacity(records.size()));
+        for (const R& record : records) {
+            writer.WriteReferenceKind(writer.Reference(&record, &WriteRecordAt<R>));
+        }
+        writer.WriteNullRun(ListCapacity(records.size()) - records.size());
+    }
+
+    void WriteRecordArrayHeader(std::int32_t id, std::string_view elementClass, std::size_t length);
+    void WriteReferenceKind(std::int32_t id);
+
+    template <SavedRecord R>
+    void WriteRecord(std::int32_t id, const R& record)
+    {
+        const std::int32_t earlier = EarlierClass(R::className);
+        if (earlier != 0) {
+            WriteClassWithId(id, earlier);
+        } else {
+            std::vector<MemberInfo> members;
+            VisitFields(record,
+                        [&](std::string_view name, const auto& field) { members.push_back(Describe(name, field)); });
+            WriteClassHeader(id, R::className, false, members);
+        }
+        VisitFields(record, [this](std::string_view, const auto& field) { WriteValue(field); });
+    }
+
+    static MemberInfo Describe(std::string_view name, std::int32_t)
+    {
+        return {name, BinaryType::Primitive, PrimitiveType::Int32, {}};
+    }
+    static MemberInfo Describe(std::string_view name, float)
+    {
+        return {name, BinaryType::Primitive, PrimitiveType::Single, {}};
+    }
+    static MemberInfo Describe(std::string_view name, bool)
+    {
+        return {name, BinaryType::Primitive, PrimitiveType::Boolean, {}};
+    }
+    static MemberInfo Describe(std::string_view name, const Optional<std::string>&)
+    {
+        return {name, BinaryType::String, PrimitiveType::Int32, {}};
+    }
+    static MemberInfo Describe(std::string_view name, const Optional<std::vector<float>>&)
+    {
+        return {name, BinaryType::PrimitiveArray, PrimitiveType::Single, {}};
+    }
+    static MemberInfo Describe(std::string_view name, const Optional<std::vector<bool>>&)
+    {
+        return {name, BinaryType::PrimitiveArray, PrimitiveType::Boolean, {}};
+    }
+    static MemberInfo Describe(std::string_view name, const Optional<Texts>&)
+    {
+        return {name, BinaryType::StringArray, PrimitiveType::Int32, {}};
+    }
+    static MemberInfo Describe(std::string_view name, const Optional<std::vector<std::string>>&)
+    {
+        return {name, BinaryType::SystemClass, PrimitiveType::Int32, StringListClass()};
+    }
+    template <SavedRecord R>
+    MemberInfo Describe(std::string_view name, const Optional<std::vector<R>>&) const
+    {
+        return {name, BinaryType::SystemClass, PrimitiveType::Int32, RecordListClass(R::className)};
+    }
+
+    void WriteValue(std::int32_t value) { out.WriteInt32(value); }
+    void WriteValue(float value) { out.WriteFloat(value); }
+    void WriteValue(bool value) { out.WriteByte(value ? 1 : 0); }
+    void WriteValue(const Optional<std::string>& text) { text ? WriteText(*text) : WriteNull(); }
+    void WriteValue(const Optional<std::vector<float>>& values) { WriteReferenceTo(values, &WriteFloats); }
+    void WriteValue(const Optional<std::vector<bool>>& values) { WriteReferenceTo(values, &WriteBools); }
+    void WriteValue(const Optional<Texts>& texts) { WriteReferenceTo(texts, &WriteTextArray); }
+    void WriteValue(const Optional<std::vector<std::string>>& texts) { WriteReferenceTo(texts, &WriteTextList); }
+    template <SavedRecord R>
+    void WriteValue(const Optional<std::vector<R>>& records)
+    {
+        WriteReferenceTo(records, &WriteRecordList<R>);
+    }
+
+    template <typename T>
+    void WriteReferenceTo(const Optional<T>& value, WriteFn write)
+    {
+        if (!value) {
+            WriteNull();
+            return;
+        }
+        WriteReferenceKind(Reference(&*value, write));
+    }
+
+    std::string_view libraryName;
+    BinaryWriter out;
+    std::vector<Pending> queue;
+    std::size_t head = 0;
+    std::vector<std::pair<std::string, std::int32_t>> classesWritten;
+    std::int32_t nextId = 1;
+    std::int32_t libraryId = 0;
+};
+
+} // namespace facility::nrbf
