@@ -148,6 +148,9 @@ void PhysicsModule::FixedStep()
 
 void PhysicsModule::Animate()
 {
+    // Every frame, fixed steps or not (a paused game has none): the scene's change feed keeps what this module
+    // has not read, so reading it each frame keeps that to one frame's changes.
+    SyncTransforms();
     const FrameStats::Timer timer(sceneManager.services().Find<FrameStats>(), FrameStats::Phase::Navigation,
                                   FrameStats::Phase::Animation);
     if (navigationBuildPending) {
