@@ -152,6 +152,7 @@ void LevelFrame(benchmark::State& state, bool doubled)
         const auto phase = static_cast<FrameStats::Phase>(i);
         state.counters[std::string(FrameStats::Name(phase)) + "Ms"] = level.stats().MeanMilliseconds(phase);
     }
+    state.counters["longestFrameMs"] = level.stats().LongestFrameMilliseconds();
     state.counters["peakResidentMB"] = FrameStats::PeakResidentMegabytes().value_or(0.0);
     state.counters["objects"] = static_cast<double>(level.ObjectCount());
     state.counters["behaviours"] = static_cast<double>(level.BehaviourCount());

@@ -30,6 +30,7 @@ void Engine::CallHooks(const Phase& phase)
 
 void Engine::RunFrame()
 {
+    frameStats.BeginFrame();
     // F1 input
     CallHooks([](FrameHooks& hooks) { hooks.PollInput(); });
     // F2 time

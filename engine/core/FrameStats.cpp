@@ -47,7 +47,15 @@ void FrameStats::EndFrame()
         longest[i] = std::max(longest[i], current[i]);
         current[i] = 0.0;
     }
+    const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStarted).count();
+    totalFrames += whole;
+    longestFrame = std::max(longestFrame, whole);
     ++frameCount;
+}
+
+double FrameStats::MeanFrameMilliseconds() const
+{
+    return frameCount > 0 ? totalFrames * MillisecondsPerSecond / static_cast<double>(frameCount) : 0.0;
 }
 
 double FrameStats::MeanMilliseconds(Phase phase) const
@@ -56,6 +64,8 @@ double FrameStats::MeanMilliseconds(Phase phase) const
 }
 
 double FrameStats::LongestMilliseconds(Phase phase) const { return longest[Index(phase)] * MillisecondsPerSecond; }
+
+double FrameStats::LongestFrameMilliseconds() const { return longestFrame * MillisecondsPerSecond; }
 
 std::string_view FrameStats::Name(Phase phase)
 {
@@ -87,8 +97,11 @@ std::string FrameStats::ToJson(std::optional<double> peakResidentMegabytes) cons
                             Json::FromObject({{"meanMs", Json::FromFloat(MeanMilliseconds(phase))},
                                               {"longestMs", Json::FromFloat(LongestMilliseconds(phase))}}));
     }
-    std::vector<std::pair<std::string, Json>> members{{"frames", Json::FromInt(frameCount)},
-                                                      {"phases", Json::FromObject(phases)}};
+    std::vector<std::pair<std::string, Json>> members{
+        {"frames", Json::FromInt(frameCount)},
+        {"frame", Json::FromObject({{"meanMs", Json::FromFloat(MeanFrameMilliseconds())},
+                                    {"longestMs", Json::FromFloat(LongestFrameMilliseconds())}})},
+        {"phases", Json::FromObject(phases)}};
     members.emplace_back("peakResidentMB", peakResidentMegabytes ? Json::FromFloat(*peakResidentMegabytes) : Json());
     return Json::FromObject(members).Dump(2) + "\n";
 }

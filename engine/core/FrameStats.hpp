@@ -40,7 +40,8 @@ public:
     void Add(Phase phase, double seconds);
     // `seconds` spent in `inner`, which runs inside `outer`.
     void Nested(Phase inner, Phase outer, double seconds);
-    // Closes the frame's figures.
+    // Opens and closes a frame's figures; the whole frame, from one to the other, is a figure of its own.
+    void BeginFrame() { frameStarted = std::chrono::steady_clock::now(); }
     void EndFrame();
     // Forgets every frame so far, so the figures cover only what follows (the frames of play after a level stands).
     void Reset() { *this = FrameStats(); }
@@ -48,11 +49,13 @@ public:
     [[nodiscard]] long frames() const { return frameCount; }
     [[nodiscard]] double MeanMilliseconds(Phase phase) const;
     [[nodiscard]] double LongestMilliseconds(Phase phase) const;
+    [[nodiscard]] double MeanFrameMilliseconds() const;
+    [[nodiscard]] double LongestFrameMilliseconds() const;
     // The phase's name in the written figures ("fixedStep", "renderSync" ...).
     [[nodiscard]] static std::string_view Name(Phase phase);
 
-    // The figures as a JSON object: the frame count, per phase its mean and longest milliseconds, and the peak
-    // resident memory in megabytes when it is known.
+    // The figures as a JSON object: the frame count, the mean and longest milliseconds of the whole frame and of
+    // each phase, and the peak resident memory in megabytes when it is known.
     [[nodiscard]] std::string ToJson(std::optional<double> peakResidentMegabytes) const;
     // The most memory this process has held resident so far, in megabytes; nothing where the system does not say.
     [[nodiscard]] static std::optional<double> PeakResidentMegabytes();
@@ -61,6 +64,9 @@ private:
     std::array<double, PhaseCount> current{};
     std::array<double, PhaseCount> total{};
     std::array<double, PhaseCount> longest{};
+    std::chrono::steady_clock::time_point frameStarted = std::chrono::steady_clock::now();
+    double totalFrames = 0.0;  // seconds
+    double longestFrame = 0.0; // seconds
     long frameCount = 0;
 };
 

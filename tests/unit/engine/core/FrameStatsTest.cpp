@@ -43,6 +43,7 @@ TEST(Core_FrameStats, TheFiguresReadBackAsJsonWithEveryPhase)
         EXPECT_TRUE(phases.Get(name).Has("longestMs")) << name;
     }
     EXPECT_FLOAT_EQ(phases.Get("fixedStep").GetFloat("meanMs"), 0.5F);
+    EXPECT_TRUE(json->Get("frame").Has("longestMs")) << "the whole frame";
     EXPECT_TRUE(Json::Parse(stats.ToJson(std::nullopt))->Get("peakResidentMB").IsNull())
         << "when the system does not say";
     EXPECT_GT(FrameStats::PeakResidentMegabytes().value_or(0.0), 1.0) << "this test runs in some memory";
