@@ -869,6 +869,7 @@ void SceneManager::RemoveDoomed(const std::vector<PendingDestroy>& doomed)
             objects.erase(member);
         }
     }
+    ++removalCount;
     OrderChanged();
 }
 

@@ -110,6 +110,9 @@ public:
     [[nodiscard]] const std::vector<GameObject*>& ObjectsInHierarchyOrder() const;
     // The objects whose pose or drawn state changed, for the services that mirror them.
     [[nodiscard]] ChangeFeed& changes() { return changedObjects; }
+    // Counts the destroy flushes that removed something, so a service that keeps entries for components can look
+    // for the ones whose owner is gone only when some may be.
+    [[nodiscard]] std::uint64_t removals() const { return removalCount; }
 
     // Frame phases, in the order the Engine calls them.
     void RunStartPhase();
@@ -180,6 +183,7 @@ private:
     std::optional<std::string> requestedScene;
 
     std::uint64_t nextCreationOrder = 1;
+    std::uint64_t removalCount = 0;
     int activationHold = 0; // while above 0 (a copy or scene being built), new components wait to wake
     PhaseList fixedUpdates;
     PhaseList updates;

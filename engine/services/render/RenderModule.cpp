@@ -100,6 +100,12 @@ void RenderModule::SyncChangedObjects()
 
 void RenderModule::FreeOrphans()
 {
+    // An owner goes only in a destroy flush: until the scene has removed something, nothing is orphaned.
+    const std::uint64_t removals = sceneManager.removals();
+    if (removals == removalsSeen) {
+        return;
+    }
+    removalsSeen = removals;
     std::erase_if(owned, [this](const Owned& entry) {
         if (entry.owner) {
             return false;

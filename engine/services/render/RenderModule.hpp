@@ -76,6 +76,7 @@ private:
     RenderAssets sharedAssets;
     UiSystem interface;
     std::vector<Owned> owned;
+    std::uint64_t removalsSeen = 0; // the scene's removal count when FreeOrphans last looked
     std::vector<Handle<RenderComponent>> tracked;
     ChangeFeed::Reader changesReader;
     std::string fontFile;
