@@ -19,6 +19,9 @@ constexpr const char* organisation = "Facility";
 constexpr const char* application = "Facility";
 // The frame rate of a display that does not say its own.
 constexpr int defaultRefreshRate = 60;
+// Without a target, frames are paced a little faster than the display refreshes: where vsync works it sets the
+// pace alone (a display that says 59 may show 59.94), and a driver that does not wait is still held back.
+constexpr int refreshMargin = 2;
 
 int MouseButtonIndex(std::uint8_t sdlButton)
 {
@@ -293,7 +296,7 @@ void SdlPlatformService::SetTargetFrameRate(int framesPerSecond)
     SDL_DisplayMode mode{};
     const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
     const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
-    pacer.SetTargetFrameRate(known ? mode.refresh_rate : defaultRefreshRate);
+    pacer.SetTargetFrameRate((known ? mode.refresh_rate : defaultRefreshRate) + refreshMargin);
 }
 
 void SdlPlatformService::SetVsync(bool on)

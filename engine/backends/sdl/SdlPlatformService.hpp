@@ -35,8 +35,8 @@ public:
     void Quit() override { quitAsked = true; }
     [[nodiscard]] Resolution NativeResolution() const override;
     Status SetResolution(Resolution size, bool fullscreen) override;
-    // Without a target, frames are paced to the display's refresh rate, so a driver that does not wait for the
-    // display (offscreen, or vsync refused) is never handed frames faster than it shows them.
+    // Without a target, frames are paced to about the display's refresh rate, so a driver that does not wait for
+    // the display (offscreen, or vsync refused) is never handed frames much faster than it shows them.
     void SetTargetFrameRate(int framesPerSecond) override;
     void SetVsync(bool on) override;
 
