@@ -4,10 +4,13 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/input/InputModule.hpp"
+#include "game/content/ContentFolders.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/content/StartupScenes.hpp"
 #include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/gameflow/SaveFileNames.hpp"
+#include "game/gameflow/SaveGameFiles.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/interfaces/GameNetwork.hpp"
 #include "game/interfaces/MapFileReader.hpp"
@@ -135,10 +138,12 @@ void CommandLineStart::PlaceRecord(SceneManager& scenes)
     stage = Stage::RecordPlaced;
 }
 
-void CommandLineStart::CheckGameScene(const SceneManager& scenes)
+void CommandLineStart::CheckGameScene(SceneManager& scenes)
 {
     if (!line.load.empty() && scenes.FindObjectOfType<SavedGames>(true) == nullptr) {
         failed = "--load: the game scene has no saved-game service yet, so saved games cannot be restored";
+    } else if (!line.load.empty()) {
+        failed = SavedGameProblem(scenes);
     } else if (!line.map.empty() && scenes.FindObjectOfType<MapFileReader>(true) == nullptr) {
         failed = "--map: the game scene has no facility-map reader yet, so map files cannot be loaded";
     }
@@ -148,6 +153,21 @@ void CommandLineStart::CheckGameScene(const SceneManager& scenes)
         return;
     }
     stage = line.noTap ? Stage::WaitingForLevel : Stage::Done;
+}
+
+// A saved game that cannot be read would leave the loading screen up for ever: the restore reads it first and
+// changes nothing when it cannot.
+std::optional<std::string> CommandLineStart::SavedGameProblem(SceneManager& scenes) const
+{
+    const auto* folders = scenes.services().Find<ContentFolders>();
+    if (folders == nullptr) {
+        return std::nullopt;
+    }
+    const Result<LevelSaveable> saved = ReadSaveGame(folders->persistent, WithExtension(line.load, SaveGameExtension));
+    if (saved) {
+        return std::nullopt;
+    }
+    return "--load " + line.load + ": " + saved.error();
 }
 
 // A game asked to be hosted that cannot be, at its start or later, is a failed start: the other player could

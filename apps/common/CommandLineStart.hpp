@@ -41,7 +41,8 @@ private:
     enum class Stage { WaitingForMenu, RecordPlaced, GameSceneLoading, WaitingForLevel, Tapped, Done };
 
     void PlaceRecord(SceneManager& scenes);
-    void CheckGameScene(const SceneManager& scenes);
+    void CheckGameScene(SceneManager& scenes);
+    [[nodiscard]] std::optional<std::string> SavedGameProblem(SceneManager& scenes) const;
     void CheckHosting(SceneManager& scenes);
     void GiveFirstTap(SceneManager& scenes);
     [[nodiscard]] std::string_view StartOption() const;

@@ -9,6 +9,7 @@
 #include "engine/scene/NamedValues.hpp"
 #include "engine/services/input/InputModule.hpp"
 #include "engine/services/render/RenderModule.hpp"
+#include "game/interfaces/SavedGames.hpp"
 
 namespace facility {
 
@@ -143,6 +144,8 @@ bool ScriptRunner::RunStep(const ScriptStep& step, int frame)
     }
     if (step.action == Action::Assert) {
         Assert(step);
+    } else if (step.action == Action::Save) {
+        SaveGame(step);
     } else if (step.action == Action::Quit) {
         Log::Info("script: " + steps.fileName + " quits with status " + std::to_string(step.status));
         exitStatus = step.status;
@@ -222,6 +225,19 @@ void ScriptRunner::Act(const ScriptStep& step, int frame)
         break;
     default:
         break;
+    }
+}
+
+// As the pause menu's save button does on Safe: a save that is not allowed now, or not written, fails the run.
+void ScriptRunner::SaveGame(const ScriptStep& step)
+{
+    SavedGames* saves = game.scenes().FindObjectOfType<SavedGames>(true);
+    if (saves == nullptr) {
+        Fail("the scene has no saved-game service");
+        return;
+    }
+    if (!saves->SaveGame(step.name)) {
+        Fail("the game was not saved as " + step.name);
     }
 }
 

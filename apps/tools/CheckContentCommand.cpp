@@ -11,10 +11,14 @@
 #include "engine/app/Engine.hpp"
 #include "engine/app/EngineModules.hpp"
 #include "engine/app/RunScript.hpp"
+#include "engine/backends/gltf/GltfModelReader.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/anim/AnimationLibrary.hpp"
+#include "engine/services/model/ModelContentCheck.hpp"
+#include "engine/services/model/ModelLibrary.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/LookedUpNames.hpp"
 #include "game/content/NamedMembers.hpp"
@@ -77,6 +81,13 @@ int CheckContent(std::span<const std::string_view> args)
         CheckScript(script, engine.scenes(), engine.components(), problems);
     }
     for (auto& problem : CheckSoundPlacements(engine.scenes())) {
+        problems.push_back(std::move(problem));
+    }
+    const GltfModelReader reader;
+    ModelLibrary models(reader, folder);
+    AnimationLibrary clips;
+    (void)clips.LoadFolder(folder);
+    for (auto& problem : CheckModelContent(models, clips, engine.scenes())) {
         problems.push_back(std::move(problem));
     }
     for (const auto& problem : problems) {

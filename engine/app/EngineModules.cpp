@@ -6,6 +6,7 @@
 #include "engine/backends/bullet/BulletPhysics.hpp"
 #include "engine/backends/curl/CurlHttpBackend.hpp"
 #include "engine/backends/enet/EnetTransport.hpp"
+#include "engine/backends/gltf/GltfModelReader.hpp"
 #include "engine/backends/recast/RecastNavigation.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/anim/AnimationComponents.hpp"
@@ -16,6 +17,7 @@
 #include "engine/services/gameservices/GameServicesModule.hpp"
 #include "engine/services/http/HttpModule.hpp"
 #include "engine/services/input/InputModule.hpp"
+#include "engine/services/model/ModelLibrary.hpp"
 #include "engine/services/net/LoopbackNetwork.hpp"
 #include "engine/services/net/LoopbackTransport.hpp"
 #include "engine/services/net/NetworkComponents.hpp"
@@ -31,6 +33,9 @@ namespace facility {
 EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& settings) : owner(engine)
 {
     SceneManager& scenes = engine.scenes();
+    modelReader = std::make_unique<GltfModelReader>();
+    modelLibrary = std::make_unique<ModelLibrary>(*modelReader, settings.contentFolder);
+    engine.services().Provide(*modelLibrary);
     display = CreateDisplayBackends(WindowSettings{}, settings.headless, settings.dataFolder.string());
     inputModule = std::make_unique<InputModule>(scenes, *display.platform, *display.input);
     BackendRegistry<NetTransport> transports("network");
@@ -78,6 +83,7 @@ EngineModules::~EngineModules()
     owner.RemoveHooks(*httpModule);
     owner.RemoveHooks(*networkModule);
     owner.RemoveHooks(*inputModule);
+    owner.services().Withdraw(*modelLibrary);
 }
 
 Status RegisterEngineComponents(ComponentRegistry& registry)

@@ -15,6 +15,8 @@ class Engine;
 class GameServicesModule;
 class HttpModule;
 class InputModule;
+class ModelLibrary;
+class ModelReader;
 class NetworkModule;
 class PhysicsModule;
 class RenderModule;
@@ -30,10 +32,10 @@ struct EngineModuleSettings {
     std::filesystem::path dataFolder;
 };
 
-// The engine's platform modules, created once at start-up in frame order: input, network, web and game
-// services (hand-over), physics (fixed steps, then the navigation agents), animation, audio, render. Each provides its
-// services to the components. Destroy every object (SceneManager::DestroyAllObjects) before the modules, and the
-// modules before the engine.
+// The engine's platform modules, created once at start-up in frame order (after the model library they share): input,
+// network, web and game services (hand-over), physics (fixed steps, then the navigation agents), animation, audio,
+// render. Each provides its services to the components. Destroy every object (SceneManager::DestroyAllObjects) before
+// the modules, and the modules before the engine.
 class EngineModules {
 public:
     EngineModules(Engine& engine, const EngineModuleSettings& settings);
@@ -49,11 +51,15 @@ public:
     [[nodiscard]] PhysicsModule& physics() { return *physicsModule; }
     [[nodiscard]] AnimationModule& animation() { return *animationModule; }
     [[nodiscard]] AudioModule& audio() { return *audioModule; }
+    [[nodiscard]] ModelLibrary& models() { return *modelLibrary; }
 
 private:
     Engine& owner;
     // The window outlives the renderer and the input module that borrow it.
     DisplayBackends display;
+    // The models of the content folder, read once, shared by renderers and animations.
+    std::unique_ptr<ModelReader> modelReader;
+    std::unique_ptr<ModelLibrary> modelLibrary;
     std::unique_ptr<InputModule> inputModule;
     std::unique_ptr<NetworkModule> networkModule;
     std::unique_ptr<HttpModule> httpModule;

@@ -22,7 +22,7 @@ struct ActionForm {
     std::array<std::string_view, 4> fields;
 };
 
-constexpr std::array<ActionForm, 11> actionForms{{
+constexpr std::array<ActionForm, 12> actionForms{{
     {"press", Action::Press, {"key"}},
     {"release", Action::Release, {"key"}},
     {"axis", Action::Axis, {"axis", "value"}},
@@ -33,6 +33,7 @@ constexpr std::array<ActionForm, 11> actionForms{{
     {"waitValue", Action::WaitValue, {"value", "timeout", "?equals", "?tolerance"}},
     {"screenshot", Action::Screenshot, {"file"}},
     {"assert", Action::Assert, {"value", "equals", "?tolerance"}},
+    {"save", Action::Save, {"name"}},
     {"quit", Action::Quit, {"?status"}},
 }};
 
@@ -172,6 +173,8 @@ private:
             return ReadExpected(out);
         case Action::Screenshot:
             return ReadScreenshotName(out);
+        case Action::Save:
+            return ReadSaveName(out);
         case Action::Assert:
             if (const auto name = Text("value"); !name) {
                 return name.status();
@@ -214,6 +217,19 @@ private:
         }
         if (Status plain = CheckFileName(*name); !plain || !name->ends_with(".png")) {
             return Status::Error("\"file\" must be a plain file name ending in .png, not a path");
+        }
+        out.name = *name;
+        return Status::Ok();
+    }
+
+    Status ReadSaveName(ScriptStep& out) const
+    {
+        const auto name = Text("name");
+        if (!name) {
+            return name.status();
+        }
+        if (Status plain = CheckFileName(*name); !plain) {
+            return Status::Error("\"name\" must be a plain file name, not a path");
         }
         out.name = *name;
         return Status::Ok();

@@ -11,7 +11,20 @@ namespace facility {
 
 // One timed step of a scripted run, as read from the script file.
 struct ScriptStep {
-    enum class Action { Press, Release, Axis, Tap, Touch, TapCentre, WaitLog, WaitValue, Screenshot, Assert, Quit };
+    enum class Action {
+        Press,
+        Release,
+        Axis,
+        Tap,
+        Touch,
+        TapCentre,
+        WaitLog,
+        WaitValue,
+        Screenshot,
+        Assert,
+        Save,
+        Quit
+    };
 
     Action action = Action::Quit;
     // When it runs: at the start of this frame (counted from 1), or of the first frame that starts at this game
@@ -20,7 +33,7 @@ struct ScriptStep {
     std::optional<float> time;
 
     KeyCode key = KeyCode::None; // press, release
-    // The axis, the value read, the log text waited for or the screenshot's file name.
+    // The axis, the value read, the log text waited for, the screenshot's file name or the saved game's name.
     std::string name;
     float axisValue = 0.0F; // axis; 0 lets the axis go
     Vector2 point{0.0F};    // tap, touch: screen pixels from the bottom left

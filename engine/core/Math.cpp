@@ -1,6 +1,7 @@
 #include "engine/core/Math.hpp"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace facility {
 
@@ -155,5 +156,10 @@ double RoundHalfEven(double value)
 float RoundHalfEven(float value) { return static_cast<float>(RoundHalfEven(static_cast<double>(value))); }
 
 int RoundToInt(float value) { return static_cast<int>(RoundHalfEven(value)); }
+
+Matrix4 TrsMatrix(const Vector3& position, const Quaternion& rotation, const Vector3& scale)
+{
+    return glm::scale(glm::translate(Matrix4(1.0F), position) * glm::mat4_cast(rotation), scale);
+}
 
 } // namespace facility

@@ -58,6 +58,8 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 // A turn of `degrees` about `axis` (any length); a zero axis gives the identity.
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 Quaternion Inverse(const Quaternion& rotation);
+// The matrix that scales, then rotates, then moves (a transform's local pose).
+Matrix4 TrsMatrix(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
 
 // The angle in degrees, in [0, 180], between two directions (0 when either is zero) or two rotations.
 float Angle(const Vector3& from, const Vector3& to);

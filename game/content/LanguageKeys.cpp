@@ -6,11 +6,13 @@ namespace facility {
 
 namespace {
 
-constexpr std::array<std::string_view, 183> keys = {
+constexpr std::array<std::string_view, 185> keys = {
     "game.console.death",
     "game.death.exit1Guard",
     "game.death.introGuard",
     "game.gatea.death",
+    "game.keypad.denied",
+    "game.keypad.title",
     "game.monitor.death",
     "game.ntf.death1",
     "game.ntf.death2",

@@ -12,6 +12,7 @@
 #include "game/entities/VYR106RoomButton.hpp"
 #include "game/entities/VYR173AI.hpp"
 #include "game/entities/VYR173Mover.hpp"
+#include "game/entities/WalkCycle.hpp"
 
 namespace facility {
 
@@ -29,6 +30,7 @@ Status RegisterEntityComponents(ComponentRegistry& registry)
         &NTFAnnouncment::StaticType(),
         &NTFWayPoint::StaticType(),
         &NPC::StaticType(),
+        &WalkCycle::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

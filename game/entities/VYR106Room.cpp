@@ -18,4 +18,6 @@ void VYR106Room::VisitFields(FieldVisitor& fields)
     fields.Field("cantrun", cantrun);
 }
 
+void VYR106Room::UseLever(int /*leverId*/) {}
+
 } // namespace facility

@@ -17,6 +17,10 @@ class VYR106Room final : public Behaviour {
     bool cantrun = false;
 
     void VisitFields(FieldVisitor& fields) override;
+
+    // A pull of one of the room's levers, with the lever's id (0 the magnet lever); the magnets and the lure's
+    // sound come with the room itself.
+    void UseLever(int leverId);
 };
 
 } // namespace facility

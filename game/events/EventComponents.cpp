@@ -4,6 +4,9 @@
 #include "game/events/room035.hpp"
 #include "game/events/room049.hpp"
 #include "game/events/room2nuclear.hpp"
+#include "game/events/room2servers.hpp"
+#include "game/events/room2sl.hpp"
+#include "game/events/room3storage.hpp"
 #include "game/events/room860forest.hpp"
 
 namespace facility {
@@ -11,10 +14,8 @@ namespace facility {
 Status RegisterEventComponents(ComponentRegistry& registry)
 {
     const ComponentType* types[] = {
-        &room2nuclear::StaticType(),
-        &room035::StaticType(),
-        &room049::StaticType(),
-        &room860forest::StaticType(),
+        &room2nuclear::StaticType(), &room035::StaticType(), &room049::StaticType(),      &room860forest::StaticType(),
+        &room2servers::StaticType(), &room2sl::StaticType(), &room3storage::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

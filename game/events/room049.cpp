@@ -40,4 +40,6 @@ void room049::setLevers(bool generator, bool elevators)
     }
 }
 
+void room049::useLever() {}
+
 } // namespace facility

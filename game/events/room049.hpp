@@ -28,6 +28,8 @@ class room049 final : public Behaviour {
     // both flags read again from the levers. The lights' flares and shades and the doors' power come with the
     // room event.
     void setLevers(bool generator, bool elevators);
+    // A pull of one of the chamber's levers; what the levers switch comes with the room event.
+    void useLever();
 };
 
 } // namespace facility

@@ -247,7 +247,7 @@ void DoorSpawner::FinishRestoredGame()
     VYR173AI* vyr173 = world.FindObjectOfType<VYR173AI>(true);
     const SavedGames* saves = world.FindObjectOfType<SavedGames>(true);
     if (vyr173 != nullptr && saves != nullptr) {
-        vyr173->canMove = saves->canMove173();
+        vyr173->canMove = saves->HeldCanMove173();
     }
     try {
         for (GameObject* walkable : world.FindGameObjectsWithTag("NAVWalkableTag")) {

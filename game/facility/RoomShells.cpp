@@ -11,6 +11,7 @@
 #include "game/facility/LevelExtrasContent.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/SoundPlacements.hpp"
+#include "game/machinery/RoomMachineryContent.hpp"
 
 namespace facility {
 
@@ -249,8 +250,10 @@ RoomShellSpec Spec(std::string name, int shape, std::array<int, 4> zone, bool fo
     spec.spawnOnce = forced;
     spec.Commonness = forced ? ForcedCommonness : PlainCommonness;
     spec.volumeRoomName = spec.roomName;
-    spec.volumeZone = zone[0] - 1;
-    spec.sound = "zone" + std::to_string(zone[0]);
+    // The hub numbers the zones from 0; a room of several zones keeps the zone and the music the player brings.
+    const bool oneZone = zone[1] == 0;
+    spec.volumeZone = oneZone ? zone[0] - 1 : -1;
+    spec.sound = oneZone ? "zone" + std::to_string(zone[0]) : "";
     return spec;
 }
 
@@ -262,6 +265,15 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.volumeRoomName = "room008";
     } else if (name == "gateaentrance") {
         spec.volumeRoomName = "gateAentrance";
+        spec.extras = {RoomMachineryContent::GateContainmentDoor("GateAContDoor")};
+    } else if (name == "exit1") {
+        spec.extras = {RoomMachineryContent::GateContainmentDoor("GateBContDoor")};
+    } else if (name == "room2testroom2") {
+        spec.extras = {RoomMachineryContent::CodeDoor(name, "AccessCode")};
+    } else if (name == "testroom") {
+        spec.extras = {RoomMachineryContent::CodeDoor(name, "MTCode")};
+    } else if (name == "room2ccont") {
+        spec.extras = RoomMachineryContent::ControlLever();
     } else if (name == "checkpoint1" || name == "checkpoint2") {
         spec.volumeZone = -1;
         spec.extras = {LevelExtrasContent::ZoneBorderVolume(name == "checkpoint1" ? 2 : 3),
@@ -280,6 +292,7 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.markers = {{"PlayerSpawn", "playerspawn", {0.0F, 0.0F, 4.0F}},
                         {"VYR173Spawn", "vyr173spawn", {4.0F, 0.0F, 4.0F}},
                         {"ToTeleport", "ToTeleport", {0.0F, 0.0F, 2.0F}}};
+        spec.extras = {RoomMachineryContent::BreachAlarm(name)};
     } else if (name == "room106") {
         spec.markers = {{"VYR106Spawn", "vyr106spawn", {0.0F, 0.0F, 4.0F}}};
     } else if (name == "room2vyrs") {

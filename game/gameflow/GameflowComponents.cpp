@@ -6,6 +6,7 @@
 #include "game/gameflow/MainMenuPreferences.hpp"
 #include "game/gameflow/NetworkedPlayer.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "game/gameflow/SaveLoad.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 
@@ -17,7 +18,7 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &MainMenuPreferences::StaticType(), &GM::StaticType(),
         &RoomTemplates::StaticType(),       &VYRLoading::StaticType(),
         &VYR173Spawner::StaticType(),       &NetworkedPlayer::StaticType(),
-        &LevelObject::StaticType(),
+        &LevelObject::StaticType(),        &SaveLoad::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -32,7 +32,7 @@ void StartBreach(const SceneManager& scenes)
         }
     }
     if (const GameObject* start = scenes.FindWithTag("start")) {
-        if (StartBreachAlarm2* alarm = start->GetComponent<StartBreachAlarm2>()) {
+        if (StartBreachAlarm2* alarm = start->GetComponentInChildren<StartBreachAlarm2>()) {
             alarm->Play();
         }
     }

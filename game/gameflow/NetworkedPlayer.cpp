@@ -1,5 +1,6 @@
 #include "game/gameflow/NetworkedPlayer.hpp"
 
+#include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/render/Camera.hpp"
@@ -15,10 +16,15 @@ const ComponentType& NetworkedPlayer::StaticType()
     return type;
 }
 
+void NetworkedPlayer::VisitFields(FieldVisitor& fields) { fields.Field("otherBody", otherBody); }
+
 void NetworkedPlayer::Start()
 {
     if (!IsLocalPlayer(gameObject())) {
         return;
+    }
+    if (GameObject* figure = otherBody.Get()) {
+        figure->SetActive(false);
     }
     Invoke("updRooms", RoomSetUpDelay);
     if (Camera* camera = Camera::main(scenes())) {

@@ -6,6 +6,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/input/Input.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "game/content/EnglishTexts.hpp"
@@ -69,6 +70,7 @@ void RoomTemplates::VisitFields(FieldVisitor& fields)
     fields.Field("toZone2", toZone2);
     fields.Field("intro", intro);
     fields.Field("ntf_spawned", ntf_spawned);
+    fields.Field("ntfSource", ntfSource);
     fields.Field("console_used", console_used);
     fields.Field("lczlockdown", lczlockdown);
     fields.Field("vyr895video", vyr895video);
@@ -321,7 +323,7 @@ void RoomTemplates::SaveMonitor()
     } else if (const DiseasePatient* player = scenes().FindObjectOfType<DiseasePatient>();
                player != nullptr && player->Bloodloss() >= Dead) {
         answer = english::MonitorYouDied;
-    } else if (SavedGames* saves = scenes().FindObjectOfType<SavedGames>(); saves != nullptr && saves->canSave()) {
+    } else if (SavedGames* saves = scenes().FindObjectOfType<SavedGames>(); saves != nullptr && saves->IsSaveAllowed()) {
         saved = saves->Save();
         answer = saved ? english::MonitorSaved : english::MonitorCantSaveNow;
     } else {

@@ -11,6 +11,7 @@
 
 namespace facility {
 
+class AudioSource;
 class GameObject;
 class TapDoor;
 namespace ui {
@@ -40,6 +41,7 @@ class RoomTemplates final : public Behaviour {
     // Story flags
     bool intro = false;
     bool ntf_spawned = false;
+    Handle<AudioSource> ntfSource; // scene data: plays the squad's arrival
     bool console_used = false;
     bool lczlockdown = true;
     bool vyr895video = true;

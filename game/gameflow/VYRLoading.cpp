@@ -300,7 +300,9 @@ void VYRLoading::loadmap()
 void VYRLoading::loadsave()
 {
     if (SavedGames* saves = FindInScene<SavedGames>(scenes()); saves != nullptr && mmp) {
-        saves->LoadGame(mmp->loadSave);
+        if (!saves->LoadGame(mmp->loadSave)) {
+            SetStatusLine(ErrorLine());
+        }
         return;
     }
     Log::Error("VYRLoading: no saved-game service in the scene");

@@ -4,24 +4,27 @@
 
 namespace facility {
 
-// The saved-game service of the game scene (`SaveLoad`) as the game start, the hub, the door placement and
-// the player use it.
+// The saved-game service of the game scene (`SaveLoad`) as the game start, the hub, the door placement, the
+// player and scripted runs use it.
 class SavedGames {
 public:
     virtual ~SavedGames() = default;
 
-    [[nodiscard]] virtual bool canSave() const = 0;
-    // During a restore, the saved freedom of the VYR-173 entity to move, held until the doors stand.
-    [[nodiscard]] virtual bool canMove173() const = 0;
-    // Off during set pieces.
+    // `canSave`: off during set pieces.
+    [[nodiscard]] virtual bool IsSaveAllowed() const = 0;
     virtual void SetCanSave(bool canSave) = 0;
-    // The current saved game's name, with or without its ".sav".
-    [[nodiscard]] virtual std::string saveName() const = 0;
-    // True only when the save was written.
-    virtual bool Save() = 0;
+    // `canMove173`: during a restore, the saved freedom of the VYR-173 entity to move, held until the doors stand.
+    [[nodiscard]] virtual bool HeldCanMove173() const = 0;
+    // `saveName`: the current saved game's name, with or without its ".sav".
+    [[nodiscard]] virtual std::string CurrentSaveName() const = 0;
     virtual void SetSaveName(const std::string& saveName) = 0;
-    // Starts the restore of a saved game; it calls VYRLoading::Load when every object is back.
-    virtual void LoadGame(const std::string& saveName) = 0;
+    // Saves under the current name; true only when the file was written.
+    virtual bool Save() = 0;
+    // Saves under the name (".sav" appended when missing); true only when the file was written.
+    virtual bool SaveGame(const std::string& name) = 0;
+    // Reads the saved game and starts its restore, which calls VYRLoading::Load when every object is back;
+    // false, with nothing shown or changed, when the file is missing or unreadable.
+    virtual bool LoadGame(const std::string& saveName) = 0;
 };
 
 } // namespace facility

@@ -97,15 +97,16 @@ void AmbienceRoom::OnTriggerExit(Collider& other)
     }
 }
 
-// The squad comes once per game; until a squad in the scene answers, the flag stays clear so it still can.
+// The squad comes once per game; until a squad in the scene answers, the flag stays clear so it still can. The
+// flag is set first, since the announcements it starts only run once the squad is known to have come.
 void AmbienceRoom::CallTheSquad()
 {
     SquadArrival* squad = scenes().FindObjectOfType<SquadArrival>();
     if (squad == nullptr) {
         return;
     }
-    squad->SquadArrives();
     RoomTemplates::instance->ntf_spawned = true;
+    squad->SquadArrives();
 }
 
 } // namespace facility

@@ -144,7 +144,11 @@ void DoorScript::Start()
         AudioSource* own = GetComponent<AudioSource>();
         aud2 = own != nullptr ? own : &gameObject().AddComponent<AudioSource>();
     }
-    RandomForDoorGeneration = Random::Shared().Range(1, RandomEnd);
+    // Only placed doors take part in the duplicate check. A door of a room template must not draw: rooms start
+    // while the level is still being laid out, and a draw there would change the rest of the seed's facility.
+    if (DoorGeneration) {
+        RandomForDoorGeneration = Random::Shared().Range(1, RandomEnd);
+    }
     doorKind = DecideKind();
     TakeKindSounds();
     if (OnRemoteClient()) {

@@ -4,7 +4,10 @@
 #include "game/machinery/Ambience.hpp"
 #include "game/machinery/AmbienceRoom.hpp"
 #include "game/machinery/DoorScript.hpp"
+#include "game/machinery/Enable_Disable.hpp"
+#include "game/machinery/KeyPadHUD.hpp"
 #include "game/machinery/Lever.hpp"
+#include "game/machinery/LeverRay.hpp"
 #include "game/machinery/LightFlares.hpp"
 #include "game/machinery/StartBreachAlarm2.hpp"
 #include "game/machinery/StartBreachSounds.hpp"
@@ -21,7 +24,8 @@ Status RegisterMachineryComponents(ComponentRegistry& registry)
         &DoorScript::StaticType(),        &testhand::StaticType(),          &Lever::StaticType(),
         &LightFlares::StaticType(),       &Ambience::StaticType(),          &AmbienceRoom::StaticType(),
         &StartBreachSounds::StaticType(), &StartBreachAlarm2::StaticType(), &TriggerGameObjects::StaticType(),
-        &VYR914key::StaticType(),         &VYR914knob::StaticType(),
+        &VYR914key::StaticType(),         &VYR914knob::StaticType(),        &KeyPadHUD::StaticType(),
+        &Enable_Disable::StaticType(),    &LeverRay::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

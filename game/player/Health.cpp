@@ -272,7 +272,7 @@ void Health::DeleteSaveOnHardest()
         return;
     }
     const SavedGames* service = scenes().FindObjectOfType<SavedGames>();
-    const std::string file = WithExtension(service != nullptr ? service->saveName() : std::string(), SaveGameExtension);
+    const std::string file = WithExtension(service != nullptr ? service->CurrentSaveName() : std::string(), SaveGameExtension);
     const std::string backup = BackupPath(file).string();
     const std::filesystem::path saves = folders->persistent / SaveGameFolder;
     std::error_code error;

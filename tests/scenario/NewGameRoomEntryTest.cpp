@@ -56,7 +56,7 @@ TEST_F(Scenario_NewGameRoomEntry, ThePlayerInTheStartRoomIsInTheStartRoom)
     EXPECT_TRUE(room->found);
     const auto* music = scenes().FindObjectOfType<Ambience>();
     ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->requestedTrack, volume->sound);
+    EXPECT_EQ(music->play, volume->sound);
 
     RunFor(2.0);
     EXPECT_EQ(hub->roomsFounded, 1) << "standing in the room counts it once";

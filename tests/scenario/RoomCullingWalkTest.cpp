@@ -248,7 +248,7 @@ TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlay
     ASSERT_NE(music, nullptr);
     // The body's controls, and with them its collider, come on with the first tap; the next steps find it inside.
     ASSERT_TRUE(RunUntil([&] { return hub.roomName == StartRoom; }, ContactFrames)) << "the start room is entered";
-    std::pair<int, std::string> heard{hub.PlayerZone, music->requestedTrack};
+    std::pair<int, std::string> heard{hub.PlayerZone, music->play};
     ASSERT_EQ(heard, AfterEntering(*rooms.at(route.front()), heard)) << "the player has entered the start room";
     ASSERT_NE(heard.first + 1, border->zone) << "that would make the border skip its entry";
     const float y = player->transform().position().y;
@@ -288,7 +288,7 @@ TEST_F(Scenario_RoomCulling, FromTheStartRoomAcrossTheFirstCheckpointOnlyThePlay
         EXPECT_TRUE(VolumeOf(room)->isHere);
         EXPECT_EQ(ActiveRooms(rooms), RoomAndNeighbours(stop.room, rooms));
         EXPECT_EQ(hub.PlayerZone, stop.playerZone);
-        EXPECT_EQ(music->requestedTrack, stop.track);
+        EXPECT_EQ(music->play, stop.track);
         EXPECT_EQ(border->IsInvoking("pl"), stop.announcementAsked);
     }
     // In a heavy-containment room, as that room's volume says, the announcement asked for plays within 20 s.

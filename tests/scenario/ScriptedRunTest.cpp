@@ -157,12 +157,12 @@ TEST_F(Scenario_ScriptedRun, AStartThisBuildCannotMakeSaysSoInOneLine)
          "--load: ", ""},
         {"the opening sequence, which would strand the player in an empty intro area",
          [](CommandLine& line) { line.intro = true; }, "--intro: the opening sequence is not in this build yet", ""},
-        {"a restore without the saved-game service",
+        {"a saved game that does not exist",
          [](CommandLine& line) {
              line.newGame = false;
              line.load = "first";
          },
-         "", "--load: the game scene has no saved-game service yet, so saved games cannot be restored"},
+         "", "--load first: "},
         {"a map file without the map reader",
          [](CommandLine& line) {
              line.newGame = false;

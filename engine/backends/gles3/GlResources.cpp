@@ -69,9 +69,7 @@ void GlTarget::Release()
 GlResources::~GlResources()
 {
     for (auto& [id, mesh] : meshes) {
-        glDeleteVertexArrays(1, &mesh.vertexArray);
-        glDeleteBuffers(1, &mesh.vertices);
-        glDeleteBuffers(1, &mesh.indices);
+        Release(mesh);
     }
     for (auto& [id, texture] : textures) {
         glDeleteTextures(1, &texture.texture);
@@ -97,9 +95,7 @@ void GlResources::Prune(const RenderScene& scene)
             ++entry;
             continue;
         }
-        glDeleteVertexArrays(1, &entry->second.vertexArray);
-        glDeleteBuffers(1, &entry->second.vertices);
-        glDeleteBuffers(1, &entry->second.indices);
+        Release(entry->second);
         entry = meshes.erase(entry);
     }
     for (auto entry = textures.begin(); entry != textures.end();) {
@@ -159,7 +155,49 @@ void GlResources::Upload(GlMesh& mesh, const MeshData& data)
                               reinterpret_cast<const void*>(offset * sizeof(float)));
         offset += static_cast<std::size_t>(sizes[attribute]);
     }
+    UploadSkin(mesh, data);
     glBindVertexArray(0);
+}
+
+void GlResources::UploadSkin(GlMesh& mesh, const MeshData& data)
+{
+    constexpr GLuint jointsAttribute = 4;
+    constexpr GLuint weightsAttribute = 5;
+    if (!data.IsSkinned()) {
+        glDisableVertexAttribArray(jointsAttribute);
+        glDisableVertexAttribArray(weightsAttribute);
+        return;
+    }
+    std::vector<float> skin;
+    skin.reserve(data.jointIndices.size() * 8);
+    for (std::size_t i = 0; i < data.jointIndices.size(); ++i) {
+        const auto& joints = data.jointIndices[i];
+        const Vector4& weights = data.jointWeights[i];
+        skin.insert(skin.end(),
+                    {static_cast<float>(joints[0]), static_cast<float>(joints[1]), static_cast<float>(joints[2]),
+                     static_cast<float>(joints[3]), weights.x, weights.y, weights.z, weights.w});
+    }
+    if (mesh.skin == 0) {
+        glGenBuffers(1, &mesh.skin);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.skin);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(float)), skin.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(jointsAttribute);
+    glVertexAttribPointer(jointsAttribute, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(weightsAttribute);
+    glVertexAttribPointer(weightsAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
+}
+
+void GlResources::Release(GlMesh& mesh)
+{
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertices);
+    glDeleteBuffers(1, &mesh.indices);
+    if (mesh.skin != 0) {
+        glDeleteBuffers(1, &mesh.skin);
+    }
 }
 
 const GlMesh* GlResources::Mesh(const RenderScene& scene, MeshId id)

@@ -29,6 +29,8 @@ struct GlMesh {
     std::uint32_t vertexArray = 0;
     std::uint32_t vertices = 0;
     std::uint32_t indices = 0;
+    // Joint indices and weights of a skinned mesh (attributes 4 and 5); 0 for a mesh without.
+    std::uint32_t skin = 0;
     std::uint64_t revision = 0;
     std::vector<Range> subMeshes;
 };
@@ -58,6 +60,8 @@ private:
     };
 
     void Upload(GlMesh& mesh, const MeshData& data);
+    static void UploadSkin(GlMesh& mesh, const MeshData& data);
+    static void Release(GlMesh& mesh);
 
     std::unordered_map<MeshId, GlMesh> meshes;
     std::unordered_map<TextureId, GlTexture> textures;

@@ -73,12 +73,19 @@ std::string Header() { return "#version 300 es\n#define MAX_LIGHTS " + std::to_s
 
 } // namespace
 
-std::string SceneVertex()
+std::string SceneVertex(bool skinned)
 {
-    return Header() + R"(
+    const std::string skinning =
+        skinned ? "#define SKINNED\n#define MAX_JOINTS " + std::to_string(maxJoints) + "\n" : "";
+    return Header() + skinning + R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+#ifdef SKINNED
+layout(location = 4) in vec4 a_joints;
+layout(location = 5) in vec4 a_weights;
+uniform mat4 u_joints[MAX_JOINTS];
+#endif
 uniform mat4 u_model;
 uniform mat4 u_view;
 uniform mat4 u_projection;
@@ -89,10 +96,18 @@ out vec3 v_normal;
 out vec2 v_uv;
 out float v_eyeDistance;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 position = vec4(a_position, 1.0);
+    vec3 normal = a_normal;
+#ifdef SKINNED
+    mat4 skin = a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+                a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+    position = skin * position;
+    normal = mat3(skin) * normal;
+#endif
+    vec4 world = u_model * position;
     vec4 eye = u_view * world;
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = u_normalMatrix * normal;
     v_uv = a_uv * u_textureTransform.xy + u_textureTransform.zw;
     v_eyeDistance = length(eye.xyz);
     gl_Position = u_projection * eye;

@@ -9,8 +9,11 @@ namespace facility {
 namespace GlShaderSources {
 
 inline constexpr int maxLights = 4;
+// Joints a skinned mesh may have: its matrices are one uniform array of the vertex stage.
+inline constexpr int maxJoints = 48;
 
-std::string SceneVertex();
+// The skinned variant bends each vertex by four weighted joints ("u_joints") before placing it.
+std::string SceneVertex(bool skinned = false);
 // The fragment stage of a material shader; empty for a name that has none.
 std::string SceneFragment(std::string_view shader);
 std::string ScreenVertex();

@@ -112,10 +112,12 @@ Status Gles3RenderService::Start()
             continue;
         }
         Result<GlProgram> program = GlProgram::Build(shader, GlShaderSources::SceneVertex(), fragment);
-        if (!program) {
-            return program.status();
+        Result<GlProgram> skinned = GlProgram::Build(shader, GlShaderSources::SceneVertex(true), fragment);
+        if (!program || !skinned) {
+            return !program ? program.status() : skinned.status();
         }
         programs.emplace(std::string(shader), std::move(program).value());
+        skinnedPrograms.emplace(std::string(shader), std::move(skinned).value());
     }
     Result<GlProgram> copy =
         GlProgram::Build(ShaderNames::brightness, GlShaderSources::ScreenVertex(), GlShaderSources::CopyFragment());
@@ -314,14 +316,19 @@ void Gles3RenderService::DrawRenderers(const CameraPass& pass)
 }
 
 GlProgram* Gles3RenderService::UseMaterial(const CameraPass& pass, const Material& material, const Matrix4& model,
-                                           const Bounds& bounds, const Color& tint)
+                                           const Bounds& bounds, const Color& tint, std::span<const Matrix4> joints)
 {
-    const auto found = programs.find(material.shader);
-    if (found == programs.end()) {
+    auto& variants = joints.empty() ? programs : skinnedPrograms;
+    const auto found = variants.find(material.shader);
+    if (found == variants.end()) {
         return nullptr;
     }
     GlProgram& program = found->second;
     glUseProgram(program.Id());
+    if (!joints.empty()) {
+        const auto count = static_cast<GLsizei>(std::min<std::size_t>(joints.size(), GlShaderSources::maxJoints));
+        glUniformMatrix4fv(program.Uniform("u_joints"), count, GL_FALSE, glm::value_ptr(joints.front()));
+    }
     SetMatrix(program, "u_model", model);
     SetMatrix(program, "u_view", pass.view);
     SetMatrix(program, "u_projection", pass.projection);
@@ -385,6 +392,9 @@ void Gles3RenderService::DrawMesh(const CameraPass& pass, const RendererState& r
     if (mesh == nullptr || renderer.materials.empty()) {
         return;
     }
+    // A mesh bends only when it has joint weights and its renderer gives the joints' matrices.
+    const std::span<const Matrix4> joints =
+        mesh->skin != 0 ? std::span<const Matrix4>(renderer.jointMatrices) : std::span<const Matrix4>();
     glBindVertexArray(mesh->vertexArray);
     for (std::size_t sub = 0; sub < mesh->subMeshes.size(); ++sub) {
         const MaterialId materialId = renderer.materials[std::min(sub, renderer.materials.size() - 1)];
@@ -392,7 +402,7 @@ void Gles3RenderService::DrawMesh(const CameraPass& pass, const RendererState& r
         if (material == nullptr || mesh->subMeshes[sub].count == 0) {
             continue;
         }
-        if (UseMaterial(pass, *material, renderer.worldMatrix, bounds, Color(1.0F)) == nullptr) {
+        if (UseMaterial(pass, *material, renderer.worldMatrix, bounds, Color(1.0F), joints) == nullptr) {
             continue;
         }
         glDrawElements(GL_TRIANGLES, mesh->subMeshes[sub].count, GL_UNSIGNED_INT,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -60,8 +61,9 @@ private:
     void DrawRenderers(const CameraPass& pass);
     void DrawMesh(const CameraPass& pass, const RendererState& renderer, const Bounds& bounds);
     void DrawSprite(const CameraPass& pass, const RendererState& renderer, const Bounds& bounds);
+    // A skinned draw passes its joint matrices and gets the material's skinned program.
     [[nodiscard]] GlProgram* UseMaterial(const CameraPass& pass, const Material& material, const Matrix4& model,
-                                         const Bounds& bounds, const Color& tint);
+                                         const Bounds& bounds, const Color& tint, std::span<const Matrix4> joints = {});
     void SetLights(GlProgram& program, const Vector3& near);
     void DrawFlares(const CameraPass& pass, const CameraState& camera);
     void ApplyPostEffects(const CameraState& camera, CameraHistory& history, std::uint32_t finalFramebuffer,
@@ -74,6 +76,7 @@ private:
     RenderScene scene;
     GlResources resources;
     std::map<std::string, GlProgram, std::less<>> programs;
+    std::map<std::string, GlProgram, std::less<>> skinnedPrograms;
     GlProgram copyProgram;
     GlProgram flareProgram;
     GlProgram overlayProgram;

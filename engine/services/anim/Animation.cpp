@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/AnimationEvents.hpp"
 #include "engine/services/anim/AnimationLibrary.hpp"
+#include "engine/services/model/ModelLibrary.hpp"
 
 namespace facility {
 
@@ -19,10 +20,12 @@ void Animation::VisitFields(FieldVisitor& fields)
     fields.Field("clip", clip);
     fields.Field("clips", clips);
     fields.Field("playAutomatically", playAutomatically);
+    fields.Field("model", model);
 }
 
 void Animation::Awake()
 {
+    AddModelClips();
     const AnimationLibrary* library = scenes().services().Find<AnimationLibrary>();
     std::vector<std::string> names = clips;
     if (!clip.empty()) {
@@ -49,6 +52,24 @@ void Animation::OnEnable()
     activatedOnce = true;
     if (playAutomatically && !clip.empty()) {
         Play();
+    }
+}
+
+void Animation::AddModelClips()
+{
+    if (model.empty()) {
+        return;
+    }
+    ModelLibrary* models = scenes().services().Find<ModelLibrary>();
+    const LoadedModel* loaded = models != nullptr ? models->Find(model) : nullptr;
+    if (loaded == nullptr) {
+        Log::Warning("Animation on '" + name() + "': no clips of model '" + model + "'");
+        return;
+    }
+    for (const auto& modelClip : loaded->clips()) {
+        if (player.Find(modelClip->name()) == nullptr) {
+            player.AddState(modelClip->name(), Handle<AnimationClip>(modelClip.get()));
+        }
     }
 }
 

@@ -20,6 +20,9 @@ class Animation final : public Behaviour {
     // Clips of the animation library that become states named after them; the default clip is always one.
     std::vector<std::string> clips;
     bool playAutomatically = true;
+    // A model file whose clips become states named as in the model ("walk", "idle" ...); the default clip may be
+    // one of them. Its curves move the model's nodes made child objects by a SkinnedMeshRenderer on this object.
+    std::string model;
 
     void VisitFields(FieldVisitor& fields) override;
 
@@ -38,6 +41,8 @@ class Animation final : public Behaviour {
     [[nodiscard]] int GetClipCount() const { return player.stateCount(); }
     // The state of that name (its speed, time, wrap mode ...), or null.
     [[nodiscard]] AnimationState* operator[](std::string_view name) { return player.Find(name); }
+    // Binds the clips' curves again, after the objects they move were replaced.
+    void Rebind() { player.Rebind(); }
     // An event of this object only; the same (time, method) on one clip is kept once.
     bool AddEvent(std::string_view clipName, float time, std::string method);
 
@@ -50,6 +55,7 @@ protected:
 
 private:
     bool Missing(std::string_view name) const;
+    void AddModelClips();
 
     AnimationPlayer player;
     bool activatedOnce = false;

@@ -72,40 +72,29 @@ void Crossings(const AnimationState& state, float at, float from, float to, bool
     }
 }
 
-struct Blend {
-    Transform* target = nullptr;
-    AnimatedProperty property = AnimatedProperty::Position;
-    Vector3 sum{0.0F, 0.0F, 0.0F};
-    Quaternion rotation{0.0F, 0.0F, 0.0F, 0.0F};
-    float weight = 0.0F;
-};
-
 Quaternion SameHemisphere(const Quaternion& q, const Quaternion& reference)
 {
     return glm::dot(q, reference) < 0.0F ? -q : q;
 }
 
-void Apply(const Blend& blend)
+bool IsAtOrBelow(std::string_view path, std::string_view top)
 {
-    Transform& target = *blend.target;
-    const float rest = std::max(0.0F, 1.0F - blend.weight);
-    const float scale = blend.weight > 1.0F ? 1.0F / blend.weight : 1.0F;
-    switch (blend.property) {
-    case AnimatedProperty::Position:
-        target.SetLocalPosition(blend.sum * scale + target.localPosition() * rest);
-        break;
-    case AnimatedProperty::Scale:
-        target.SetLocalScale(blend.sum * scale + target.localScale() * rest);
-        break;
-    case AnimatedProperty::Rotation: {
-        const Quaternion current = SameHemisphere(target.localRotation(), blend.rotation);
-        target.SetLocalRotation(Normalized(blend.rotation * scale + current * rest));
-        break;
-    }
-    }
+    return path == top || (path.size() > top.size() && path.starts_with(top) && path[top.size()] == '/');
 }
 
 } // namespace
+
+void AnimationState::AddMixingTransform(std::string path)
+{
+    mixingPaths.push_back(std::move(path));
+    boundClip = {};
+}
+
+void AnimationState::RemoveMixingTransform(std::string_view path)
+{
+    std::erase(mixingPaths, path);
+    boundClip = {};
+}
 
 AnimationState& AnimationPlayer::AddState(std::string name, const Handle<AnimationClip>& clip)
 {
@@ -158,7 +147,7 @@ bool AnimationPlayer::Play(std::string_view name)
         return false;
     }
     for (AnimationState& state : states) {
-        if (&state != target) {
+        if (&state != target && state.layer == target->layer) {
             state.enabled = false;
             state.weight = 0.0F;
             state.targetWeight = 0.0F;
@@ -193,6 +182,9 @@ bool AnimationPlayer::CrossFade(std::string_view name, float seconds)
     }
     const float fade = std::max(0.0F, seconds);
     for (AnimationState& state : states) {
+        if (state.layer != target->layer) {
+            continue;
+        }
         state.fadeSeconds = fade;
         state.targetWeight = &state == target ? 1.0F : 0.0F;
         if (fade == 0.0F) {
@@ -345,39 +337,116 @@ std::vector<std::string> AnimationPlayer::Advance(float seconds, Transform& root
     return methods;
 }
 
-void AnimationPlayer::Pose(Transform& root) const
+void AnimationPlayer::Rebind()
 {
-    std::vector<Blend> blends;
-    for (const AnimationState& state : states) {
+    for (AnimationState& state : states) {
+        state.boundClip = {};
+    }
+    targets.clear();
+}
+
+void AnimationPlayer::Bind(AnimationState& state, Transform& root)
+{
+    if (boundRoot.Get() != &root) {
+        Rebind();
+        boundRoot = &root;
+    }
+    if (state.boundClip.Get() == state.clip.Get() && state.boundClip) {
+        return;
+    }
+    state.boundClip = state.clip;
+    state.curveTargets.clear();
+    for (const TransformCurve& curve : state.clip->curves()) {
+        const bool masked = !state.mixingPaths.empty() &&
+                            std::none_of(state.mixingPaths.begin(), state.mixingPaths.end(),
+                                         [&](const std::string& top) { return IsAtOrBelow(curve.path, top); });
+        Transform* target = masked ? nullptr : curve.path.empty() ? &root : root.Find(curve.path);
+        if (target == nullptr) {
+            state.curveTargets.push_back(-1);
+            continue;
+        }
+        const auto known = std::find_if(targets.begin(), targets.end(), [&](const PoseTarget& t) {
+            return t.transform.Get() == target && t.property == curve.property;
+        });
+        if (known != targets.end()) {
+            state.curveTargets.push_back(static_cast<int>(known - targets.begin()));
+            continue;
+        }
+        targets.push_back({Handle<Transform>(target), curve.property});
+        state.curveTargets.push_back(static_cast<int>(targets.size() - 1));
+    }
+}
+
+void AnimationPlayer::Pose(Transform& root)
+{
+    layers.clear();
+    for (AnimationState& state : states) {
         if (!state.enabled || state.weight <= 0.0F || !state.clip) {
             continue;
         }
-        const float at = SampleTime(state);
-        for (const TransformCurve& curve : state.clip->curves()) {
-            Transform* target = curve.path.empty() ? &root : root.Find(curve.path);
-            if (target == nullptr) {
-                continue;
-            }
-            auto blend = std::find_if(blends.begin(), blends.end(), [&](const Blend& b) {
-                return b.target == target && b.property == curve.property;
-            });
-            if (blend == blends.end()) {
-                blend = blends.insert(blends.end(), Blend{target, curve.property});
-            }
-            const Vector3 value = curve.Evaluate(at);
-            if (curve.property == AnimatedProperty::Rotation) {
-                const Quaternion rotation = Euler(value);
-                blend->rotation +=
-                    (blend->weight > 0.0F ? SameHemisphere(rotation, blend->rotation) : rotation) * state.weight;
-            } else {
-                blend->sum += value * state.weight;
-            }
-            blend->weight += state.weight;
+        Bind(state, root);
+        if (std::find(layers.begin(), layers.end(), state.layer) == layers.end()) {
+            layers.push_back(state.layer);
         }
     }
-    for (const Blend& blend : blends) {
-        Apply(blend);
+    std::sort(layers.begin(), layers.end());
+    blends.resize(targets.size());
+    for (const int layer : layers) {
+        PoseLayer(layer);
     }
+}
+
+void AnimationPlayer::PoseLayer(int layer)
+{
+    for (const AnimationState& state : states) {
+        if (!state.enabled || state.weight <= 0.0F || !state.clip || state.layer != layer) {
+            continue;
+        }
+        const float at = SampleTime(state);
+        const std::vector<TransformCurve>& curves = state.clip->curves();
+        for (std::size_t i = 0; i < curves.size() && i < state.curveTargets.size(); ++i) {
+            const int slot = state.curveTargets[i];
+            if (slot < 0) {
+                continue;
+            }
+            Blend& blend = blends[static_cast<std::size_t>(slot)];
+            if (blend.weight == 0.0F) {
+                touched.push_back(slot);
+            }
+            if (curves[i].property == AnimatedProperty::Rotation) {
+                const Quaternion rotation = curves[i].EvaluateRotation(at);
+                blend.rotation +=
+                    (blend.weight > 0.0F ? SameHemisphere(rotation, blend.rotation) : rotation) * state.weight;
+            } else {
+                blend.sum += curves[i].Evaluate(at) * state.weight;
+            }
+            blend.weight += state.weight;
+        }
+    }
+    // What a layer's weights leave short of one shows the pose below it: the lower layers' or the object's own.
+    for (const int slot : touched) {
+        Blend& blend = blends[static_cast<std::size_t>(slot)];
+        const PoseTarget& target = targets[static_cast<std::size_t>(slot)];
+        if (Transform* transform = target.transform.Get()) {
+            const float rest = std::max(0.0F, 1.0F - blend.weight);
+            const float scale = blend.weight > 1.0F ? 1.0F / blend.weight : 1.0F;
+            switch (target.property) {
+            case AnimatedProperty::Position:
+                transform->SetLocalPosition(blend.sum * scale + transform->localPosition() * rest);
+                break;
+            case AnimatedProperty::Scale:
+                transform->SetLocalScale(blend.sum * scale + transform->localScale() * rest);
+                break;
+            case AnimatedProperty::Rotation: {
+                const Quaternion current = SameHemisphere(transform->localRotation(), blend.rotation);
+                transform->SetLocalRotation(Normalized(blend.rotation * scale + current * rest));
+                break;
+            }
+            }
+        }
+        blend = {};
+    }
+    touched.clear();
 }
 
 void AnimationPlayer::StartQueued()
@@ -385,15 +454,17 @@ void AnimationPlayer::StartQueued()
     if (queue.empty()) {
         return;
     }
-    const bool busy = std::any_of(states.begin(), states.end(), [](const AnimationState& state) {
-        return state.enabled && state.targetWeight > 0.0F;
+    const AnimationState* next = Find(queue.front().name);
+    const int layer = next != nullptr ? next->layer : 0;
+    const bool busy = std::any_of(states.begin(), states.end(), [layer](const AnimationState& state) {
+        return state.enabled && state.targetWeight > 0.0F && state.layer == layer;
     });
     if (busy) {
         return;
     }
-    const Queued next = queue.front();
+    const Queued queued = queue.front();
     queue.erase(queue.begin());
-    CrossFade(next.name, next.seconds);
+    CrossFade(queued.name, queued.seconds);
 }
 
 } // namespace facility

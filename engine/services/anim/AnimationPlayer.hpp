@@ -22,6 +22,14 @@ struct AnimationState {
     WrapMode wrapMode = WrapMode::Once;
     float weight = 0.0F;
     bool enabled = false;
+    // States of a higher layer are posed over the lower ones by their weight; playing or fading to a state stops
+    // or fades only the states of its own layer.
+    int layer = 0;
+
+    // Limits the state to the object at `path` (below the animated one) and everything under it, as an upper-body
+    // clip over a walk; a state without any plays on every object its clip names.
+    void AddMixingTransform(std::string path);
+    void RemoveMixingTransform(std::string_view path);
 
     [[nodiscard]] float length() const { return clip ? clip->length() : 0.0F; }
     [[nodiscard]] float normalizedTime() const { return length() > 0.0F ? time / length() : 0.0F; }
@@ -36,6 +44,10 @@ private:
     bool fresh = false;
     // Added at run time to this object's copy of the clip.
     std::vector<AnimationEvent> events;
+    std::vector<std::string> mixingPaths;
+    // The clip the curves were bound for, and for each curve its pose target in the player (-1: none or masked).
+    Handle<AnimationClip> boundClip;
+    std::vector<int> curveTargets;
 };
 
 // The timeline of one animated object: states that play, cross-fade and fire events, and the pose they give its
@@ -69,10 +81,24 @@ public:
     bool AddEvent(std::string_view stateName, float time, std::string method);
 
     // Moves every playing state on by `seconds`, poses the transforms below `root`, and returns the methods of
-    // the events crossed, in the order they were crossed. Fading-out states fire no events.
+    // the events crossed, in the order they were crossed. Fading-out states fire no events. Each state's curves are
+    // bound to their objects the first time it poses (again after its clip or mask changes), never looked up by
+    // name each frame; call Rebind after the objects below `root` were replaced.
     std::vector<std::string> Advance(float seconds, Transform& root);
+    void Rebind();
 
 private:
+    // One property of one object that states pose, shared by every state whose curves name it.
+    struct PoseTarget {
+        Handle<Transform> transform;
+        AnimatedProperty property = AnimatedProperty::Position;
+    };
+    struct Blend {
+        Vector3 sum{0.0F};
+        Quaternion rotation{0.0F, 0.0F, 0.0F, 0.0F};
+        float weight = 0.0F;
+    };
+
     struct Queued {
         std::string name;
         float seconds = 0.0F;
@@ -82,12 +108,20 @@ private:
     static void Fade(AnimationState& state, float seconds);
     // Moves the time on and collects crossed events; true when a Once state reached its end.
     static bool Step(AnimationState& state, float seconds, std::vector<std::pair<float, std::string>>& crossed);
-    void Pose(Transform& root) const;
+    void Pose(Transform& root);
+    void Bind(AnimationState& state, Transform& root);
+    void PoseLayer(int layer);
     void StartQueued();
 
     std::vector<AnimationState> states;
     std::vector<Queued> queue;
     std::string lastTarget;
+    Handle<Transform> boundRoot;
+    std::vector<PoseTarget> targets;
+    std::vector<Blend> blends;
+    // Kept between frames so that posing allocates nothing once it has run.
+    std::vector<int> layers;
+    std::vector<int> touched;
 };
 
 } // namespace facility

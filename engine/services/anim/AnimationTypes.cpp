@@ -56,4 +56,24 @@ Vector3 TransformCurve::Evaluate(float time) const
     return before.value + (after.value - before.value) * t;
 }
 
+Quaternion TransformCurve::EvaluateRotation(float time) const
+{
+    if (rotationKeys.empty()) {
+        return Euler(Evaluate(time));
+    }
+    if (time <= rotationKeys.front().time) {
+        return rotationKeys.front().value;
+    }
+    if (time >= rotationKeys.back().time) {
+        return rotationKeys.back().value;
+    }
+    const auto next = std::upper_bound(rotationKeys.begin(), rotationKeys.end(), time,
+                                       [](float at, const RotationKeyframe& key) { return at < key.time; });
+    const RotationKeyframe& after = *next;
+    const RotationKeyframe& before = *(next - 1);
+    const float span = after.time - before.time;
+    const float t = span > 0.0F ? (time - before.time) / span : 1.0F;
+    return Slerp(before.value, after.value, t);
+}
+
 } // namespace facility

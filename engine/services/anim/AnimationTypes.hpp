@@ -36,14 +36,24 @@ struct Keyframe {
     Vector3 value{0.0F, 0.0F, 0.0F};
 };
 
+// A rotation key of a skeleton's joint, turned to by the shortest way from the key before.
+struct RotationKeyframe {
+    float time = 0.0F;
+    Quaternion value{1.0F, 0.0F, 0.0F, 0.0F};
+};
+
 // One local property of the object at `path` below the animated one ("" for the object itself), keyed in time
-// order and interpolated in straight lines; before the first key and after the last the nearest key holds.
+// order and interpolated in straight lines; before the first key and after the last the nearest key holds. A
+// rotation is keyed either as Euler angles in `keys` or, for joints, as quaternions in `rotationKeys`
+// (interpolated spherically).
 struct TransformCurve {
     std::string path;
     AnimatedProperty property = AnimatedProperty::Position;
     std::vector<Keyframe> keys;
+    std::vector<RotationKeyframe> rotationKeys{};
 
     [[nodiscard]] Vector3 Evaluate(float time) const;
+    [[nodiscard]] Quaternion EvaluateRotation(float time) const;
 };
 
 } // namespace facility

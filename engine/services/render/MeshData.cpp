@@ -29,6 +29,9 @@ Status MeshData::Validate() const
         (!uv2.empty() && uv2.size() != count)) {
         return Status::Error("mesh '" + name + "' has attribute arrays of a different length than its vertices");
     }
+    if (jointIndices.size() != jointWeights.size() || (!jointIndices.empty() && jointIndices.size() != count)) {
+        return Status::Error("mesh '" + name + "' has joint arrays of a different length than its vertices");
+    }
     for (std::size_t sub = 0; sub < subMeshes.size(); ++sub) {
         const auto& triangles = subMeshes[sub];
         if (triangles.size() % 3 != 0) {

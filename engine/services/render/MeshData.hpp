@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,13 +21,18 @@ struct MeshData {
     std::vector<Vector2> uv{};
     std::vector<Vector2> uv2{};
     std::vector<std::vector<std::uint32_t>> subMeshes{};
+    // A skinned mesh's four joints a vertex (indices into its skin's joints) and their weights; empty otherwise.
+    std::vector<std::array<std::uint16_t, 4>> jointIndices{};
+    std::vector<Vector4> jointWeights{};
     Bounds bounds{};
 
     void RecalculateBounds();
-    // Attribute arrays are empty or one per vertex, triangles are whole and every index names a vertex.
+    // Attribute arrays are empty or one per vertex (joint indices and weights both or neither), triangles are
+    // whole and every index names a vertex.
     [[nodiscard]] Status Validate() const;
     // The triangle indices of a sub-mesh; empty for an index out of range.
     [[nodiscard]] std::span<const std::uint32_t> GetTriangles(int subMesh) const;
+    [[nodiscard]] bool IsSkinned() const { return !jointIndices.empty(); }
 };
 
 } // namespace facility

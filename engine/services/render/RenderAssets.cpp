@@ -5,6 +5,7 @@
 
 #include "engine/core/FileSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/services/model/LoadedModel.hpp"
 #include "engine/services/render/ImageCodec.hpp"
 #include "engine/services/render/PrimitiveMeshes.hpp"
 #include "engine/services/render/ShaderNames.hpp"
@@ -26,6 +27,48 @@ std::string MaterialKey(std::string_view shader, const Color& color, std::string
     char rgba[64];
     std::snprintf(rgba, sizeof rgba, "%.9g,%.9g,%.9g,%.9g", color.r, color.g, color.b, color.a);
     return std::string(shader) + '|' + rgba + '|' + std::string(textureName);
+}
+
+// The node's placement in the model, through its parents.
+Matrix4 NodeMatrix(const ModelData& model, int node)
+{
+    Matrix4 matrix(1.0F);
+    for (std::size_t steps = 0; node >= 0 && steps < model.nodes.size(); ++steps) {
+        const ModelNode& at = model.nodes[static_cast<std::size_t>(node)];
+        matrix = TrsMatrix(at.position, at.rotation, at.scale) * matrix;
+        node = at.parent;
+    }
+    return matrix;
+}
+
+void PlaceMesh(MeshData& mesh, const Matrix4& matrix)
+{
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
+    for (Vector3& vertex : mesh.vertices) {
+        vertex = Vector3(matrix * Vector4(vertex, 1.0F));
+    }
+    for (Vector3& normal : mesh.normals) {
+        normal = Normalized(normalMatrix * normal);
+    }
+}
+
+std::vector<std::optional<Bounds>> JointBounds(const MeshData& mesh, std::size_t joints)
+{
+    std::vector<std::optional<Bounds>> bounds(joints);
+    for (std::size_t v = 0; v < mesh.jointIndices.size(); ++v) {
+        for (int c = 0; c < 4; ++c) {
+            const std::size_t joint = mesh.jointIndices[v][static_cast<std::size_t>(c)];
+            if (mesh.jointWeights[v][c] <= 0.0F || joint >= joints) {
+                continue;
+            }
+            if (bounds[joint]) {
+                bounds[joint]->Encapsulate(mesh.vertices[v]);
+            } else {
+                bounds[joint] = Bounds::FromMinMax(mesh.vertices[v], mesh.vertices[v]);
+            }
+        }
+    }
+    return bounds;
 }
 
 } // namespace
@@ -128,6 +171,41 @@ Result<Image> RenderAssets::ReadTexture(std::string_view name) const
         return DecodeImage(*bytes);
     }
     return Result<Image>::Error("no such file in " + textureFolder.string());
+}
+
+const RenderAssets::ModelMesh* RenderAssets::Model(const LoadedModel& model)
+{
+    if (const auto found = models.find(model.name()); found != models.end()) {
+        return found->second.mesh ? &found->second : nullptr;
+    }
+    ModelMesh& made = models[model.name()];
+    const ModelData& data = model.data();
+    made.node = data.FirstMeshNode();
+    if (made.node < 0) {
+        return nullptr;
+    }
+    const ModelNode& node = data.nodes[static_cast<std::size_t>(made.node)];
+    const auto& source = data.meshes[static_cast<std::size_t>(node.mesh)];
+    MeshData mesh = source.data;
+    made.skin = mesh.IsSkinned() ? node.skin : -1;
+    if (made.skin >= 0) {
+        made.jointBounds = JointBounds(mesh, data.skins[static_cast<std::size_t>(made.skin)].joints.size());
+    } else {
+        mesh.jointIndices.clear();
+        mesh.jointWeights.clear();
+        PlaceMesh(mesh, NodeMatrix(data, made.node));
+    }
+    for (const int material : source.materials) {
+        const Color color = material >= 0 ? data.materials[static_cast<std::size_t>(material)].baseColor : Color(1.0F);
+        made.materials.push_back(SharedMaterial(ShaderNames::diffuse, color, {}));
+    }
+    Result<MeshId> uploaded = renderScene.CreateMesh(std::move(mesh));
+    if (!uploaded.ok()) {
+        Log::Error("model '" + model.name() + "': " + uploaded.error());
+        return nullptr;
+    }
+    made.mesh = *uploaded;
+    return &made;
 }
 
 } // namespace facility

@@ -6,6 +6,7 @@
 #include "engine/services/render/Light.hpp"
 #include "engine/services/render/MeshFilter.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
+#include "engine/services/render/SkinnedMeshRenderer.hpp"
 #include "engine/services/render/SpriteRenderer.hpp"
 
 namespace facility {
@@ -13,7 +14,8 @@ namespace facility {
 Status RegisterRenderComponents(ComponentRegistry& registry)
 {
     for (const Status& added : {registry.Add<Camera>(), registry.Add<MeshFilter>(), registry.Add<MeshRenderer>(),
-                                registry.Add<SpriteRenderer>(), registry.Add<Light>(), registry.Add<LensFlare>()}) {
+                                registry.Add<SkinnedMeshRenderer>(), registry.Add<SpriteRenderer>(),
+                                registry.Add<Light>(), registry.Add<LensFlare>()}) {
         if (!added) {
             return added;
         }

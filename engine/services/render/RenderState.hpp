@@ -67,6 +67,9 @@ struct RendererState {
     // Bounds in the renderer's own space instead of the mesh's (skinned meshes give their bind pose).
     std::optional<Bounds> localBounds{};
     VisibilityOverride visibilityOverride = VisibilityOverride::None;
+    // A skinned mesh's joints, each as the matrix that takes the mesh as it was bound to where the joint holds it
+    // now, in the renderer's own space; empty draws the mesh as it is.
+    std::vector<Matrix4> jointMatrices{};
 };
 
 enum class LightType { Point, Directional };

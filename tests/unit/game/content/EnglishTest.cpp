@@ -26,7 +26,7 @@ LanguageFile LoadEnglish()
 TEST(Content_English, HoldsEveryFixedKeyWithAText)
 {
     LanguageFile english = LoadEnglish();
-    EXPECT_EQ(FixedLanguageKeys().size(), 183U);
+    EXPECT_EQ(FixedLanguageKeys().size(), 185U);
     for (const std::string_view key : FixedLanguageKeys()) {
         EXPECT_TRUE(english.Has(key)) << key;
         EXPECT_FALSE(english.Text(key).empty()) << key;

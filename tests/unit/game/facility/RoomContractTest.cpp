@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,6 +177,27 @@ TEST(Room_Shells, TheFiftySevenAskedNamesAndAPlainRoomPerPairHaveShells)
                                               spec.roomName == "checkpoint2" || spec.roomName == "exit1" ||
                                               spec.roomName == "gateaentrance" || spec.roomName == "room049" ||
                                               spec.roomName == "room2tunnel" || spec.roomName == "room3storage");
+    }
+}
+
+TEST(Room_Shells, TheEntryVolumeGivesTheHubItsZoneFromZeroAndARoomOfSeveralZonesNone)
+{
+    struct Case {
+        const char* room;
+        int zone;
+        std::string sound;
+    };
+    const Case cases[] = {
+        {"room2", 0, "zone1"},        {"room2servers", 1, "zone2"}, {"room2offices", 2, "zone3"},
+        {"checkpoint1", -1, "zone1"}, {"endroom", -1, ""},          {"room3", -1, ""},
+    };
+    const std::vector<RoomShellSpec> specs = RoomShellSpecs();
+    for (const Case& c : cases) {
+        const auto spec =
+            std::find_if(specs.begin(), specs.end(), [&c](const RoomShellSpec& s) { return s.roomName == c.room; });
+        ASSERT_NE(spec, specs.end()) << c.room;
+        EXPECT_EQ(spec->volumeZone, c.zone) << c.room;
+        EXPECT_EQ(spec->sound, c.sound) << c.room;
     }
 }
 

@@ -127,7 +127,7 @@ TEST(Zone_Border, EnteringSwitchesMusicSoundAndZoneUnlessThePlayerIsThereAlready
         EXPECT_EQ(checkpoint.OneShots(), c.sounds);
         EXPECT_EQ(checkpoint.hub->PlayerZone, c.zoneAfter);
         const bool changed = c.zoneAfter == c.zone;
-        EXPECT_EQ(checkpoint.music->requestedTrack, changed ? "zone" + std::to_string(c.zone) : "");
+        EXPECT_EQ(checkpoint.music->play, changed ? "zone" + std::to_string(c.zone) : "");
     }
 }
 

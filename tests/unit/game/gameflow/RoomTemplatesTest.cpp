@@ -200,17 +200,18 @@ struct Saves final : Behaviour, SavedGames {
     bool allowed = true;
     bool works = true;
     int saves = 0;
-    [[nodiscard]] bool canSave() const override { return allowed; }
-    [[nodiscard]] bool canMove173() const override { return true; }
+    [[nodiscard]] bool IsSaveAllowed() const override { return allowed; }
+    [[nodiscard]] bool HeldCanMove173() const override { return true; }
     void SetCanSave(bool can) override { allowed = can; }
-    [[nodiscard]] std::string saveName() const override { return {}; }
+    [[nodiscard]] std::string CurrentSaveName() const override { return {}; }
     bool Save() override
     {
         ++saves;
         return works;
     }
     void SetSaveName(const std::string& /*name*/) override {}
-    void LoadGame(const std::string& /*name*/) override {}
+    bool LoadGame(const std::string& /*name*/) override { return false; }
+    bool SaveGame(const std::string& /*name*/) override { return true; }
 };
 
 struct Vitals final : Behaviour, DiseasePatient {

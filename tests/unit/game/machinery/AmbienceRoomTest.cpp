@@ -25,19 +25,25 @@ namespace {
 struct Saves final : Behaviour, SavedGames {
     FACILITY_STAND_IN(Saves)
     bool allowed = true;
-    [[nodiscard]] bool canSave() const override { return allowed; }
-    [[nodiscard]] bool canMove173() const override { return true; }
+    [[nodiscard]] bool IsSaveAllowed() const override { return allowed; }
+    [[nodiscard]] bool HeldCanMove173() const override { return true; }
     void SetCanSave(bool value) override { allowed = value; }
-    [[nodiscard]] std::string saveName() const override { return {}; }
+    [[nodiscard]] std::string CurrentSaveName() const override { return {}; }
     bool Save() override { return true; }
     void SetSaveName(const std::string& /*name*/) override {}
-    void LoadGame(const std::string& /*name*/) override {}
+    bool LoadGame(const std::string& /*name*/) override { return false; }
+    bool SaveGame(const std::string& /*name*/) override { return true; }
 };
 
 struct Squad final : Behaviour, SquadArrival {
     FACILITY_STAND_IN(Squad)
     int arrivals = 0;
-    void SquadArrives() override { ++arrivals; }
+    bool arrivedAfterTheFlag = false;
+    void SquadArrives() override
+    {
+        ++arrivals;
+        arrivedAfterTheFlag = RoomTemplates::instance->ntf_spawned;
+    }
 };
 
 // A room with its marker and its entry volume at the origin, the hub, the music, the saved-game service, the
@@ -103,15 +109,15 @@ TEST(Room_Entry, EnteringTellsTheHubTheRoomAndZoneMarksItFoundCountsItAndAsksFor
     EXPECT_TRUE(room.volume->entered);
     EXPECT_TRUE(room.marker->found);
     EXPECT_FALSE(room.volume->lo) << "the marker is released";
-    EXPECT_EQ(room.music->requestedTrack, "zone1");
+    EXPECT_EQ(room.music->play, "zone1");
     EXPECT_TRUE(room.saves->allowed);
 
     room.hub->roomName = "room049";
-    room.music->requestedTrack.clear();
+    room.music->play.clear();
     room.Leave();
     room.Enter();
     EXPECT_EQ(room.hub->roomName, "room2") << "every entry tells the hub";
-    EXPECT_EQ(room.music->requestedTrack, "zone1");
+    EXPECT_EQ(room.music->play, "zone1");
     EXPECT_EQ(room.hub->roomsFounded, 1) << "a room is counted once";
 }
 
@@ -137,7 +143,7 @@ TEST(Room_Entry, SettingsOfTheVolumeDecideWhatEntryChanges)
         SCOPED_TRACE(c.name);
         Room room;
         room.hub->PlayerZone = 3;
-        room.music->requestedTrack = "before";
+        room.music->play = "before";
         room.volume->zone = c.zone;
         room.volume->notCountAsRoom = c.notCountAsRoom;
         room.volume->entered = c.entered;
@@ -145,7 +151,7 @@ TEST(Room_Entry, SettingsOfTheVolumeDecideWhatEntryChanges)
         room.Enter();
         EXPECT_EQ(room.hub->PlayerZone, c.zoneAfter);
         EXPECT_EQ(room.hub->roomsFounded, c.founded);
-        EXPECT_EQ(room.music->requestedTrack, c.track);
+        EXPECT_EQ(room.music->play, c.track);
         EXPECT_TRUE(room.marker->found);
     }
 }
@@ -189,6 +195,7 @@ TEST(Room_Entry, TheFirstEntryIntoARoomOfZoneTwoBringsInTheSquadOnce)
     room.Enter();
     EXPECT_EQ(room.squad->arrivals, 1);
     EXPECT_TRUE(room.hub->ntf_spawned);
+    EXPECT_TRUE(room.squad->arrivedAfterTheFlag) << "the announcements it starts must see the squad arrived";
     room.Leave();
     room.Enter();
     EXPECT_EQ(room.squad->arrivals, 1);

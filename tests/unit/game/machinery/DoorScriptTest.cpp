@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Pcg32.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/RecordingDrawSource.hpp"
+#include "engine/core/ScopedDrawSource.hpp"
 #include "engine/services/nav/NavMeshObstacle.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
@@ -224,6 +228,23 @@ TEST(Door_SelfClosing, EntitiesOpeningsCloseAfterTwoSecondsAndForestDoorsIgnoreT
     rig.engine.RunFor(0.2);
     EXPECT_FALSE(door.opened);
     EXPECT_FALSE(door.vyr049);
+}
+
+// Rooms start while the level is laid out row by row: a door of a room template drawing from the shared stream
+// would change every room placed after it.
+TEST(Door_Start, OnlyAPlacedDoorDrawsItsNumberForTheDuplicateCheck)
+{
+    for (const bool placed : {false, true}) {
+        SCOPED_TRACE(placed ? "placed by the door spawner" : "part of a room");
+        DoorRig rig;
+        DoorScript& door = rig.Door("Door");
+        door.DoorGeneration = placed;
+        Pcg32 generator(7);
+        RecordingDrawSource recorder(generator);
+        ScopedDrawSource scoped(Random::Shared(), recorder);
+        rig.engine.Step();
+        EXPECT_EQ(recorder.Records().size(), placed ? 1U : 0U);
+    }
 }
 
 } // namespace

@@ -134,13 +134,14 @@ TEST(Door_Spawner, TheLoadModeAddsFiftyMoreAndClosesTheScreenWithoutATap)
 struct RestoredSaves final : Behaviour, SavedGames {
     FACILITY_COMPONENT(RestoredSaves)
     bool vyr173Free = false;
-    [[nodiscard]] bool canSave() const override { return true; }
-    [[nodiscard]] bool canMove173() const override { return vyr173Free; }
+    [[nodiscard]] bool IsSaveAllowed() const override { return true; }
+    [[nodiscard]] bool HeldCanMove173() const override { return vyr173Free; }
     void SetCanSave(bool /*canSave*/) override {}
-    [[nodiscard]] std::string saveName() const override { return {}; }
+    [[nodiscard]] std::string CurrentSaveName() const override { return {}; }
     bool Save() override { return true; }
     void SetSaveName(const std::string& /*name*/) override {}
-    void LoadGame(const std::string& /*name*/) override {}
+    bool LoadGame(const std::string& /*name*/) override { return false; }
+    bool SaveGame(const std::string& /*name*/) override { return true; }
 };
 
 const ComponentType& RestoredSaves::StaticType()

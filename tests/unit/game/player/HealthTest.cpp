@@ -245,9 +245,9 @@ TEST(Vitals_PocketDimension, TheCaptureStopsTheMusicAndAsksForTheDimensionsTrack
     EXPECT_TRUE(source.isPlaying());
     rig.RunFor(0.2);
     EXPECT_FALSE(source.isPlaying()) << "the music stops on entering the pocket dimension";
-    EXPECT_EQ(music.requestedTrack, "");
+    EXPECT_EQ(music.play, "");
     rig.RunFor(5.5);
-    EXPECT_EQ(music.requestedTrack, "pd");
+    EXPECT_EQ(music.play, "pd");
     rig.headless.engine().RemoveHooks(sound);
 }
 

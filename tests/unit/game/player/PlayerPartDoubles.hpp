@@ -23,13 +23,14 @@ struct RecordingSavedGames final : Behaviour, SavedGames {
     FACILITY_STAND_IN(RecordingSavedGames)
     std::string name;
     bool allowed = true;
-    [[nodiscard]] bool canSave() const override { return allowed; }
-    [[nodiscard]] bool canMove173() const override { return true; }
+    [[nodiscard]] bool IsSaveAllowed() const override { return allowed; }
+    [[nodiscard]] bool HeldCanMove173() const override { return true; }
     void SetCanSave(bool can) override { allowed = can; }
-    [[nodiscard]] std::string saveName() const override { return name; }
+    [[nodiscard]] std::string CurrentSaveName() const override { return name; }
     bool Save() override { return true; }
     void SetSaveName(const std::string& saveName) override { name = saveName; }
-    void LoadGame(const std::string& /*saveName*/) override {}
+    bool LoadGame(const std::string& /*saveName*/) override { return false; }
+    bool SaveGame(const std::string& /*name*/) override { return true; }
 };
 
 struct WornEquipmentDouble final : Behaviour, WornEquipment {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Result.hpp"
+#include "engine/services/model/LoadedModel.hpp"
+#include "engine/services/model/ModelReader.hpp"
+
+namespace facility {
+
+// The game's models by file name, read from "<content>/models/<name>" on first use and kept for the run.
+// Templates name models by file name ("humanoid_soldier.glb"); a name is a plain file name, never a path.
+class ModelLibrary {
+public:
+    ModelLibrary(const ModelReader& reader, std::filesystem::path contentFolder);
+
+    // The model, read now if it was not yet; an error (the same each time) when it cannot be read.
+    [[nodiscard]] Result<const LoadedModel*> Load(std::string_view name);
+    // As Load, logging the error once and answering null.
+    [[nodiscard]] const LoadedModel* Find(std::string_view name);
+    // The file names of "<content>/models", sorted.
+    [[nodiscard]] std::vector<std::string> FileNames() const;
+
+private:
+    const ModelReader& modelReader;
+    std::filesystem::path folder;
+    std::map<std::string, std::unique_ptr<LoadedModel>, std::less<>> models;
+    std::map<std::string, std::string, std::less<>> failures;
+};
+
+} // namespace facility

@@ -1,0 +1,216 @@
+#include "engine/services/render/SkinnedMeshRenderer.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/Services.hpp"
+#include "engine/services/model/ModelLibrary.hpp"
+#include "engine/services/render/RenderModule.hpp"
+#include "engine/services/render/ShaderNames.hpp"
+
+namespace facility {
+
+const ComponentType& SkinnedMeshRenderer::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    return type;
+}
+
+void SkinnedMeshRenderer::VisitFields(FieldVisitor& fields) { fields.Field("model", model); }
+
+MeshId SkinnedMeshRenderer::sharedMesh()
+{
+    (void)EnsureEntry();
+    return meshId;
+}
+
+Material& SkinnedMeshRenderer::sharedMaterial() { return *Scene().FindMaterial(Entry().materials.front()); }
+
+Material& SkinnedMeshRenderer::material()
+{
+    RendererState& entry = Entry();
+    if (!ownsFirstMaterial) {
+        RenderModule& module = *FindModule();
+        materials.front() = module.scene().CopyMaterial(materials.front());
+        module.Own(*this, materials.front());
+        ownsFirstMaterial = true;
+        entry.materials = materials;
+    }
+    return *Scene().FindMaterial(materials.front());
+}
+
+const std::vector<MaterialId>& SkinnedMeshRenderer::sharedMaterials()
+{
+    (void)EnsureEntry();
+    return materials;
+}
+
+void SkinnedMeshRenderer::SetSharedMaterials(std::vector<MaterialId> ids)
+{
+    RendererState& entry = Entry();
+    if (ids.empty()) {
+        ids.push_back(FindModule()->assets().SharedMaterial(ShaderNames::diffuse, Color(1.0F), {}));
+    }
+    materials = std::move(ids);
+    ownsFirstMaterial = false;
+    entry.materials = materials;
+}
+
+bool SkinnedMeshRenderer::isVisible() const
+{
+    RenderModule* module = FindModule();
+    return module != nullptr && rendererId && module->scene().IsVisible(rendererId);
+}
+
+Bounds SkinnedMeshRenderer::bounds()
+{
+    (void)Entry();
+    SyncToScene(Scene());
+    return Scene().WorldBounds(rendererId);
+}
+
+void SkinnedMeshRenderer::SetVisibilityOverride(VisibilityOverride value)
+{
+    visibility = value;
+    if (EnsureEntry()) {
+        Entry().visibilityOverride = value;
+    }
+}
+
+void SkinnedMeshRenderer::Awake()
+{
+    if (const LoadedModel* loaded = FindModel()) {
+        BuildSkeleton(*loaded);
+    }
+    RenderComponent::Awake();
+}
+
+const LoadedModel* SkinnedMeshRenderer::FindModel() const
+{
+    ModelLibrary* library = scenes().services().Find<ModelLibrary>();
+    if (library == nullptr) {
+        Log::Warning("SkinnedMeshRenderer on '" + name() + "': no model library to read '" + model + "'");
+        return nullptr;
+    }
+    return model.empty() ? nullptr : library->Find(model);
+}
+
+void SkinnedMeshRenderer::BuildSkeleton(const LoadedModel& loaded)
+{
+    if (skeletonBuilt) {
+        return;
+    }
+    skeletonBuilt = true;
+    const ModelData& data = loaded.data();
+    const int meshNode = data.FirstMeshNode();
+    if (meshNode < 0) {
+        return;
+    }
+    const ModelNode& node = data.nodes[static_cast<std::size_t>(meshNode)];
+    if (node.skin < 0 || !data.meshes[static_cast<std::size_t>(node.mesh)].data.IsSkinned()) {
+        return;
+    }
+    const ModelSkin& skin = data.skins[static_cast<std::size_t>(node.skin)];
+    std::vector<int> linkOfNode(data.nodes.size(), -1);
+    for (const int joint : skin.joints) {
+        const int link = LinkNode(loaded, joint, linkOfNode);
+        jointLinks.push_back(link);
+        joints.push_back(links[static_cast<std::size_t>(link)].transform);
+    }
+    inverseBindMatrices = skin.inverseBindMatrices;
+}
+
+int SkinnedMeshRenderer::LinkNode(const LoadedModel& loaded, int node, std::vector<int>& linkOfNode)
+{
+    if (linkOfNode[static_cast<std::size_t>(node)] >= 0) {
+        return linkOfNode[static_cast<std::size_t>(node)];
+    }
+    const ModelNode& source = loaded.data().nodes[static_cast<std::size_t>(node)];
+    const int parentLink = source.parent >= 0 ? LinkNode(loaded, source.parent, linkOfNode) : -1;
+    Transform* parent = parentLink >= 0 ? links[static_cast<std::size_t>(parentLink)].transform.Get() : &transform();
+    Transform* made = parent != nullptr ? parent->Find(source.name) : nullptr;
+    if (made == nullptr && parent != nullptr) {
+        made = &scenes().CreateObject(source.name, parent).transform();
+        made->SetLocalPosition(source.position);
+        made->SetLocalRotation(source.rotation);
+        made->SetLocalScale(source.scale);
+    }
+    links.push_back({Handle<Transform>(made), parentLink});
+    linkOfNode[static_cast<std::size_t>(node)] = static_cast<int>(links.size() - 1);
+    return linkOfNode[static_cast<std::size_t>(node)];
+}
+
+void SkinnedMeshRenderer::CreateEntry(RenderModule& module)
+{
+    rendererId = module.scene().CreateRenderer({.enabled = false});
+    module.Own(*this, rendererId);
+    const LoadedModel* loaded = FindModel();
+    const RenderAssets::ModelMesh* asset = loaded != nullptr ? module.assets().Model(*loaded) : nullptr;
+    if (asset == nullptr) {
+        materials = {module.assets().SharedMaterial(ShaderNames::diffuse, Color(1.0F), {})};
+    } else {
+        BuildSkeleton(*loaded);
+        meshId = asset->mesh;
+        materials = asset->materials;
+        jointBounds = asset->jointBounds;
+    }
+    RendererState& entry = *module.scene().FindRenderer(rendererId);
+    entry.mesh = meshId;
+    entry.materials = materials;
+}
+
+void SkinnedMeshRenderer::SyncToScene(RenderScene& scene)
+{
+    RendererState* entry = scene.FindRenderer(rendererId);
+    if (entry == nullptr) {
+        return;
+    }
+    entry->enabled = IsDrawn();
+    entry->worldMatrix = transform().localToWorldMatrix();
+    entry->visibilityOverride = visibility;
+    entry->mesh = meshId;
+    ComputeJointMatrices(*entry);
+}
+
+void SkinnedMeshRenderer::ComputeJointMatrices(RendererState& entry)
+{
+    if (jointLinks.empty() || jointLinks.size() != jointBounds.size()) {
+        return;
+    }
+    // Each node's matrix in this object's space, parents first: the links were made in that order.
+    linkMatrices.resize(links.size());
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const Link& link = links[i];
+        const Transform* joint = link.transform.Get();
+        const Matrix4 local = joint != nullptr
+                                  ? TrsMatrix(joint->localPosition(), joint->localRotation(), joint->localScale())
+                                  : Matrix4(1.0F);
+        linkMatrices[i] = link.parent >= 0 ? linkMatrices[static_cast<std::size_t>(link.parent)] * local : local;
+    }
+    entry.jointMatrices.resize(jointLinks.size());
+    std::optional<Bounds> posed;
+    for (std::size_t j = 0; j < jointLinks.size(); ++j) {
+        entry.jointMatrices[j] = linkMatrices[static_cast<std::size_t>(jointLinks[j])] * inverseBindMatrices[j];
+        if (!jointBounds[j]) {
+            continue;
+        }
+        const Bounds moved = jointBounds[j]->Transformed(entry.jointMatrices[j]);
+        if (posed) {
+            posed->Encapsulate(moved);
+        } else {
+            posed = moved;
+        }
+    }
+    entry.localBounds = posed;
+}
+
+RendererState& SkinnedMeshRenderer::Entry()
+{
+    if (!EnsureEntry()) {
+        throw MissingServiceError("SkinnedMeshRenderer needs a render module");
+    }
+    return *Scene().FindRenderer(rendererId);
+}
+
+} // namespace facility

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.hpp"
+#include "engine/services/render/RenderComponent.hpp"
+
+namespace facility {
+
+class LoadedModel;
+class Transform;
+
+// Draws the mesh of a model file with the model's materials. When the mesh has a skin, the skeleton's nodes become
+// ordinary child objects of this one (named as in the model, found again by name on a copy that already has them),
+// and the mesh bends with them each frame: an Animation on this object plays the model's clips over them. Its
+// bounds follow the joints, so what is visible is the same with every renderer, the headless one too. A model
+// without a skin is drawn as it stands.
+class SkinnedMeshRenderer final : public RenderComponent {
+    FACILITY_COMPONENT(SkinnedMeshRenderer)
+
+    // A file of the content's "models" folder ("humanoid_soldier.glb").
+    std::string model;
+
+    void VisitFields(FieldVisitor& fields) override;
+
+    // The mesh drawn; empty when the model cannot be read or there is no render module.
+    [[nodiscard]] MeshId sharedMesh();
+    // The first material, shared with every renderer that uses it.
+    [[nodiscard]] Material& sharedMaterial();
+    // This renderer's own copy of the first material, made on first use.
+    [[nodiscard]] Material& material();
+    [[nodiscard]] const std::vector<MaterialId>& sharedMaterials();
+    void SetSharedMaterials(std::vector<MaterialId> ids);
+
+    // The bounds were inside the view of a camera that drew in the last render phase.
+    [[nodiscard]] bool isVisible() const;
+    // The world bounds of the mesh as its joints hold it now.
+    [[nodiscard]] Bounds bounds();
+    void SetVisibilityOverride(VisibilityOverride value);
+    // The skin's joints in the skin's order; empty without a skin.
+    [[nodiscard]] const std::vector<Handle<Transform>>& bones() const { return joints; }
+    [[nodiscard]] RendererId id() const { return rendererId; }
+
+protected:
+    void Awake() override;
+    void CreateEntry(RenderModule& module) override;
+    [[nodiscard]] bool HasEntry() const override { return static_cast<bool>(rendererId); }
+    void SyncToScene(RenderScene& scene) override;
+
+private:
+    // A node of the skeleton made an object: its parent among the links (-1: this object).
+    struct Link {
+        Handle<Transform> transform;
+        int parent = -1;
+    };
+
+    [[nodiscard]] const LoadedModel* FindModel() const;
+    // Makes (or finds) the child objects of the skin's joints and the nodes above them.
+    void BuildSkeleton(const LoadedModel& loaded);
+    int LinkNode(const LoadedModel& loaded, int node, std::vector<int>& linkOfNode);
+    [[nodiscard]] RendererState& Entry();
+    void ComputeJointMatrices(RendererState& entry);
+
+    RendererId rendererId{};
+    std::vector<Link> links;
+    std::vector<Handle<Transform>> joints;
+    std::vector<int> jointLinks;
+    std::vector<Matrix4> inverseBindMatrices;
+    std::vector<std::optional<Bounds>> jointBounds;
+    std::vector<Matrix4> linkMatrices;
+    MeshId meshId{};
+    std::vector<MaterialId> materials;
+    bool ownsFirstMaterial = false;
+    bool skeletonBuilt = false;
+    VisibilityOverride visibility = VisibilityOverride::None;
+};
+
+} // namespace facility

@@ -1,0 +1,176 @@
+#include "game/machinery/RoomMachineryContent.hpp"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace facility::RoomMachineryContent {
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, Json>>;
+
+Json Numbers(std::initializer_list<double> values)
+{
+    std::vector<Json> items;
+    for (const double value : values) {
+        items.push_back(Json::FromFloat(value));
+    }
+    return Json::FromArray(items);
+}
+
+Json Component(const char* type, Fields fields = {})
+{
+    if (fields.empty()) {
+        return Json::FromObject({{"type", Json::FromString(type)}});
+    }
+    return Json::FromObject({{"type", Json::FromString(type)}, {"fields", Json::FromObject(fields)}});
+}
+
+Json Switched(Json component, bool enabled)
+{
+    Fields members;
+    for (const auto& [name, value] : component.Members()) {
+        members.emplace_back(name, value);
+    }
+    members.emplace_back("enabled", Json::FromBool(enabled));
+    return Json::FromObject(members);
+}
+
+// An object; empty lists and transforms are left out.
+Json Object(const char* name, Fields transform, std::vector<Json> components = {}, std::vector<Json> children = {})
+{
+    Fields members = {{"name", Json::FromString(name)}};
+    members.insert(members.end(), transform.begin(), transform.end());
+    if (!components.empty()) {
+        members.emplace_back("components", Json::FromArray(components));
+    }
+    if (!children.empty()) {
+        members.emplace_back("children", Json::FromArray(children));
+    }
+    return Json::FromObject(members);
+}
+
+Json Cube(const char* name, Fields transform, Json colour, bool collider = false, bool shown = true)
+{
+    std::vector<Json> components = {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
+                                    Component("MeshRenderer", {{"color", std::move(colour)}})};
+    if (!shown) {
+        components.back() = Switched(components.back(), false);
+    }
+    if (collider) {
+        components.push_back(Component("BoxCollider"));
+    }
+    return Object(name, std::move(transform), components);
+}
+
+// The button faces of the door templates: the face, and the locked face a sealed door shows instead.
+Json Button(const char* name, Json position, double yaw, Fields buttonFields, Json faceColour)
+{
+    return Object(name,
+                  {{"position", std::move(position)},
+                   {"rotation", Numbers({0.0, yaw, 0.0})},
+                   {"scale", Numbers({0.3333, 0.25, 0.5})}},
+                  {Component("testhand", std::move(buttonFields))},
+                  {Cube("Mesh1", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.06, 0.1, 0.02})}},
+                        std::move(faceColour)),
+                   Cube("Locked", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.06, 0.1, 0.021})}},
+                        Numbers({0.8, 0.15, 0.1, 1}), false, false)});
+}
+
+Json DoorSound()
+{
+    return Component("AudioSource", {{"playOnAwake", Json::FromBool(false)},
+                                     {"spatial", Json::FromBool(true)},
+                                     {"maxDistance", Json::FromFloat(30.0)}});
+}
+
+Fields ButtonFields(Fields fields, bool cardReader, bool exitButton)
+{
+    fields.emplace_back("key", Json::FromBool(cardReader));
+    fields.emplace_back("exitButton", Json::FromBool(exitButton));
+    fields.emplace_back("elevFloor", Json::FromInt(0));
+    return fields;
+}
+
+} // namespace
+
+Json CodeDoor(const std::string& room, const char* keyCode)
+{
+    const Fields buttons = ButtonFields({{"door", Json::FromString(room + "/CodeDoor/Door")}}, false, false);
+    const Json keypad = Numbers({0.85, 0.75, 0.2, 1});
+    const auto leaf = [](const char* name, double x) {
+        return Object(name, {{"position", Numbers({x, 0.18, 0})}}, {},
+                      {Cube("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.065, 0.3, 0.01})}},
+                            Numbers({0.55, 0.56, 0.58, 1}), true)});
+    };
+    const Json door = Object("Door", {{"position", Numbers({0, -0.6, 0})}, {"scale", Numbers({30, 20, 30})}},
+                             {Component("Animator", {{"controller", Json::FromString("door1")}}), DoorSound(),
+                              Component("DoorScript", {{"keyCode", Json::FromString(keyCode)}})},
+                             {leaf("Leaf1", -0.0325), leaf("Leaf2", 0.0325),
+                              Button("Button1", Numbers({0.1, 0.13, 0.0667}), 0.0, buttons, keypad),
+                              Button("Button2", Numbers({-0.1, 0.13, -0.0667}), 180.0, buttons, keypad)});
+    return Object("CodeDoor", {{"position", Numbers({7.5, 0.0, 0.0})}, {"rotation", Numbers({0.0, 90.0, 0.0})}}, {},
+                  {door});
+}
+
+Json GateContainmentDoor(const char* doorName)
+{
+    const Fields buttons = ButtonFields({}, true, true);
+    const Json reader = Numbers({0.22, 0.24, 0.3, 1});
+    const Json leaf = Object("Leaf", {{"position", Numbers({0, 0.04, 0})}}, {},
+                             {Cube("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.25, 0.08, 0.03})}},
+                                   Numbers({0.35, 0.36, 0.38, 1}), true)});
+    const Json door = Object(
+        doorName, {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({30, 75, 30})}},
+        {Component("Animator", {{"controller", Json::FromString("cont")}}), DoorSound(), Component("DoorScript")},
+        {leaf, Button("Button1", Numbers({0.15, 0.02, 0.0667}), 0.0, buttons, reader),
+         Button("Button2", Numbers({-0.15, 0.02, -0.0667}), 180.0, buttons, reader)});
+    return Object("GateContainment", {{"position", Numbers({0.0, 0.0, 6.0})}}, {}, {door});
+}
+
+std::vector<Json> ControlLever()
+{
+    // The stick points out of the wall; the handle's turn about x lifts it up (at -90) or lowers it (at +90).
+    const Json handle =
+        Object("Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
+               {Component("Lever", {{"ccont", Json::FromBool(true)},
+                                    {"rotationX", Json::FromFloat(-90.0)},
+                                    {"maxRotation", Json::FromFloat(90.0)},
+                                    {"minRotation", Json::FromFloat(-90.0)}}),
+                Component("BoxCollider", {{"center", Numbers({0.0, 0.0, 0.2})}, {"size", Numbers({0.2, 0.2, 0.45})}})},
+               {Cube("Stick", {{"position", Numbers({0.0, 0.0, 0.15})}, {"scale", Numbers({0.04, 0.04, 0.3})}},
+                     Numbers({0.7, 0.7, 0.72, 1})),
+                Cube("Grip", {{"position", Numbers({0.0, 0.0, 0.32})}, {"scale", Numbers({0.08, 0.08, 0.08})}},
+                     Numbers({0.75, 0.1, 0.08, 1}))});
+    const Json lever =
+        Object("ControlLever", {{"position", Numbers({-9.6, 1.5, 0.0})}, {"rotation", Numbers({0.0, 90.0, 0.0})}}, {},
+               {Cube("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
+                     Numbers({0.3, 0.3, 0.32, 1}), true),
+                handle});
+    const Json volume =
+        Object("LeverRay", {{"position", Numbers({-8.0, 1.5, 0.0})}},
+               {Component("BoxCollider", {{"isTrigger", Json::FromBool(true)}, {"size", Numbers({4.0, 3.0, 4.0})}}),
+                Component("LeverRay")});
+    return {lever, volume};
+}
+
+Json BreachAlarm(const std::string& room)
+{
+    const std::string path = room + "/BreachAlarm/";
+    const Json voice = Object("Voice", {}, {Component("AudioSource", {{"playOnAwake", Json::FromBool(false)}})});
+    const Json loop = Object("Loop", {{"position", Numbers({0.0, 2.0, 0.0})}},
+                             {Component("AudioSource", {{"playOnAwake", Json::FromBool(false)},
+                                                        {"loop", Json::FromBool(true)},
+                                                        {"spatial", Json::FromBool(true)},
+                                                        {"volume", Json::FromFloat(0.8)},
+                                                        {"maxDistance", Json::FromFloat(40.0)}})});
+    return Object("BreachAlarm", {{"position", Numbers({0.0, 1.5, -8.0})}},
+                  {Component("BoxCollider", {{"isTrigger", Json::FromBool(true)}, {"size", Numbers({6.0, 3.0, 2.0})}}),
+                   Component("StartBreachAlarm2", {{"source", Json::FromString(path + "Voice")},
+                                                   {"alarmSource", Json::FromString(path + "Loop")}})},
+                  {voice, loop});
+}
+
+} // namespace facility::RoomMachineryContent
