@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/common/GameApp.hpp"
+#include "engine/core/FrameStats.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -94,6 +95,7 @@ public:
     }
 
     void Step() { app->Step(); }
+    [[nodiscard]] FrameStats& stats() { return app->engine().stats(); }
 
     [[nodiscard]] std::size_t ObjectCount() { return app->engine().scenes().ObjectsInHierarchyOrder().size(); }
     [[nodiscard]] std::size_t BehaviourCount() const
@@ -141,9 +143,17 @@ void LevelFrame(benchmark::State& state, bool doubled)
         return;
     }
     const std::size_t copies = doubled ? level.DoubleStaticObjects() : 0;
+    level.stats().Reset();
     for (auto _ : state) {
         level.Step();
     }
+    // Where the frame goes, and the memory the run needed at its peak.
+    for (std::size_t i = 0; i < FrameStats::PhaseCount; ++i) {
+        const auto phase = static_cast<FrameStats::Phase>(i);
+        state.counters[std::string(FrameStats::Name(phase)) + "Ms"] = level.stats().MeanMilliseconds(phase);
+    }
+    state.counters["longestFrameMs"] = level.stats().LongestFrameMilliseconds();
+    state.counters["peakResidentMB"] = FrameStats::PeakResidentMegabytes().value_or(0.0);
     state.counters["objects"] = static_cast<double>(level.ObjectCount());
     state.counters["behaviours"] = static_cast<double>(level.BehaviourCount());
     state.counters["copies"] = static_cast<double>(copies);

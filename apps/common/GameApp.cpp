@@ -1,10 +1,14 @@
 #include "apps/common/GameApp.hpp"
 
+#include <chrono>
+#include <thread>
+
 #include "apps/common/CommandLineStart.hpp"
 #include "apps/common/GameValues.hpp"
 #include "apps/common/PictureWritten.hpp"
 #include "apps/common/ScriptRunner.hpp"
 #include "engine/app/EngineModules.hpp"
+#include "engine/core/AtomicWrite.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/ContentLocation.hpp"
 #include "engine/core/FilePreferences.hpp"
@@ -15,11 +19,19 @@
 #include "engine/scene/NamedValues.hpp"
 #include "engine/services/input/InputModule.hpp"
 #include "engine/services/render/RenderModule.hpp"
+#include "engine/services/render/RenderSettings.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/StartupScenes.hpp"
 #include "game/gameflow/GameNetworkLink.hpp"
 
 namespace facility {
+
+namespace {
+
+// The pace of a headless run on the real clock when the quality settings name none.
+constexpr int HeadlessFrameRate = 60;
+
+} // namespace
 
 std::filesystem::path GameApp::DefaultContentFolder() { return FindContentFolder(ProgramFolder()); }
 
@@ -160,6 +172,22 @@ void GameApp::Frame()
     }
     core->RunFrame();
     start->AfterFrame(core->scenes());
+    IdleHeadless();
+}
+
+void GameApp::IdleHeadless()
+{
+    if (fixedClock != nullptr || !config.options.headless) {
+        return;
+    }
+    const int target = RenderSettings::Quality(core->scenes()).targetFrameRate;
+    const int framesPerSecond = target > 0 ? target : HeadlessFrameRate;
+    if (idlePacer.TargetFrameRate() != framesPerSecond) {
+        idlePacer.SetTargetFrameRate(framesPerSecond);
+    }
+    if (const double wait = idlePacer.WaitBeforeShowing(core->clock().Now()); wait > 0.0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
 }
 
 bool GameApp::Ended() const { return (script != nullptr && script->finished()) || start->failure().has_value(); }
@@ -172,7 +200,26 @@ int GameApp::ExitStatus() const
     return start->failure() ? 1 : 0;
 }
 
+void GameApp::WriteStats() const
+{
+    const std::string& file = config.options.stats;
+    if (file.empty()) {
+        return;
+    }
+    const std::string figures = core->stats().ToJson(FrameStats::PeakResidentMegabytes());
+    if (const Status written = WriteFileAtomic(file, figures); !written.ok()) {
+        Log::Error("--stats: " + written.message());
+    }
+}
+
 int GameApp::Run()
+{
+    const int status = RunFrames();
+    WriteStats();
+    return status;
+}
+
+int GameApp::RunFrames()
 {
     const auto& options = config.options;
     const auto runStarted = std::filesystem::file_time_type::clock::now();

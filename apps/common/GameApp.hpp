@@ -9,6 +9,7 @@
 #include "engine/app/Engine.hpp"
 #include "engine/core/Preferences.hpp"
 #include "engine/core/Result.hpp"
+#include "engine/services/platform/FramePacer.hpp"
 #include "game/content/ContentFolders.hpp"
 
 namespace facility {
@@ -47,7 +48,7 @@ public:
     void Step();
     // Frames until the command line's --frames or --seconds is reached, the script or a failed start ends the
     // run, or Quit is asked for; the exit status (the script's, else 1 for a failed start, else 0). With
-    // --screenshot the last frame is saved.
+    // --screenshot the last frame is saved; with --stats the frame's figures are written at the end.
     int Run();
     // Safe from a signal handler.
     void Quit() { quitRequested = true; }
@@ -60,6 +61,10 @@ private:
     GameApp(Settings settings, std::shared_ptr<LoopbackNetwork> loopback);
     Status Start();
     void Frame();
+    // A headless run on the real clock waits out the rest of each frame's share of a second instead of spinning.
+    void IdleHeadless();
+    int RunFrames();
+    void WriteStats() const;
     [[nodiscard]] bool Ended() const;
     [[nodiscard]] int ExitStatus() const;
 
@@ -77,6 +82,7 @@ private:
     std::unique_ptr<CommandLineStart> start;
     std::unique_ptr<ScriptRunner> script;
     std::atomic<bool> quitRequested{false};
+    FramePacer idlePacer;
 };
 
 } // namespace facility

@@ -13,6 +13,8 @@ constexpr std::string_view usageText = R"(Automation:
   --fixed-dt SECONDS     make every frame this long (0.001 to 1), so a run is repeatable
   --data-dir DIR         keep saves, settings and packs in DIR instead of the usual data folder
   --screenshot FILE      save the last frame as a PNG
+  --stats FILE           at exit, write the mean and longest time of each phase of a frame and the
+                         peak resident memory to FILE as JSON
   --script FILE          run the timed steps of a JSON script against the game; a failed assertion
                          or an expired wait ends the run with status 1 (see docs/scripted-runs.md)
 )";
@@ -76,6 +78,8 @@ Result<bool> AutomationOptions::Take(CommandLineArgs& args)
         taken = args.ValueInto(screenshot);
     } else if (option == "--script") {
         taken = args.ValueInto(script);
+    } else if (option == "--stats") {
+        taken = args.ValueInto(stats);
     } else {
         return false;
     }

@@ -10,8 +10,8 @@
 namespace facility {
 
 // The options every run of the engine understands, for tests and automation: no devices, how long to run, a
-// fixed frame length, where the player's files live, a last screenshot and a script of timed steps. Every
-// value is checked here, so the rest of start-up sees only well-formed ones.
+// fixed frame length, where the player's files live, a last screenshot, a script of timed steps and a file for
+// the frame's figures. Every value is checked here, so the rest of start-up sees only well-formed ones.
 struct AutomationOptions {
     // The shortest and longest frame --fixed-dt takes: shorter frames would not move the game clock at all
     // once it has run a while, longer ones would skip most fixed steps.
@@ -25,6 +25,7 @@ struct AutomationOptions {
     std::string dataDir;
     std::string screenshot;
     std::string script;
+    std::string stats;
 
     // Reads the option `args` stands on, with its value, when it is one of these; false when it is not.
     Result<bool> Take(CommandLineArgs& args);

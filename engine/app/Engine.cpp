@@ -9,9 +9,11 @@ namespace facility {
 Engine::Engine(std::unique_ptr<Clock> clock)
     : clockSource(clock != nullptr ? std::move(clock) : std::make_unique<SystemClock>()),
       lastClockReading(clockSource->Now()), sceneManager(std::make_unique<SceneManager>(frameTime))
-{}
+{
+    sceneManager->services().Provide<FrameStats>(frameStats);
+}
 
-Engine::~Engine() = default;
+Engine::~Engine() { sceneManager->services().Withdraw<FrameStats>(frameStats); }
 
 void Engine::AddHooks(FrameHooks& hooks) { hookList.push_back(&hooks); }
 
@@ -28,6 +30,7 @@ void Engine::CallHooks(const Phase& phase)
 
 void Engine::RunFrame()
 {
+    frameStats.BeginFrame();
     // F1 input
     CallHooks([](FrameHooks& hooks) { hooks.PollInput(); });
     // F2 time
@@ -43,27 +46,40 @@ void Engine::RunFrame()
     sceneManager->RunStartPhase();
     // F5 fixed steps
     for (int step = 0; step < fixedSteps; ++step) {
+        const FrameStats::Timer timer(&frameStats, FrameStats::Phase::FixedStep);
         frameTime.BeginFixedStep();
         sceneManager->RunFixedUpdate();
         CallHooks([](FrameHooks& hooks) { hooks.FixedStep(); });
         scheduler.ResumeFixedStepRoutines();
         frameTime.EndFixedStep();
     }
-    // F6 Update
-    sceneManager->RunUpdate();
-    // F7 timed calls, F8 routines
-    scheduler.RunTimedCalls();
-    scheduler.ResumeRoutines();
+    // F6 Update, F7 timed calls, F8 routines
+    {
+        const FrameStats::Timer timer(&frameStats, FrameStats::Phase::Update);
+        sceneManager->RunUpdate();
+        scheduler.RunTimedCalls();
+        scheduler.ResumeRoutines();
+    }
     // F9 navigation and animation
-    CallHooks([](FrameHooks& hooks) { hooks.Animate(); });
+    {
+        const FrameStats::Timer timer(&frameStats, FrameStats::Phase::Animation);
+        CallHooks([](FrameHooks& hooks) { hooks.Animate(); });
+    }
     // F10 LateUpdate
-    sceneManager->RunLateUpdate();
+    {
+        const FrameStats::Timer timer(&frameStats, FrameStats::Phase::LateUpdate);
+        sceneManager->RunLateUpdate();
+    }
     // F11 render
-    CallHooks([](FrameHooks& hooks) { hooks.Render(); });
+    {
+        const FrameStats::Timer timer(&frameStats, FrameStats::Phase::Draw);
+        CallHooks([](FrameHooks& hooks) { hooks.Render(); });
+    }
     // F12 end-of-frame routines
     scheduler.ResumeEndOfFrameRoutines();
     // F13 destroys and scene switch, then the frame cap
     sceneManager->RunDestroyFlush();
+    frameStats.EndFrame();
     CallHooks([](FrameHooks& hooks) { hooks.EndFrame(); });
 }
 

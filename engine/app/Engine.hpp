@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Clock.hpp"
+#include "engine/core/FrameStats.hpp"
 #include "engine/core/MainThreadQueue.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] ComponentRegistry& components() { return componentTypes; }
     [[nodiscard]] MainThreadQueue& mainThreadQueue() { return queue; }
     [[nodiscard]] Clock& clock() { return *clockSource; }
+    // The real time each phase of the frames so far took; services add their parts through the scene's services.
+    [[nodiscard]] FrameStats& stats() { return frameStats; }
     // The platform services components reach through their scene.
     [[nodiscard]] Services& services() { return sceneManager->services(); }
 
@@ -46,6 +49,7 @@ private:
     std::unique_ptr<Clock> clockSource;
     double lastClockReading;
     Time frameTime;
+    FrameStats frameStats;
     ComponentRegistry componentTypes; // before the scenes, whose loads use it
     std::unique_ptr<SceneManager> sceneManager;
     MainThreadQueue queue;

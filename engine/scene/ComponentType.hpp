@@ -9,7 +9,24 @@
 
 namespace facility {
 
+class Behaviour;
 class Component;
+
+// The per-frame calls a behaviour type defines; the engine calls a behaviour only in the phases its type defines,
+// so components that never act per frame (renderers, colliders, audio sources) cost nothing there.
+struct PhaseCalls {
+    bool fixedUpdate = false;
+    bool update = false;
+    bool lateUpdate = false;
+
+    // Whether a type overrides one call: `Method` is the type of `&T::Update` (or of another phase), a pointer to a
+    // member of Behaviour exactly when neither T nor a class between it and Behaviour overrides the call.
+    template <typename Method>
+    static constexpr bool Overridden()
+    {
+        return !std::is_same_v<Method, void (Behaviour::*)()>;
+    }
+};
 
 // The order in which behaviour types get FixedUpdate, Update and LateUpdate: lower first, ties by creation
 // order. Input feeds movement, movement feeds the camera, and room events write last so the controller reads
@@ -36,6 +53,12 @@ public:
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             type.factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
+        if constexpr (requires { T::DeclaredPhaseCalls(); }) {
+            type.phases = T::DeclaredPhaseCalls();
+        } else {
+            // A type declared without FACILITY_COMPONENT cannot say which calls it defines: it gets all three.
+            type.phases = {true, true, true};
+        }
         return type;
     }
 
@@ -55,6 +78,7 @@ public:
 
     [[nodiscard]] const std::string& name() const { return typeName; }
     [[nodiscard]] int executionOrder() const { return executionOrderValue; }
+    [[nodiscard]] const PhaseCalls& phaseCalls() const { return phases; }
     [[nodiscard]] bool CanCreate() const { return static_cast<bool>(factory); }
     // A new component with its default field values; null for types that data cannot create (Transform).
     [[nodiscard]] std::unique_ptr<Component> Create() const;
@@ -70,6 +94,7 @@ private:
     std::string typeName;
     Factory factory;
     int executionOrderValue = ExecutionOrder::Default;
+    PhaseCalls phases;
     std::map<std::string, Invocable, std::less<>> methods;
 };
 
@@ -77,7 +102,19 @@ private:
 
 // Declares the type members of a component class. Put it first in the class body; define StaticType() in the
 // source file with ComponentType::Define (see Behaviour.hpp for a whole example). Leaves the access public.
+// DeclaredPhaseCalls is read inside the class, where its protected lifecycle calls can be named.
 #define FACILITY_COMPONENT(ClassName)                                                                                  \
 public:                                                                                                                \
     static const ::facility::ComponentType& StaticType();                                                              \
-    [[nodiscard]] const ::facility::ComponentType& Type() const override { return StaticType(); }
+    [[nodiscard]] const ::facility::ComponentType& Type() const override { return StaticType(); }                      \
+    template <typename Self = ClassName>                                                                               \
+    static constexpr ::facility::PhaseCalls DeclaredPhaseCalls()                                                       \
+    {                                                                                                                  \
+        if constexpr (std::is_base_of_v<::facility::Behaviour, Self>) {                                                \
+            return {::facility::PhaseCalls::Overridden<decltype(&Self::FixedUpdate)>(),                                \
+                    ::facility::PhaseCalls::Overridden<decltype(&Self::Update)>(),                                     \
+                    ::facility::PhaseCalls::Overridden<decltype(&Self::LateUpdate)>()};                                \
+        } else {                                                                                                       \
+            return {};                                                                                                 \
+        }                                                                                                              \
+    }

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/scene/GameObject.hpp"
+#include "engine/scene/SceneManager.hpp"
 
 namespace facility {
 
@@ -109,6 +111,10 @@ Status WriteField(Component& component, std::string_view name, const FieldValue&
             },
             field);
     });
+    // What mirrors the component elsewhere (its render entry) reads the new value at its next sync.
+    if (status.ok() && !component.gameObject().IsTemplate()) {
+        component.scenes().changes().Note(component.gameObject());
+    }
     return status;
 }
 

@@ -21,8 +21,6 @@ void GameObject::SetLayer(int layer)
     objectLayer = layer;
 }
 
-bool GameObject::activeInHierarchy() const { return activeInHierarchyFlag; }
-
 void GameObject::SetActive(bool value)
 {
     if (activeFlag == value) {
@@ -33,8 +31,6 @@ void GameObject::SetActive(bool value)
 }
 
 Scene& GameObject::scene() const { return *ownerScene; }
-
-bool GameObject::IsTemplate() const { return ownerScene->kind() == Scene::Kind::Templates; }
 
 Component* GameObject::AddComponent(const ComponentType& type)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,14 +38,14 @@ public:
     [[nodiscard]] bool activeSelf() const { return activeFlag; }
     // This object and every ancestor are active. Templates can be active in the hierarchy too, but they never
     // get engine calls.
-    [[nodiscard]] bool activeInHierarchy() const;
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchyFlag; }
     // Runs Awake, OnEnable or OnDisable of the affected components inside the call, parents before children.
     void SetActive(bool value);
 
     [[nodiscard]] Transform& transform() const { return *transformComponent; }
     [[nodiscard]] SceneManager& scenes() const { return *manager; }
     [[nodiscard]] Scene& scene() const;
-    [[nodiscard]] bool IsTemplate() const;
+    [[nodiscard]] bool IsTemplate() const { return templateFlag; }
     // True from Destroy on this object or an ancestor until the end of the frame.
     [[nodiscard]] bool IsPendingDestroy() const { return markedForDestroy; }
 
@@ -115,6 +116,7 @@ public:
 
 private:
     friend class SceneManager;
+    friend class ChangeFeed;
 
     GameObject(SceneManager& manager, std::string name);
     Component& Attach(std::unique_ptr<Component> component);
@@ -154,6 +156,8 @@ private:
     bool activeFlag = true;
     bool activeInHierarchyFlag = false;
     bool markedForDestroy = false;
+    bool templateFlag = false;         // the object belongs to the templates, kept with ownerScene
+    std::uint64_t changeSequence = 0;  // the latest entry of this object in the scene's ChangeFeed, 0 for none
     std::size_t hierarchyPosition = 0; // index in SceneManager's hierarchy order, valid while it is fresh
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> componentList;

@@ -162,7 +162,7 @@ GameObject& SceneManager::NewObject(std::string name, Transform* parent, Scene& 
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& object = *owned;
     objects.emplace(&object, std::move(owned));
-    object.ownerScene = &scene;
+    PlaceInScene(object, scene);
     auto transform = std::unique_ptr<Transform>(new Transform());
     object.transformComponent = transform.get();
     Attach(object, std::move(transform));
@@ -187,9 +187,17 @@ Component& SceneManager::Attach(GameObject& object, std::unique_ptr<Component> c
     if (!IsLive(object)) {
         return attached;
     }
+    changedObjects.Note(object);
     componentsByType[std::type_index(typeid(attached))].push_back(&attached);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
-        updateOrder[attached.Type().executionOrder()].push_back(behaviour);
+        const int order = attached.Type().executionOrder();
+        const PhaseCalls& calls = attached.Type().phaseCalls();
+        for (auto [defined, list] : {std::pair{calls.fixedUpdate, &fixedUpdates}, std::pair{calls.update, &updates},
+                                     std::pair{calls.lateUpdate, &lateUpdates}}) {
+            if (defined) {
+                (*list)[order].push_back(behaviour);
+            }
+        }
         Refresh(*behaviour);
     }
     return attached;
@@ -220,6 +228,7 @@ void SceneManager::Refresh(Behaviour& behaviour)
         return;
     }
     behaviour.enableDelivered = wanted;
+    changedObjects.Note(object);
     if (!wanted) {
         CallGuarded(behaviour.TypeName(), "OnDisable", [&behaviour] { behaviour.OnDisable(); });
         return;
@@ -233,6 +242,9 @@ void SceneManager::Refresh(Behaviour& behaviour)
 
 void SceneManager::PropagateActive(GameObject& root)
 {
+    if (IsLive(root)) {
+        changedObjects.Note(root);
+    }
     const std::vector<GameObject*> subtree = Subtree(root);
     for (GameObject* object : subtree) {
         RecomputeActiveFlag(*object);
@@ -357,6 +369,9 @@ void SceneManager::Destroy(GameObject& object)
         }
     }
     ForEachBehaviour(subtree, [this](Behaviour& behaviour) { timedCallsAndRoutines.Forget(behaviour); });
+    if (IsLive(object)) {
+        changedObjects.Note(object);
+    }
     destroyQueue.push_back(PendingDestroy{object, {}});
 }
 
@@ -372,6 +387,9 @@ void SceneManager::Destroy(Component& component)
     component.markedForDestroy = true;
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         timedCallsAndRoutines.Forget(*behaviour);
+    }
+    if (IsLive(component.gameObject())) {
+        changedObjects.Note(component.gameObject());
     }
     destroyQueue.push_back(PendingDestroy{{}, component});
 }
@@ -451,8 +469,14 @@ void SceneManager::MoveSibling(Transform& transform, int index)
 void SceneManager::MoveSubtreeToScene(GameObject& root, Scene& scene)
 {
     for (GameObject* object : Subtree(root)) {
-        object->ownerScene = &scene;
+        PlaceInScene(*object, scene);
     }
+}
+
+void SceneManager::PlaceInScene(GameObject& object, Scene& scene)
+{
+    object.ownerScene = &scene;
+    object.templateFlag = scene.kind() == Scene::Kind::Templates;
 }
 
 void SceneManager::DetachFromParentOrScene(GameObject& object)
@@ -686,16 +710,16 @@ void SceneManager::RunStartPhase()
 }
 
 template <typename Phase>
-void SceneManager::RunBehaviours(std::string_view method, const Phase& phase)
+void SceneManager::RunBehaviours(const PhaseList& phaseList, std::string_view method, const Phase& phase)
 {
     // A copy: callbacks may add and remove behaviours.
     std::vector<Behaviour*> due;
     std::size_t count = 0;
-    for (const auto& [order, list] : updateOrder) {
+    for (const auto& [order, list] : phaseList) {
         count += list.size();
     }
     due.reserve(count);
-    for (const auto& [order, list] : updateOrder) {
+    for (const auto& [order, list] : phaseList) {
         due.insert(due.end(), list.begin(), list.end());
     }
     for (Behaviour* behaviour : due) {
@@ -717,17 +741,17 @@ void SceneManager::RunBehaviours(std::string_view method, const Phase& phase)
 
 void SceneManager::RunFixedUpdate()
 {
-    RunBehaviours("FixedUpdate", [](Behaviour& behaviour) { behaviour.FixedUpdate(); });
+    RunBehaviours(fixedUpdates, "FixedUpdate", [](Behaviour& behaviour) { behaviour.FixedUpdate(); });
 }
 
 void SceneManager::RunUpdate()
 {
-    RunBehaviours("Update", [](Behaviour& behaviour) { behaviour.Update(); });
+    RunBehaviours(updates, "Update", [](Behaviour& behaviour) { behaviour.Update(); });
 }
 
 void SceneManager::RunLateUpdate()
 {
-    RunBehaviours("LateUpdate", [](Behaviour& behaviour) { behaviour.LateUpdate(); });
+    RunBehaviours(lateUpdates, "LateUpdate", [](Behaviour& behaviour) { behaviour.LateUpdate(); });
 }
 
 void SceneManager::RunDestroyFlush()
@@ -821,8 +845,10 @@ void SceneManager::RemoveDoomed(const std::vector<PendingDestroy>& doomed)
         }
     }
     const auto isRemoved = [&removed](const Component* component) { return removed.count(component) != 0; };
-    for (auto& [order, list] : updateOrder) {
-        std::erase_if(list, isRemoved);
+    for (PhaseList* phaseList : {&fixedUpdates, &updates, &lateUpdates}) {
+        for (auto& [order, list] : *phaseList) {
+            std::erase_if(list, isRemoved);
+        }
     }
     std::erase_if(pendingStarts, isRemoved);
     for (auto& [type, list] : componentsByType) {
@@ -843,6 +869,7 @@ void SceneManager::RemoveDoomed(const std::vector<PendingDestroy>& doomed)
             objects.erase(member);
         }
     }
+    ++removalCount;
     OrderChanged();
 }
 

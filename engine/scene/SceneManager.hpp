@@ -13,6 +13,7 @@
 
 #include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/scene/ChangeFeed.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Scheduler.hpp"
@@ -107,6 +108,11 @@ public:
     [[nodiscard]] GameObject* Find(std::string_view nameOrPath) const;
     // Every scene object (not templates) in hierarchy order.
     [[nodiscard]] const std::vector<GameObject*>& ObjectsInHierarchyOrder() const;
+    // The objects whose pose or drawn state changed, for the services that mirror them.
+    [[nodiscard]] ChangeFeed& changes() { return changedObjects; }
+    // Counts the destroy flushes that removed something, so a service that keeps entries for components can look
+    // for the ones whose owner is gone only when some may be.
+    [[nodiscard]] std::uint64_t removals() const { return removalCount; }
 
     // Frame phases, in the order the Engine calls them.
     void RunStartPhase();
@@ -136,6 +142,7 @@ private:
     void Reparent(Transform& transform, Transform* newParent, bool worldPositionStays);
     void MoveSibling(Transform& transform, int index);
     static void MoveSubtreeToScene(GameObject& root, Scene& scene);
+    static void PlaceInScene(GameObject& object, Scene& scene);
     static void RecomputeActiveFlag(GameObject& object);
     void DetachFromParentOrScene(GameObject& object);
     void OrderChanged() { orderDirty = true; }
@@ -156,14 +163,17 @@ private:
     void RemoveDoomed(const std::vector<PendingDestroy>& doomed);
     void SwitchScene(const std::string& name);
 
+    // Behaviours of the types that define one per-frame call, by update order, each list in creation order.
+    using PhaseList = std::map<int, std::vector<Behaviour*>>;
     template <typename Phase>
-    void RunBehaviours(std::string_view method, const Phase& phase);
+    void RunBehaviours(const PhaseList& list, std::string_view method, const Phase& phase);
 
     std::vector<Component*> FindComponents(const std::function<bool(const Component&)>& isType, bool includeInactive,
                                            bool includeTemplates) const;
     void SortInHierarchyOrder(std::vector<Component*>& components) const;
 
     Time& clock;
+    ChangeFeed changedObjects; // before the objects, whose handles it holds
     std::unique_ptr<Scene> loadedScene;
     Scene persistent{"DontDestroyOnLoad", Scene::Kind::Persistent};
     Scene templateStore{"Templates", Scene::Kind::Templates};
@@ -173,8 +183,11 @@ private:
     std::optional<std::string> requestedScene;
 
     std::uint64_t nextCreationOrder = 1;
+    std::uint64_t removalCount = 0;
     int activationHold = 0; // while above 0 (a copy or scene being built), new components wait to wake
-    std::map<int, std::vector<Behaviour*>> updateOrder;
+    PhaseList fixedUpdates;
+    PhaseList updates;
+    PhaseList lateUpdates;
     std::vector<Behaviour*> pendingStarts;
     std::vector<PendingDestroy> destroyQueue;
     std::unordered_map<std::type_index, std::vector<Component*>> componentsByType;

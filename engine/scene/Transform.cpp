@@ -42,6 +42,26 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
     Touch();
 }
 
+void Transform::SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale)
+{
+    if (position == localPositionValue && rotation == localRotationValue && scale == localScaleValue) {
+        return;
+    }
+    localPositionValue = position;
+    localRotationValue = rotation;
+    localScaleValue = scale;
+    Touch();
+}
+
+void Transform::Touch()
+{
+    stamp = ++latestStamp;
+    GameObject& object = gameObject();
+    if (!object.IsTemplate()) {
+        scenes().changes().Note(object);
+    }
+}
+
 Transform& Transform::root()
 {
     Transform* at = this;
@@ -105,8 +125,7 @@ Vector3 Transform::position() const
 
 void Transform::SetPosition(const Vector3& value)
 {
-    localPositionValue = parentTransform != nullptr ? parentTransform->InverseTransformPoint(value) : value;
-    Touch();
+    SetLocalPosition(parentTransform != nullptr ? parentTransform->InverseTransformPoint(value) : value);
 }
 
 Quaternion Transform::rotation() const
@@ -118,8 +137,7 @@ void Transform::SetRotation(const Quaternion& value)
 {
     const Quaternion local =
         parentTransform != nullptr ? glm::conjugate(parentTransform->rotation()) * Normalized(value) : value;
-    localRotationValue = Normalized(local);
-    Touch();
+    SetLocalRotation(local);
 }
 
 Vector3 Transform::lossyScale() const

@@ -39,26 +39,17 @@ class Transform final : public Component {
 
     // Local pose
     [[nodiscard]] Vector3 localPosition() const { return localPositionValue; }
-    void SetLocalPosition(const Vector3& value)
-    {
-        localPositionValue = value;
-        Touch();
-    }
+    void SetLocalPosition(const Vector3& value) { SetLocalPose(value, localRotationValue, localScaleValue); }
     [[nodiscard]] Quaternion localRotation() const { return localRotationValue; }
     // Rotations are normalised on assignment.
     void SetLocalRotation(const Quaternion& value)
     {
-        localRotationValue = Normalized(value);
-        Touch();
+        SetLocalPose(localPositionValue, Normalized(value), localScaleValue);
     }
     [[nodiscard]] Vector3 localEulerAngles() const { return EulerAngles(localRotationValue); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
     [[nodiscard]] Vector3 localScale() const { return localScaleValue; }
-    void SetLocalScale(const Vector3& value)
-    {
-        localScaleValue = value;
-        Touch();
-    }
+    void SetLocalScale(const Vector3& value) { SetLocalPose(localPositionValue, localRotationValue, value); }
 
     // World pose
     [[nodiscard]] Vector3 position() const;
@@ -87,10 +78,10 @@ class Transform final : public Component {
     }
     [[nodiscard]] Vector3 InverseTransformDirection(const Vector3& worldDirection) const;
 
-    // Every write of the local pose or the parent takes a fresh stamp from one count shared by all transforms, so
-    // physics can tell which colliders may have moved since it last looked without comparing poses.
+    // Every write that changes the local pose, and every change of parent, takes a fresh stamp from one count
+    // shared by all transforms, so renderers and colliders can tell whether they moved since they last looked
+    // without comparing poses. Writing the pose a transform already has changes nothing.
     [[nodiscard]] std::uint64_t changeStamp() const { return stamp; }
-    [[nodiscard]] static std::uint64_t LatestChangeStamp() { return latestStamp; }
     // The newest stamp of this transform and its parents: it moves whenever the world pose may have changed.
     [[nodiscard]] std::uint64_t chainChangeStamp() const
     {
@@ -105,7 +96,10 @@ private:
     friend class SceneManager;
 
     Transform() = default; // made only with its object
-    void Touch() { stamp = ++latestStamp; }
+    // Stores the local pose; when it differs, takes a fresh stamp and tells the scene's change feed.
+    void SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
+    // Takes a fresh stamp and tells the scene's change feed that the object moved.
+    void Touch();
 
     Vector3 localPositionValue = Vec3::zero;
     Quaternion localRotationValue = IdentityRotation();

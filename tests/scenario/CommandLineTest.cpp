@@ -14,7 +14,7 @@ TEST(App_CommandLine, ReadsEveryKindOfOption)
     const auto line = Parse({"--new-game", "--seed",     "abc",        "--difficulty", "keter",        "--intro",
                              "--no-tap",   "--headless", "--frames",   "120",          "--seconds",    "2.5",
                              "--fixed-dt", "0.02",       "--data-dir", "/tmp/d",       "--screenshot", "last.png",
-                             "--script",   "walk.json",  "--host",     "7777"});
+                             "--script",   "walk.json",  "--host",     "7777",         "--stats",      "frame.json"});
     ASSERT_TRUE(line.ok()) << line.error();
     EXPECT_TRUE(line->newGame);
     EXPECT_EQ(line->seed, "abc");
@@ -26,6 +26,7 @@ TEST(App_CommandLine, ReadsEveryKindOfOption)
     EXPECT_EQ(line->dataDir, "/tmp/d");
     EXPECT_EQ(line->screenshot, "last.png");
     EXPECT_EQ(line->script, "walk.json");
+    EXPECT_EQ(line->stats, "frame.json");
     EXPECT_EQ(line->hostPort, 7777);
     EXPECT_TRUE(line->joinAddress.empty());
 

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string>
 
+#include "engine/core/Json.hpp"
 #include "engine/core/Log.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -47,6 +50,26 @@ TEST(Scenario_GameApp, RunStopsAtTheFrameLimitAndKeepsThePreferences)
         EXPECT_EQ((*app)->engine().time().frameCount(), 5);
     }
     EXPECT_TRUE(std::filesystem::exists(data.path() / "preferences.json"));
+}
+
+TEST(Scenario_GameApp, StatsGoToTheNamedFileWhenTheRunEnds)
+{
+    const test::TempFolder data;
+    auto settings = Headless(data);
+    settings.options.frames = 5;
+    settings.options.stats = (data.path() / "frame.json").string();
+    {
+        auto app = GameApp::Create(settings);
+        ASSERT_TRUE(app.ok()) << app.error();
+        EXPECT_EQ((*app)->Run(), 0);
+    }
+    std::ifstream file(settings.options.stats);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto figures = Json::Parse(text);
+    ASSERT_TRUE(figures.ok()) << figures.error();
+    EXPECT_EQ(figures->GetInt("frames"), 5);
+    EXPECT_GT(figures->Get("phases").Get("draw").GetFloat("meanMs"), 0.0F) << "even a headless frame draws";
+    EXPECT_GT(figures->GetFloat("peakResidentMB"), 1.0F);
 }
 
 TEST(Scenario_GameApp, RefusesAContentFolderWithProblems)

@@ -830,8 +830,16 @@ void BulletPhysicsWorld::Step(float deltaTime)
             }
         }
     }
-    triggers.Update(*world, colliders,
-                    [this](const Collider& trigger, const Collider& other) { return ReportsTrigger(trigger, other); });
+    std::vector<ColliderId> movers;
+    for (const auto& [id, controller] : controllers) {
+        movers.push_back(controller->collider);
+    }
+    for (const auto& [id, body] : bodies) {
+        movers.insert(movers.end(), body->colliders.begin(), body->colliders.end());
+    }
+    triggers.Update(
+        *world, colliders,
+        [this](const Collider& trigger, const Collider& other) { return ReportsTrigger(trigger, other); }, movers);
 }
 
 bool BulletPhysicsWorld::HasMover(const Collider& collider) const

@@ -1,5 +1,6 @@
 #include "engine/backends/bullet/BulletTriggers.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -7,7 +8,8 @@
 
 namespace facility {
 
-void BulletTriggers::Update(btCollisionWorld& world, const BulletColliderTable& colliders, const PairRule& reports)
+void BulletTriggers::Update(btCollisionWorld& world, const BulletColliderTable& colliders, const PairRule& reports,
+                            std::span<const ColliderId> movers)
 {
     std::vector<TriggerOverlap> overlaps;
     std::vector<ColliderId> touched;
@@ -24,14 +26,42 @@ void BulletTriggers::Update(btCollisionWorld& world, const BulletColliderTable& 
         }
         touched.clear();
         const BulletCollider& self = *trigger;
-        const auto accept = [&reports, &self](const BulletCollider& other) { return reports(self, other); };
-        BulletTouchCallback<decltype(accept)> callback(self.object, accept, touched);
-        world.contactTest(&trigger->object, callback);
+        if (std::find(movers.begin(), movers.end(), self.id) == movers.end()) {
+            TouchingMovers(world, colliders, *trigger, reports, movers, touched);
+        } else {
+            const auto accept = [&reports, &self](const BulletCollider& other) { return reports(self, other); };
+            BulletTouchCallback<decltype(accept)> callback(self.object, accept, touched);
+            world.contactTest(&trigger->object, callback);
+        }
         for (const ColliderId otherId : touched) {
             overlaps.push_back({self.id, otherId, self.desc.userValue, colliders.at(otherId.value)->desc.userValue});
         }
     }
     tracker.Update(std::move(overlaps));
+}
+
+void BulletTriggers::TouchingMovers(btCollisionWorld& world, const BulletColliderTable& colliders,
+                                    BulletCollider& trigger, const PairRule& reports,
+                                    std::span<const ColliderId> movers, std::vector<ColliderId>& touched)
+{
+    btVector3 triggerMin;
+    btVector3 triggerMax;
+    trigger.object.getCollisionShape()->getAabb(trigger.object.getWorldTransform(), triggerMin, triggerMax);
+    const auto acceptAll = [](const BulletCollider& /*other*/) { return true; };
+    BulletTouchCallback<decltype(acceptAll)> callback(trigger.object, acceptAll, touched);
+    for (const ColliderId moverId : movers) {
+        const auto found = colliders.find(moverId.value);
+        if (found == colliders.end()) {
+            continue;
+        }
+        BulletCollider& mover = *found->second;
+        const btBroadphaseProxy* proxy = mover.object.getBroadphaseHandle();
+        if (proxy == nullptr || !mover.inWorld || !reports(trigger, mover) ||
+            !TestAabbAgainstAabb2(triggerMin, triggerMax, proxy->m_aabbMin, proxy->m_aabbMax)) {
+            continue;
+        }
+        world.contactPairTest(&trigger.object, &mover.object, callback);
+    }
 }
 
 } // namespace facility

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <span>
+#include <vector>
 
 #include "engine/backends/bullet/BulletWorldObjects.hpp"
 #include "engine/services/physics/TriggerTracker.hpp"
@@ -19,8 +20,11 @@ public:
     // Whether a trigger and another collider that touches it make a pair that reports.
     using PairRule = std::function<bool(const BulletCollider& trigger, const BulletCollider& other)>;
 
-    // Tests only the colliders it was told may be triggers, not every collider of the world.
-    void Update(btCollisionWorld& world, const BulletColliderTable& colliders, const PairRule& reports);
+    // Tests only the colliders it was told may be triggers, not every collider of the world. Since a pair reports
+    // only when one side moves (a body or a controller), a trigger that does not move is tested against `movers`
+    // alone, the colliders of bodies and controllers, instead of against everything around it.
+    void Update(btCollisionWorld& world, const BulletColliderTable& colliders, const PairRule& reports,
+                std::span<const ColliderId> movers);
     // The collider is a trigger, or may become one; it is looked at on every step until it is gone.
     void Watch(ColliderId collider) { candidates.insert(collider.value); }
     // A collider that left the world sends no exit.
@@ -28,6 +32,11 @@ public:
     [[nodiscard]] std::span<const TriggerEvent> Events() const { return tracker.Events(); }
 
 private:
+    // What touches a trigger that does not move: only movers whose bounds meet its own are tested.
+    static void TouchingMovers(btCollisionWorld& world, const BulletColliderTable& colliders, BulletCollider& trigger,
+                               const PairRule& reports, std::span<const ColliderId> movers,
+                               std::vector<ColliderId>& touched);
+
     TriggerTracker tracker;
     std::set<std::uint64_t> candidates;
 };

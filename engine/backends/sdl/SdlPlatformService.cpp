@@ -17,6 +17,11 @@ namespace {
 
 constexpr const char* organisation = "Facility";
 constexpr const char* application = "Facility";
+// The frame rate of a display that does not say its own.
+constexpr int defaultRefreshRate = 60;
+// Without a target, frames are paced a little faster than the display refreshes: where vsync works it sets the
+// pace alone (a display that says 59 may show 59.94), and a driver that does not wait is still held back.
+constexpr int refreshMargin = 2;
 
 int MouseButtonIndex(std::uint8_t sdlButton)
 {
@@ -88,6 +93,7 @@ Status SdlPlatformService::Start(const WindowSettings& settings)
         return Status::Error(std::string("SDL could not create an OpenGL ES 3.0 context: ") + SDL_GetError());
     }
     SDL_GL_SetSwapInterval(1);
+    SetTargetFrameRate(0);
     SDL_StopTextInput();
     UpdateSizes();
     Log::Info(std::string("Window ") + std::to_string(drawableWidth) + "x" + std::to_string(drawableHeight) +
@@ -279,6 +285,18 @@ Status SdlPlatformService::SetResolution(Resolution size, bool fullscreen)
         return Status::Error(std::string("the window could not go full screen: ") + SDL_GetError());
     }
     return Status::Ok();
+}
+
+void SdlPlatformService::SetTargetFrameRate(int framesPerSecond)
+{
+    if (framesPerSecond > 0) {
+        pacer.SetTargetFrameRate(framesPerSecond);
+        return;
+    }
+    SDL_DisplayMode mode{};
+    const int display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+    pacer.SetTargetFrameRate((known ? mode.refresh_rate : defaultRefreshRate) + refreshMargin);
 }
 
 void SdlPlatformService::SetVsync(bool on)

@@ -35,7 +35,9 @@ public:
     void Quit() override { quitAsked = true; }
     [[nodiscard]] Resolution NativeResolution() const override;
     Status SetResolution(Resolution size, bool fullscreen) override;
-    void SetTargetFrameRate(int framesPerSecond) override { pacer.SetTargetFrameRate(framesPerSecond); }
+    // Without a target, frames are paced to about the display's refresh rate, so a driver that does not wait for
+    // the display (offscreen, or vsync refused) is never handed frames much faster than it shows them.
+    void SetTargetFrameRate(int framesPerSecond) override;
     void SetVsync(bool on) override;
 
     [[nodiscard]] InputService& Input() { return input; }

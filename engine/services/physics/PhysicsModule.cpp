@@ -1,5 +1,6 @@
 #include "engine/services/physics/PhysicsModule.hpp"
 
+#include "engine/core/FrameStats.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -36,7 +37,8 @@ void ForEachLive(const std::vector<Handle<T>>& list, const Each& each)
 
 PhysicsModule::PhysicsModule(SceneManager& scenes, std::unique_ptr<PhysicsWorld> physicsWorld,
                              std::unique_ptr<NavigationWorld> navigationWorld)
-    : sceneManager(scenes), physics(std::move(physicsWorld)), navigation(std::move(navigationWorld))
+    : sceneManager(scenes), physics(std::move(physicsWorld)), navigation(std::move(navigationWorld)),
+      changesReader(scenes.changes().AddReader())
 {
     Services& services = sceneManager.services();
     services.Provide<PhysicsModule>(*this);
@@ -52,17 +54,35 @@ PhysicsModule::~PhysicsModule()
     services.Withdraw<NavigationWorld>(*navigation);
     services.Withdraw<PhysicsWorld>(*physics);
     services.Withdraw<PhysicsModule>(*this);
+    sceneManager.changes().RemoveReader(changesReader);
 }
 
 void PhysicsModule::SyncTransforms()
 {
-    if (Transform::LatestChangeStamp() == syncedStamp) {
-        return;
-    }
-    syncedStamp = Transform::LatestChangeStamp();
+    const auto collect = [this](const GameObject& object, const auto& self) -> void {
+        // The first component is the transform.
+        for (std::size_t i = 1; i < object.components().size(); ++i) {
+            Component* component = object.components()[i].get();
+            if (auto* collider = dynamic_cast<Collider*>(component)) {
+                changedColliders.push_back(collider);
+            } else if (auto* body = dynamic_cast<Rigidbody*>(component)) {
+                changedBodies.push_back(body);
+            }
+        }
+        for (const Transform* child : object.transform().children()) {
+            self(child->gameObject(), self);
+        }
+    };
+    sceneManager.changes().Read(changesReader, [&collect](const GameObject& object) { collect(object, collect); });
     // Bodies first: colliders riding on a body keep their place on it.
-    ForEachLive(bodies, [this](Rigidbody& body) { body.SyncPose(*physics); });
-    ForEachLive(colliders, [this](Collider& collider) { collider.SyncPose(*physics); });
+    for (Rigidbody* body : changedBodies) {
+        body->SyncPose(*physics);
+    }
+    for (Collider* collider : changedColliders) {
+        collider->SyncPose(*physics);
+    }
+    changedBodies.clear();
+    changedColliders.clear();
 }
 
 Collider* PhysicsModule::ColliderOf(ColliderId id) const
@@ -71,17 +91,9 @@ Collider* PhysicsModule::ColliderOf(ColliderId id) const
     return found != collidersById.end() ? found->second.Get() : nullptr;
 }
 
-void PhysicsModule::Register(Collider& collider)
-{
-    colliders.emplace_back(collider);
-    collidersById[collider.physicsId().value] = collider;
-}
+void PhysicsModule::Register(Collider& collider) { collidersById[collider.physicsId().value] = collider; }
 
-void PhysicsModule::Unregister(Collider& collider)
-{
-    Remove(colliders, collider);
-    collidersById.erase(collider.physicsId().value);
-}
+void PhysicsModule::Unregister(Collider& collider) { collidersById.erase(collider.physicsId().value); }
 
 void PhysicsModule::Register(Rigidbody& body) { bodies.emplace_back(body); }
 
@@ -136,6 +148,11 @@ void PhysicsModule::FixedStep()
 
 void PhysicsModule::Animate()
 {
+    // Every frame, fixed steps or not (a paused game has none): the scene's change feed keeps what this module
+    // has not read, so reading it each frame keeps that to one frame's changes.
+    SyncTransforms();
+    const FrameStats::Timer timer(sceneManager.services().Find<FrameStats>(), FrameStats::Phase::Navigation,
+                                  FrameStats::Phase::Animation);
     if (navigationBuildPending) {
         const NavBuildProgress progress = navigation->PollBuild();
         navigationBuildPending = progress.state == NavBuildState::Building;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Handle.hpp"
 #include "engine/core/Result.hpp"
+#include "engine/scene/ChangeFeed.hpp"
 #include "engine/scene/FrameHooks.hpp"
 #include "engine/services/nav/NavigationWorld.hpp"
 #include "engine/services/physics/Physics.hpp"
@@ -42,7 +43,8 @@ public:
     [[nodiscard]] Physics& queries() { return facade; }
 
     // Brings the physics world up to every transform written since the last call: bodies, colliders and
-    // controllers that moved take their new poses. Queries, moves and steps call it first.
+    // controllers on the objects the scene's change feed names, and under them, take their new poses. Queries,
+    // moves and steps call it first.
     void SyncTransforms();
     // The component that owns a collider of the physics world, or null.
     [[nodiscard]] Collider* ColliderOf(ColliderId id) const;
@@ -74,13 +76,15 @@ private:
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<NavigationWorld> navigation;
     Physics facade{*this};
-    std::vector<Handle<Collider>> colliders;
     std::unordered_map<std::uint64_t, Handle<Collider>> collidersById;
     std::vector<Handle<Rigidbody>> bodies;
     std::vector<Handle<NavMeshAgent>> agents;
     std::vector<Handle<NavMeshObstacle>> obstacles;
     std::vector<Handle<NavMeshSurface>> surfaces;
-    std::uint64_t syncedStamp = 0;
+    ChangeFeed::Reader changesReader;
+    // Filled and emptied by each sync; kept so that a sync allocates nothing.
+    std::vector<Rigidbody*> changedBodies;
+    std::vector<Collider*> changedColliders;
     NavBuildSettings lastBuildSettings;
     bool navigationBuildPending = false;
 };

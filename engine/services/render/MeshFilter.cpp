@@ -27,6 +27,7 @@ void MeshFilter::SetSharedMesh(MeshId shared)
     EnsureEntry();
     meshId = shared;
     resolvedName = mesh;
+    MarkChanged();
 }
 
 Status MeshFilter::SetMesh(MeshData data)
@@ -41,6 +42,7 @@ Status MeshFilter::SetMesh(MeshData data)
         if (updated) {
             meshId = ownMesh;
             resolvedName = mesh;
+            MarkChanged();
         }
         return updated;
     }
@@ -52,6 +54,7 @@ Status MeshFilter::SetMesh(MeshData data)
     meshId = ownMesh;
     resolvedName = mesh;
     module.Own(*this, ownMesh);
+    MarkChanged();
     return Status::Ok();
 }
 

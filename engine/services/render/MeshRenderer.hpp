@@ -50,6 +50,8 @@ protected:
     void CreateEntry(RenderModule& module) override;
     [[nodiscard]] bool HasEntry() const override { return static_cast<bool>(rendererId); }
     void SyncToScene(RenderScene& scene) override;
+    [[nodiscard]] bool FollowsEveryFrame() const override { return false; }
+    [[nodiscard]] bool SyncsOnChange() const override { return true; }
 
 private:
     [[nodiscard]] RendererState& Entry();

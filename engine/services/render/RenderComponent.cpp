@@ -27,7 +27,15 @@ bool RenderComponent::EnsureEntry()
     }
     CreateEntry(*module);
     module->Track(*this);
+    MarkChanged();
     return HasEntry();
+}
+
+void RenderComponent::MarkChanged()
+{
+    if (!gameObject().IsTemplate()) {
+        scenes().changes().Note(gameObject());
+    }
 }
 
 } // namespace facility

@@ -30,8 +30,14 @@ protected:
     // Copies the component's fields and its object's placement into its entry.
     virtual void SyncToScene(RenderScene& scene) = 0;
     // Whether the render module calls SyncToScene every render phase; false for a component whose state another
-    // component reads when it syncs.
+    // component reads when it syncs, or that syncs on change.
     [[nodiscard]] virtual bool FollowsEveryFrame() const { return true; }
+    // Whether the render module calls SyncToScene only when the scene's change feed names the component's object
+    // or an ancestor: for components whose entry depends on nothing but their object's pose and drawn state, their
+    // declared fields and what MarkChanged announces.
+    [[nodiscard]] virtual bool SyncsOnChange() const { return false; }
+    // Tells the render module to sync the components of this object at its next render phase.
+    void MarkChanged();
 
 private:
     friend class RenderModule;

@@ -1,5 +1,6 @@
 #include "engine/services/render/RenderModule.hpp"
 
+#include "engine/core/FrameStats.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/platform/PlatformService.hpp"
@@ -11,7 +12,8 @@ namespace facility {
 RenderModule::RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
                            std::string contentFolder)
     : sceneManager(scenes), window(platform), renderService(std::move(renderer)),
-      sharedAssets(renderService->Scene(), contentFolder), fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
+      sharedAssets(renderService->Scene(), contentFolder), changesReader(scenes.changes().AddReader()),
+      fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
 {
     Services& services = scenes.services();
     services.Provide<RenderModule>(*this);
@@ -27,6 +29,7 @@ RenderModule::~RenderModule()
     services.Withdraw<RenderAssets>(sharedAssets);
     services.Withdraw<RenderService>(*renderService);
     services.Withdraw<RenderModule>(*this);
+    sceneManager.changes().RemoveReader(changesReader);
 }
 
 void RenderModule::Own(const Component& owner, Resource resource)
@@ -47,13 +50,21 @@ void RenderModule::Render()
     const int height = window.Height();
     scene().SetScreenSize(width, height);
     interface.SetScreenSize(width, height);
-    SyncComponents();
+    {
+        const FrameStats::Timer timer(sceneManager.services().Find<FrameStats>(), FrameStats::Phase::RenderSync,
+                                      FrameStats::Phase::Draw);
+        SyncComponents();
+    }
     if (MirrorInterface(sceneManager, interface) > 0) {
         LoadFonts();
     }
     interface.Draw(scene());
     renderService->Render();
     FreeOrphans();
+    if (const int target = scene().Quality().targetFrameRate; target != passedFrameRate) {
+        window.SetTargetFrameRate(target);
+        passedFrameRate = target;
+    }
     window.Present();
 }
 
@@ -67,10 +78,34 @@ void RenderModule::SyncComponents()
             component->SyncToScene(target);
         }
     }
+    SyncChangedObjects();
+}
+
+void RenderModule::SyncChangedObjects()
+{
+    RenderScene& target = scene();
+    const auto syncTree = [&target](GameObject& root, const auto& self) -> void {
+        for (const auto& component : root.components()) {
+            auto* render = dynamic_cast<RenderComponent*>(component.get());
+            if (render != nullptr && render->SyncsOnChange() && render->HasEntry()) {
+                render->SyncToScene(target);
+            }
+        }
+        for (Transform* child : root.transform().children()) {
+            self(child->gameObject(), self);
+        }
+    };
+    sceneManager.changes().Read(changesReader, [&syncTree](GameObject& object) { syncTree(object, syncTree); });
 }
 
 void RenderModule::FreeOrphans()
 {
+    // An owner goes only in a destroy flush: until the scene has removed something, nothing is orphaned.
+    const std::uint64_t removals = sceneManager.removals();
+    if (removals == removalsSeen) {
+        return;
+    }
+    removalsSeen = removals;
     std::erase_if(owned, [this](const Owned& entry) {
         if (entry.owner) {
             return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Handle.hpp"
+#include "engine/scene/ChangeFeed.hpp"
 #include "engine/scene/FrameHooks.hpp"
 #include "engine/services/render/RenderAssets.hpp"
 #include "engine/services/render/RenderService.hpp"
@@ -24,7 +25,7 @@ class SceneManager;
 // offers all three (and itself) to components through the scene's services. Each render phase it copies every
 // camera, renderer, light and lens flare component into the render scene, mirrors the interface objects into the
 // interface, draws the cameras by depth with the interface over them, takes requested screenshots, frees the
-// entries of components that are gone and shows the frame.
+// entries of components that are gone and shows the frame, paced to the quality settings' frame-rate target.
 class RenderModule final : public FrameHooks {
 public:
     // An entry in the render scene or the interface that belongs to a component.
@@ -49,7 +50,8 @@ public:
 
     // The entry is freed at the first render phase after its owner is gone.
     void Own(const Component& owner, Resource resource);
-    // The component is copied into the render scene every render phase while it exists.
+    // The component is copied into the render scene every render phase while it exists, or, when it syncs on
+    // change, in the render phases after a change to its object.
     void Track(RenderComponent& component);
 
     void Render() override;
@@ -61,6 +63,8 @@ private:
     };
 
     void SyncComponents();
+    // The components that sync on change, on the objects the scene's change feed names and under them.
+    void SyncChangedObjects();
     void FreeOrphans();
     void Release(const Resource& resource);
     // Reads the font once, then bakes each size the interface's texts asked for that is not baked yet.
@@ -73,11 +77,14 @@ private:
     RenderAssets sharedAssets;
     UiSystem interface;
     std::vector<Owned> owned;
+    std::uint64_t removalsSeen = 0; // the scene's removal count when FreeOrphans last looked
     std::vector<Handle<RenderComponent>> tracked;
+    ChangeFeed::Reader changesReader;
     std::string fontFile;
     std::vector<std::uint8_t> fontBytes;
     std::set<float> bakedFontSizes;
     bool fontTried = false;
+    int passedFrameRate = 0; // the quality settings' frame-rate target last handed to the platform
 };
 
 } // namespace facility

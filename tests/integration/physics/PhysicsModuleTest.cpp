@@ -164,6 +164,23 @@ TEST(Physics_Module, RaysSeeAColliderMovedInTheSameFrame)
     EXPECT_NEAR(wall.bounds().max.z, -2.5F, 1e-4F) << "bounds follow at once";
 }
 
+TEST(Physics_Module, RaysSeeACollidersParentMovedOrTurnedInTheSameFrame)
+{
+    PhysicsSceneFixture t;
+    SceneBuilder build(t.scenes());
+    GameObject& room = build.Object("Room").current();
+    build.Child("Wall").At({0, 0, 10});
+    build.Add<BoxCollider>().SetSize({4, 4, 1});
+    t.headless.Step();
+
+    room.transform().SetPosition({0, 0, -6});
+    EXPECT_NEAR(t.physics().Raycast({0, 0, 0}, Vec3::forward)->distance, 3.5F, 1e-3F) << "moved with its room";
+    room.transform().SetEulerAngles({0, 90, 0});
+    const auto turned = t.physics().Raycast({0, 0, -6}, Vec3::right);
+    ASSERT_TRUE(turned) << "turned with its room";
+    EXPECT_NEAR(turned->distance, 9.5F, 1e-3F);
+}
+
 TEST(Physics_Module, ADestroyedColliderIsHitUntilTheEndOfTheFrame)
 {
     PhysicsSceneFixture t;

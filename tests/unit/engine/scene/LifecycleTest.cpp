@@ -15,6 +15,62 @@ using Journal = std::vector<std::string>;
 
 class Scene_Lifecycle : public ProbeTest {};
 
+// Types that define some of the per-frame calls, themselves or through a base between them and Behaviour.
+class Idle final : public Behaviour {
+    FACILITY_COMPONENT(Idle)
+};
+class LateOnly : public Behaviour {
+    FACILITY_COMPONENT(LateOnly)
+
+protected:
+    void LateUpdate() override {}
+};
+class LateAndFixed final : public LateOnly {
+    FACILITY_COMPONENT(LateAndFixed)
+
+private:
+    void FixedUpdate() override {}
+};
+
+const ComponentType& Idle::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<Idle>("Idle");
+    return type;
+}
+const ComponentType& LateOnly::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<LateOnly>("LateOnly");
+    return type;
+}
+const ComponentType& LateAndFixed::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<LateAndFixed>("LateAndFixed");
+    return type;
+}
+
+TEST(Scene_PhaseCalls, ATypeIsCalledInThePhasesItOrABaseDefines)
+{
+    struct Case {
+        const char* name;
+        const ComponentType& type;
+        PhaseCalls expected;
+    };
+    const Case cases[] = {
+        {"all three", Probe::StaticType(), {true, true, true}},
+        {"all three from its base", EarlyProbe::StaticType(), {true, true, true}},
+        {"none", Idle::StaticType(), {false, false, false}},
+        {"late only", LateOnly::StaticType(), {false, false, true}},
+        {"its own fixed step and its base's late call", LateAndFixed::StaticType(), {true, false, true}},
+        {"not a behaviour", Transform::StaticType(), {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        const PhaseCalls& calls = c.type.phaseCalls();
+        EXPECT_EQ(calls.fixedUpdate, c.expected.fixedUpdate) << c.name;
+        EXPECT_EQ(calls.update, c.expected.update) << c.name;
+        EXPECT_EQ(calls.lateUpdate, c.expected.lateUpdate) << c.name;
+    }
+}
+
 // The calls made inside one action on a parent "T" with a child "C", each with a probe.
 TEST_F(Scene_Lifecycle, CallsRunInsideTheActionParentsFirst)
 {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/ContentLoader.hpp"
+#include "engine/scene/FieldAccess.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/MeshFilter.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
@@ -126,6 +127,81 @@ TEST(Render_Components, OnlyEnabledRenderersOnActiveLiveObjectsAreDrawn)
         EXPECT_EQ(world.scene().FindRenderer(id)->enabled, c.drawn) << c.name;
         EXPECT_EQ(world.scene().FindRenderer(id)->mesh.IsEmpty(), false) << c.name;
     }
+}
+
+// A box "Box" under a room "Room" that has been drawn once; each change shows in the entry after the next frame,
+// whether it touched the box or only its parent.
+TEST(Render_Components, AnEntryFollowsEveryChangeToItsObjectOrAParent)
+{
+    struct Case {
+        const char* name;
+        void (*change)(test::DisplayWorld&, MeshRenderer&);
+        void (*check)(test::DisplayWorld&, const RendererState&);
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [](test::DisplayWorld&, MeshRenderer& r) {
+             r.transform().parent()->SetPosition({0.0F, 3.0F, 0.0F});
+         },
+         [](test::DisplayWorld&, const RendererState& e) { EXPECT_EQ(Vector3(e.worldMatrix[3]), Vector3(1, 3, 0)); }},
+        {"parent turned",
+         [](test::DisplayWorld&, MeshRenderer& r) {
+             r.transform().parent()->SetEulerAngles({0.0F, 90.0F, 0.0F});
+         },
+         [](test::DisplayWorld&, const RendererState& e) {
+             EXPECT_NEAR(e.worldMatrix[3].z, -1.0F, 1e-5F);
+             EXPECT_NEAR(e.worldMatrix[3].x, 0.0F, 1e-5F);
+         }},
+        {"shader set by name",
+         [](test::DisplayWorld&, MeshRenderer& r) { ASSERT_TRUE(WriteField(r, "shader", std::string("Unlit/Color"))); },
+         [](test::DisplayWorld& w, const RendererState& e) {
+             EXPECT_EQ(w.scene().FindMaterial(e.materials.front())->shader, "Unlit/Color");
+         }},
+        {"mesh set in code",
+         [](test::DisplayWorld& w, MeshRenderer& r) {
+             r.GetComponent<MeshFilter>()->SetSharedMesh(w.render->assets().Primitive("Sphere"));
+         },
+         [](test::DisplayWorld& w, const RendererState& e) { EXPECT_EQ(w.scene().FindMesh(e.mesh)->name, "Sphere"); }},
+        {"hidden and shown in one frame",
+         [](test::DisplayWorld&, MeshRenderer& r) {
+             r.gameObject().SetActive(false);
+             r.gameObject().SetActive(true);
+         },
+         [](test::DisplayWorld&, const RendererState& e) { EXPECT_TRUE(e.enabled); }},
+        {"shown again a frame after it was disabled",
+         [](test::DisplayWorld& w, MeshRenderer& r) {
+             r.SetEnabled(false);
+             w.Step();
+             r.SetEnabled(true);
+         },
+         [](test::DisplayWorld&, const RendererState& e) { EXPECT_TRUE(e.enabled); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::DisplayWorld world;
+        world.build.Object("Room").Child("Box").At({1.0F, 0.0F, 0.0F});
+        world.build.Add<MeshFilter>().mesh = "Cube";
+        MeshRenderer& renderer = world.build.Add<MeshRenderer>();
+        world.Step();
+        ASSERT_EQ(Vector3(world.scene().FindRenderer(renderer.id())->worldMatrix[3]), Vector3(1, 0, 0));
+
+        c.change(world, renderer);
+        world.Step();
+        c.check(world, *world.scene().FindRenderer(renderer.id()));
+    }
+}
+
+TEST(Render_Components, TheFrameRateTargetOfTheQualitySettingsPacesThePlatform)
+{
+    test::DisplayWorld world;
+    world.Step();
+    EXPECT_EQ(world.platform.TargetFrameRate(), 0) << "the platform's own pace until the game names one";
+    world.scene().Quality().targetFrameRate = 30;
+    world.Step();
+    EXPECT_EQ(world.platform.TargetFrameRate(), 30);
+    world.scene().Quality().targetFrameRate = 0;
+    world.Step();
+    EXPECT_EQ(world.platform.TargetFrameRate(), 0);
 }
 
 TEST(Render_Components, TemplatesNameTheirShapeAndMaterial)
