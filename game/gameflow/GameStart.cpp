@@ -663,29 +663,17 @@ void GameStart::Exit()
 
 void GameStart::GetVersion()
 {
-    HttpModule* web = scenes().services().Find<HttpModule>();
-    const LoadFiles* registry = LoadFiles::instance.Get();
-    if (web == nullptr || registry == nullptr || registry->modRepository.empty()) {
-        return;
-    }
-    HttpRequest request;
-    request.url = registry->modRepository + std::string(VersionFile);
-    request.maxBytes = MaxTextBytes;
-    web->Get(*this, std::move(request), [self = Handle<GameStart>(*this)](const HttpResult& result) {
-        GameStart* menu = self.Get();
-        if (menu == nullptr || !Answered(result)) {
-            return;
-        }
-        const std::optional<int> latest = ParseVersion(result.Text());
+    FetchRepositoryText(VersionFile, [](GameStart& menu, const std::string& text) {
+        const std::optional<int> latest = ParseVersion(text);
         if (!latest) {
             Log::Warning("GameStart.GetVersion: the version file holds no number");
             return;
         }
-        if (menu->bundleVersion < *latest) {
-            Show(menu->NV, true);
+        if (menu.bundleVersion < *latest) {
+            Show(menu.NV, true);
             return;
         }
-        menu->CheckPrevVersion();
+        menu.CheckPrevVersion();
     });
 }
 
@@ -704,23 +692,30 @@ void GameStart::CheckPrevVersion()
 
 void GameStart::WhatChanged()
 {
+    FetchRepositoryText(ChangesFile, [](GameStart& menu, const std::string& text) {
+        if (ui::Text* shown = menu.changes.Get()) {
+            shown->text = text;
+        }
+        Show(menu.WC, true);
+    });
+}
+
+// Asks the pack host for one of its small text files; `onText` runs with a good answer if the menu still stands.
+void GameStart::FetchRepositoryText(std::string_view file, TextAnswer onText)
+{
     HttpModule* web = scenes().services().Find<HttpModule>();
     const LoadFiles* registry = LoadFiles::instance.Get();
     if (web == nullptr || registry == nullptr || registry->modRepository.empty()) {
         return;
     }
     HttpRequest request;
-    request.url = registry->modRepository + std::string(ChangesFile);
+    request.url = registry->modRepository + std::string(file);
     request.maxBytes = MaxTextBytes;
-    web->Get(*this, std::move(request), [self = Handle<GameStart>(*this)](const HttpResult& result) {
+    web->Get(*this, std::move(request), [self = Handle<GameStart>(*this), onText](const HttpResult& result) {
         GameStart* menu = self.Get();
-        if (menu == nullptr || !Answered(result)) {
-            return;
+        if (menu != nullptr && Answered(result)) {
+            onText(*menu, result.Text());
         }
-        if (ui::Text* text = menu->changes.Get()) {
-            text->text = result.Text();
-        }
-        Show(menu->WC, true);
     });
 }
 

@@ -124,6 +124,8 @@ protected:
     void Start() override;
 
 private:
+    using TextAnswer = void (*)(GameStart& menu, const std::string& text);
+    void FetchRepositoryText(std::string_view file, TextAnswer onText);
     void MainScreen();
     void WindowScreen(int k);
     void ShowOnlyWindow(int k);
