@@ -2,12 +2,12 @@
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/facility/DoorSpawner.hpp"
+#include "game/facility/EditorPieceButton.hpp"
 #include "game/facility/ForestGenerator.hpp"
 #include "game/facility/LevelGeneration.hpp"
 #include "game/facility/LoadZQMap2.hpp"
 #include "game/facility/ME_Grid.hpp"
 #include "game/facility/ME_Interface.hpp"
-#include "game/facility/ME_PieceButton.hpp"
 #include "game/facility/MTGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/MapSpriteSelector.hpp"
@@ -26,13 +26,25 @@ namespace facility {
 Status RegisterFacilityComponents(ComponentRegistry& registry)
 {
     const ComponentType* types[] = {
-        &Rooms::StaticType(),          &MapGenerator::StaticType(),    &DoorSpawner::StaticType(),
-        &MTGenerator::StaticType(),    &ForestGenerator::StaticType(), &RoomSHOpt::StaticType(),
-        &ZoneChanged::StaticType(),    &ZoneAmbient::StaticType(),     &ZoneRoom::StaticType(),
-        &LoadZQMap2::StaticType(),     &LevelGeneration::StaticType(), &MapSpriteSelector::StaticType(),
-        &RoomSpawner2::StaticType(),   &RoomSpawner::StaticType(),     &RoomOpt::StaticType(),
-        &RoomsManager::StaticType(),   &ME_Grid::StaticType(),         &ME_Interface::StaticType(),
-        &ME_PieceButton::StaticType(),
+        &Rooms::StaticType(),
+        &MapGenerator::StaticType(),
+        &DoorSpawner::StaticType(),
+        &MTGenerator::StaticType(),
+        &ForestGenerator::StaticType(),
+        &RoomSHOpt::StaticType(),
+        &ZoneChanged::StaticType(),
+        &ZoneAmbient::StaticType(),
+        &ZoneRoom::StaticType(),
+        &LoadZQMap2::StaticType(),
+        &LevelGeneration::StaticType(),
+        &MapSpriteSelector::StaticType(),
+        &RoomSpawner2::StaticType(),
+        &RoomSpawner::StaticType(),
+        &RoomOpt::StaticType(),
+        &RoomsManager::StaticType(),
+        &ME_Grid::StaticType(),
+        &ME_Interface::StaticType(),
+        &EditorPieceButton::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -11,8 +11,8 @@ namespace facility {
 class ME_Grid;
 
 // One piece button of the map editor: a click selects its piece on the grid and rebuilds the preview.
-class ME_PieceButton final : public Behaviour {
-    FACILITY_COMPONENT(ME_PieceButton)
+class EditorPieceButton final : public Behaviour {
+    FACILITY_COMPONENT(EditorPieceButton)
 
     std::string RoomName; // a key of the object-template registry
     Handle<ME_Grid> grid;
