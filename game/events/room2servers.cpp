@@ -35,7 +35,8 @@ constexpr double ShotSeconds = 0.1;
 constexpr int LeverCodeFrom = 10;
 
 // The opening scene's timeline: each step waits its delay after the step before it, so the steps come at 10, 18,
-// 20.5, 21 and 29 s.
+// 20.5, 21 and 29 s. The steps are timed calls, which hold while culling hides the room and go on when it shows
+// again, so a scene started while the level was built still plays out.
 constexpr double SceneSteps[] = {10.0, 8.0, 2.5, 0.5, 8.0};
 
 // The flicker while the scene is unfinished: 5 chances in 200 a frame, and then 1 in 5 of a light sound.
@@ -106,7 +107,9 @@ const ComponentType& room2servers::StaticType()
 {
     static const ComponentType type = ComponentType::Define<room2servers>("room2servers")
                                           .Method("UseLever", &room2servers::UseLever)
-                                          .Method("shoot", &room2servers::shoot);
+                                          .Method("shoot", &room2servers::shoot)
+                                          .Method("waitGuard", &room2servers::waitGuard)
+                                          .Method("wait", &room2servers::wait);
     return type;
 }
 
@@ -139,7 +142,7 @@ void room2servers::VisitFields(FieldVisitor& fields)
 
 void room2servers::Start()
 {
-    StopAllCoroutines();
+    CancelInvoke();
     rt = RoomTemplates::instance;
     const LevelObject* level = lo.Get();
     const int state = level != nullptr ? level->EventState : 0;
@@ -187,26 +190,25 @@ void room2servers::OpeningScene()
         lines->clip = sounds[0];
         lines->Play();
     }
-    StartCoroutine(waitGuard());
-    StartCoroutine(wait(SceneSteps[0], 0));
+    Invoke("waitGuard", GuardStopsSeconds);
+    sceneStep = 0;
+    Invoke("wait", SceneSteps[0]);
 }
 
-Routine room2servers::waitGuard()
+void room2servers::waitGuard()
 {
-    co_await WaitSeconds(GuardStopsSeconds);
     CrossFade(guard, guardIdle);
     if (NavMeshAgent* agent = AgentOf(guard)) {
         agent->SetSpeed(0.0F);
     }
 }
 
-Routine room2servers::wait(double delay, int step)
+void room2servers::wait()
 {
-    co_await WaitSeconds(delay);
-    TimelineStep(step);
-    const int next = step + 1;
-    if (next < static_cast<int>(std::size(SceneSteps))) {
-        StartCoroutine(wait(SceneSteps[next], next));
+    TimelineStep(sceneStep);
+    ++sceneStep;
+    if (sceneStep < static_cast<int>(std::size(SceneSteps))) {
+        Invoke("wait", SceneSteps[sceneStep]);
     }
 }
 

@@ -60,6 +60,9 @@ class room2servers final : public Behaviour {
     void UseLever();
     // One shot of the guard; while the guard fires, the next one follows 0.1 s later.
     void shoot();
+    // The opening scene's timed steps: the guard stops 7 s in; `wait` runs the timeline's next step.
+    void waitGuard();
+    void wait();
 
 protected:
     void Start() override;
@@ -68,13 +71,13 @@ protected:
 
 private:
     void OpeningScene();
-    Routine waitGuard();
-    Routine wait(double delay, int step);
     void TimelineStep(int step);
     void AfterScene();
     void RestoreLevers(int code);
     void FlickerTheLights();
     void SetAllDoorsPower(bool powered);
+
+    int sceneStep = 0;
 };
 
 } // namespace facility

@@ -219,6 +219,26 @@ TEST(RoomEvent_room2servers, TheOpeningSceneClearsEveryVYR096AndLeavesOneLiveAtT
     EXPECT_EQ(room.ActiveVYR096().size(), 1U);
 }
 
+TEST(RoomEvent_room2servers, ASceneCutShortByCullingGoesOnWhenTheRoomShowsAgain)
+{
+    ServerRoom room(0);
+    room.rig.Step();
+    room.rig.Step();
+    room.rig.RunFor(5.0);
+    room.level->gameObject().SetActive(false);
+    room.rig.RunFor(60.0);
+    EXPECT_TRUE(room.ActiveVYR096().empty()) << "the scene holds while the room is hidden";
+
+    room.level->gameObject().SetActive(true);
+    room.rig.RunFor(15.8);
+    EXPECT_TRUE(room.ActiveVYR096().empty());
+    room.rig.RunFor(0.4);
+    EXPECT_EQ(room.ActiveVYR096().size(), 1U) << "21 s of scene time after it began";
+    room.rig.RunFor(8.0);
+    EXPECT_EQ(room.level->EventState, room2servers::SceneOver);
+    EXPECT_EQ(room.Open(), 2);
+}
+
 TEST(RoomEvent_room2servers, ThePlayerComingInAfterTheSceneShutsTheDoors)
 {
     ServerRoom room(room2servers::SceneOver);
