@@ -167,16 +167,15 @@ Json RoomDoor(const std::string& parentPath, const std::string& name, const Vect
 {
     const Fields buttonFields =
         ButtonFields({{"door", Json::FromString(parentPath + "/" + name + "/Door")}}, false, false);
-    const Json face = Numbers({0.2, 0.6, 0.25, 1});
     const auto leaf = [](const char* leafName, double x) {
         return Object(leafName, {{"position", Numbers({x, 0.18, 0})}}, {},
-                      {Cube("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.065, 0.3, 0.01})}},
-                            Numbers({0.55, 0.56, 0.58, 1}), true)});
+                      {Model("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.065, 0.3, 0.01})}},
+                             "door_leaf.glb", true)});
     };
     std::vector<Json> parts = {leaf("Leaf1", -0.0325), leaf("Leaf2", 0.0325)};
     if (buttons) {
-        parts.push_back(Button("Button1", Numbers({0.1, 0.13, 0.0667}), 0.0, buttonFields, face));
-        parts.push_back(Button("Button2", Numbers({-0.1, 0.13, -0.0667}), 180.0, buttonFields, face));
+        parts.push_back(Button("Button1", Numbers({0.1, 0.13, 0.0667}), 0.0, buttonFields, "button.glb"));
+        parts.push_back(Button("Button2", Numbers({-0.1, 0.13, -0.0667}), 180.0, buttonFields, "button.glb"));
     }
     const Json door = Object(
         "Door", {{"position", Numbers({0, -0.6, 0})}, {"scale", Numbers({30, 20, 30})}},
@@ -193,16 +192,13 @@ std::vector<Json> WallLever(const std::string& name, const Vector3& position, do
         Object("Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
                {Component("Lever", std::move(leverFields)),
                 Component("BoxCollider", {{"center", Numbers({0.0, 0.0, 0.2})}, {"size", Numbers({0.2, 0.2, 0.45})}})},
-               {Cube("Stick", {{"position", Numbers({0.0, 0.0, 0.15})}, {"scale", Numbers({0.04, 0.04, 0.3})}},
-                     Numbers({0.7, 0.7, 0.72, 1})),
-                Cube("Grip", {{"position", Numbers({0.0, 0.0, 0.32})}, {"scale", Numbers({0.08, 0.08, 0.08})}},
-                     Numbers({0.75, 0.1, 0.08, 1}))});
+               {Model("Arm", {{"rotation", Numbers({90.0, 0.0, 0.0})}}, "lever_handle.glb")});
     const Json lever = Object(
         name.c_str(),
         {{"position", Numbers({position.x, position.y, position.z})}, {"rotation", Numbers({0.0, yaw, 0.0})}}, {},
-        {Cube("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
-              Numbers({0.3, 0.3, 0.32, 1}), true),
-         handle});
+        {Object("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
+                {Component("BoxCollider")}),
+         Model("Plate", {{"rotation", Numbers({0.0, 180.0, 0.0})}}, "lever_base.glb"), handle});
     // The volume stands 1.6 units out from the wall, into the room.
     const double radians = yaw * 3.14159265358979 / 180.0;
     const Vector3 out(static_cast<float>(std::sin(radians)), 0.0F, static_cast<float>(std::cos(radians)));
