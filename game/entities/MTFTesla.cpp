@@ -49,7 +49,7 @@ void MTFTesla::OnTriggerEnter(Collider& other)
         return;
     }
     if (const LoadFiles* content = LoadFiles::instance.Get()) {
-        PlayOnce(other.gameObject().GetComponent<AudioSource>(),
+        PlayOnce(other.gameObject().GetComponentInChildren<AudioSource>(),
                  LoadFiles::GetClip(content->SelectedMod.sounds.mtfTeslaSFX, "Tesla0"));
     }
     Invoke("wait", HoldStep);

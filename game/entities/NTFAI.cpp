@@ -27,6 +27,8 @@ constexpr int ContainDraw = 5;
 constexpr int JoinOdds = 10;
 constexpr int JoinFrom = 6;
 constexpr float CarryHeight = 1.5F;
+// Figures stand with their pivot on the floor, so their sight runs between chest heights, clear of the floor.
+constexpr Vector3 Chest{0.0F, 1.0F, 0.0F};
 
 } // namespace
 
@@ -223,7 +225,7 @@ void NTFAI::CallTheSquad()
 void NTFAI::Look()
 {
     const GameObject* entity = VYR173.Get();
-    const GameObject* seen = entity != nullptr ? FirstHit(*entity) : nullptr;
+    const GameObject* seen = entity != nullptr ? FirstHit(entity->transform().position() + Chest) : nullptr;
     if (seen == nullptr) {
         return;
     }
@@ -238,7 +240,7 @@ void NTFAI::Look()
 void NTFAI::LookForPlayer()
 {
     const GameObject* target = Player.Get();
-    const GameObject* seen = target != nullptr ? FirstHit(*target) : nullptr;
+    const GameObject* seen = target != nullptr ? FirstHit(target->transform().position()) : nullptr;
     if (seen == nullptr) {
         return;
     }
@@ -346,14 +348,14 @@ void NTFAI::Say(const Handle<AudioClip>& clip)
     voice->Play();
 }
 
-const GameObject* NTFAI::FirstHit(const GameObject& target) const
+const GameObject* NTFAI::FirstHit(const Vector3& target) const
 {
     const Physics* physics = scenes().services().Find<Physics>();
     if (physics == nullptr) {
         return nullptr;
     }
-    const Vector3 from = transform().position();
-    const auto hit = physics->Raycast(from, Normalized(target.transform().position() - from));
+    const Vector3 from = transform().position() + Chest;
+    const auto hit = physics->Raycast(from, Normalized(target - from));
     const Collider* collider = hit ? hit->collider.Get() : nullptr;
     return collider != nullptr ? &collider->gameObject() : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Handle.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/services/audio/AudioClip.hpp"
 
@@ -74,7 +75,7 @@ private:
     Routine Fire();
     void Contain();
     void Say(const Handle<AudioClip>& clip);
-    [[nodiscard]] const GameObject* FirstHit(const GameObject& target) const;
+    [[nodiscard]] const GameObject* FirstHit(const Vector3& target) const;
 };
 
 } // namespace facility

@@ -51,6 +51,8 @@ constexpr int RandomLeast = 1;
 constexpr int RandomBound = 999999999;
 constexpr float ZombieTurn = 3.0F;
 constexpr float LookTurn = 5.0F;
+// Figures stand with their pivot on the floor, so their sight runs between chest heights, clear of the floor.
+constexpr Vector3 Chest{0.0F, 1.0F, 0.0F};
 constexpr const char* ZombieName = "vyr0492";
 constexpr const char* ZombieSpotted = "Player0492_1";
 constexpr const char* ZombieDown = "Player0492_2";
@@ -273,7 +275,7 @@ void NTFAI_improved::SeeVYR173()
         Distance(entity->transform().position(), transform().position()) > SightRange) {
         return;
     }
-    const GameObject* seen = FirstHitObject(entity->transform().position());
+    const GameObject* seen = FirstHitObject(entity->transform().position() + Chest);
     if (seen == nullptr) {
         return;
     }
@@ -308,7 +310,7 @@ void NTFAI_improved::SeeZombies()
         if (Distance(at, transform().position()) > ZombieReach) {
             continue;
         }
-        const GameObject* seen = FirstHitObject(at);
+        const GameObject* seen = FirstHitObject(at + Chest);
         if (seen == nullptr || !seen->name().starts_with(ZombieName) || currentZombie) {
             continue;
         }
@@ -630,7 +632,7 @@ const GameObject* NTFAI_improved::FirstHitObject(const Vector3& target) const
     if (physics == nullptr) {
         return nullptr;
     }
-    const Vector3 from = transform().position();
+    const Vector3 from = transform().position() + Chest;
     const auto hit = physics->Raycast(from, Normalized(target - from));
     const Collider* collider = hit ? hit->collider.Get() : nullptr;
     return collider != nullptr ? &collider->gameObject() : nullptr;

@@ -257,14 +257,15 @@ void VYR173AI::Stingers()
     LastDist = dist;
 }
 
-// Either ray counts: the one at the body's middle or the one at its second aim point.
+// Either ray counts: the one at the body's middle or the one at its second aim point. They start 1 above the
+// pivot, which rests on the floor, so they never run along the floor's surface.
 bool VYR173AI::SightTest() const
 {
     const Physics* physics = scenes().services().Find<Physics>();
     if (physics == nullptr) {
         return false;
     }
-    const Vector3 from = transform().position();
+    const Vector3 from = transform().position() + transform().up();
     const auto firstHitTagged = [&](const GameObject* target, std::string_view tag) {
         if (target == nullptr) {
             return false;

@@ -51,6 +51,21 @@ void VYR173Mover::Awake()
     }
 }
 
+// The body's own capsule, which the squad's sight rays hit, must not stop its controller.
+void VYR173Mover::Start()
+{
+    Physics* physics = scenes().services().Find<Physics>();
+    const CharacterController* body = controller.Get();
+    if (physics == nullptr || body == nullptr) {
+        return;
+    }
+    for (const Collider* collider : gameObject().GetComponents<Collider>()) {
+        if (collider != body) {
+            physics->IgnoreCollision(*body, *collider);
+        }
+    }
+}
+
 // A fixed distance per physics step, not scaled by time: the entity covers 25 units a second.
 void VYR173Mover::FixedUpdate()
 {

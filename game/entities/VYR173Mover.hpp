@@ -41,6 +41,7 @@ class VYR173Mover final : public Behaviour {
 
 protected:
     void Awake() override;
+    void Start() override;
     void FixedUpdate() override;
 
 private:
