@@ -311,6 +311,10 @@ void SaveLoad::RestoreWorld(const LevelSaveable& record)
     }
     RestorePlayer(record);
     RestoreHub(record);
+    // Once the hub knows whether the squad had come, the announcements resume from the lines not yet spoken.
+    if (NTFAnnouncment* announcer = scenes().FindObjectOfType<NTFAnnouncment>()) {
+        announcer->LoadSave();
+    }
     if (GM* difficulty = world.FindObjectOfType<GM>()) {
         if (record.difficulty == 2) {
             difficulty->normal = true;

@@ -11,6 +11,7 @@
 #include "game/machinery/LightFlares.hpp"
 #include "game/machinery/StartBreachAlarm2.hpp"
 #include "game/machinery/StartBreachSounds.hpp"
+#include "game/machinery/TimeDisabler.hpp"
 #include "game/machinery/TriggerGameObjects.hpp"
 #include "game/machinery/VYR914key.hpp"
 #include "game/machinery/VYR914knob.hpp"
@@ -25,7 +26,7 @@ Status RegisterMachineryComponents(ComponentRegistry& registry)
         &LightFlares::StaticType(),       &Ambience::StaticType(),          &AmbienceRoom::StaticType(),
         &StartBreachSounds::StaticType(), &StartBreachAlarm2::StaticType(), &TriggerGameObjects::StaticType(),
         &VYR914key::StaticType(),         &VYR914knob::StaticType(),        &KeyPadHUD::StaticType(),
-        &Enable_Disable::StaticType(),    &LeverRay::StaticType(),
+        &Enable_Disable::StaticType(),    &LeverRay::StaticType(),          &TimeDisabler::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
