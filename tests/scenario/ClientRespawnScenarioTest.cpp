@@ -13,6 +13,7 @@
 #include "engine/services/ui/Button.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "game/gameflow/DieScreen.hpp"
+#include "game/gameflow/PauseMenu.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
@@ -99,6 +100,13 @@ TEST_F(Scenario_ClientRespawn, TheJoinedPlayerRespawnsAboveTheHostAndStaysAlive)
     HostAndJoin();
     ASSERT_FALSE(HasFatalFailure());
     const Vector3 hostStands = host.With([&] { return HostBody(host.scenes())->transform().position(); });
+
+    host.With([&] { host.scenes().FindObjectOfType<PauseMenu>(true)->gameObject().SetActive(true); });
+    RunFrames(2);
+    host.With([&] {
+        EXPECT_EQ(host.scenes().time().timeScale(), 1.0F) << "two players: the pause does not stop the game";
+        host.scenes().FindObjectOfType<PauseMenu>(true)->Resume();
+    });
 
     client.With([&] { Health::instance->ChangeHealth(200.0F, "Torn apart."); });
     RunFrames(220);

@@ -19,6 +19,7 @@
 #include "game/gameflow/DieScreen.hpp"
 #include "game/gameflow/EndScreen.hpp"
 #include "game/gameflow/GM.hpp"
+#include "game/gameflow/PauseMenu.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/machinery/Ambience.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
@@ -108,6 +109,11 @@ TEST_F(Scenario_EndingScreen, TheHardestDifficultyGrantsKeterAndTheConsoleTakesF
     RoomTemplates::instance->console_used = true;
     screen->Show(0);
     EXPECT_EQ(Granted(), (std::vector<std::string>{"055", "keter"}));
+
+    InputModule& input = scenes().services().Get<InputModule>();
+    input.QueueEvent(InputEvent::Key(KeyCode::Escape, true));
+    app->Step();
+    EXPECT_FALSE(scenes().FindObjectOfType<PauseMenu>(true)->isShowing()) << "no pause over the ending screen";
 }
 
 TEST_F(Scenario_EndingScreen, WithoutTheEndingsClipTheStatisticsFollowAtOnce)

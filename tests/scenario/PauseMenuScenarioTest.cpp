@@ -237,18 +237,38 @@ TEST_F(Scenario_PauseMenu, EscapeDoesNothingOverTheDeathScreen)
     EXPECT_FALSE(menu->isShowing());
 }
 
-TEST_F(Scenario_PauseMenu, ExitSavesFirstOnlyOnKeterWithSavingAllowedAndThePlayerAlive)
+// Each case leaves the game scene, so each starts a game of its own.
+struct ExitCase {
+    const char* what;
+    bool hard;
+    float bloodLoss;
+    bool canSave;
+    bool saved;
+};
+
+class Scenario_PauseMenuExit : public Scenario_PauseMenu, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(Scenario_PauseMenuExit, ExitSavesFirstOnlyOnKeterWithSavingAllowedAndThePlayerAlive)
 {
+    const ExitCase& c = GetParam();
     auto* difficulty = scenes().FindObjectOfType<GM>(true);
-    difficulty->easy = false;
-    difficulty->hard = true;
+    difficulty->easy = !c.hard;
+    difficulty->hard = c.hard;
+    Health::instance->Bloodloss = c.bloodLoss;
+    scenes().FindObjectOfType<SaveLoad>(true)->canSave = c.canSave;
     TapKey(KeyCode::Escape);
     menu->Exit();
     app->Step();
-    EXPECT_TRUE(std::filesystem::exists(data.path() / "saves" / "unnamed.sav"));
+    EXPECT_EQ(std::filesystem::exists(data.path() / "saves" / "unnamed.sav"), c.saved) << c.what;
     EXPECT_EQ(scenes().activeScene().name(), "MainMenuClassic") << "no menu style stored: the classic menu";
     EXPECT_EQ(TimeScale(), 1.0F);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Scenario_PauseMenuExit,
+                         testing::Values(ExitCase{"Safe", false, 0.0F, true, false},
+                                         ExitCase{"Keter", true, 0.0F, true, true},
+                                         ExitCase{"Keter and dead", true, 100.0F, true, false},
+                                         ExitCase{"Keter in a set piece", true, 0.0F, false, false}));
 
 } // namespace
 } // namespace facility
