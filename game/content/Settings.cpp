@@ -156,6 +156,22 @@ void Settings::AfterLoadUpdate() { UpdateSettings(); }
 
 Preferences* Settings::Stored() const { return scenes().services().Find<Preferences>(); }
 
+bool Settings::consoleEnabled() const
+{
+    ui::Toggle* toggle = enableConsole.Get();
+    return toggle != nullptr && toggle->isOn();
+}
+
+bool Settings::achievementPopUps() const
+{
+    ui::Toggle* toggle = achPopUps.Get();
+    return toggle != nullptr && toggle->isOn();
+}
+
+GameObject* Settings::frameCounter() const { return FPSCounter.Get(); }
+
+GameObject* Settings::settingsPanel() const { return settingsGameObject.Get(); }
+
 bool Settings::GetBool(std::string_view key)
 {
     Preferences* stored = Stored();

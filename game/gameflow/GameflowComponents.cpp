@@ -1,6 +1,12 @@
 #include "game/gameflow/GameflowComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/gameflow/AchievementTrigger.hpp"
+#include "game/gameflow/Achievements.hpp"
+#include "game/gameflow/AchievementsMenu.hpp"
+#include "game/gameflow/CreditsList.hpp"
+#include "game/gameflow/DieScreen.hpp"
+#include "game/gameflow/EndScreen.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -12,6 +18,8 @@
 #include "game/gameflow/NetworkedPlayer.hpp"
 #include "game/gameflow/NetworkedRoomObject.hpp"
 #include "game/gameflow/ObjectManager.hpp"
+#include "game/gameflow/PauseButton.hpp"
+#include "game/gameflow/PauseMenu.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveLoad.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
@@ -29,7 +37,11 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &MapEditorButton::StaticType(),     &GameStart::StaticType(),
         &MainMenuCamera::StaticType(),      &MenuPageButton::StaticType(),
         &NetworkedRoomObject::StaticType(), &NetworkedNPC::StaticType(),
-        &ObjectManager::StaticType(),
+        &ObjectManager::StaticType(),       &DieScreen::StaticType(),
+        &PauseMenu::StaticType(),           &PauseButton::StaticType(),
+        &EndScreen::StaticType(),           &CreditsList::StaticType(),
+        &Achievements::StaticType(),        &AchievementsMenu::StaticType(),
+        &AchievementTrigger::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

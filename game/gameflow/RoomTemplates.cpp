@@ -94,6 +94,7 @@ void RoomTemplates::VisitFields(FieldVisitor& fields)
     fields.Field("door1", door1);
     fields.Field("door2", door2);
     fields.Field("stopHiding", stopHiding);
+    fields.Field("stopHidingSource", stopHidingSource);
     fields.Field("VYR1025state", VYR1025state);
     fields.Field("panel294", panel294);
     fields.Field("input294", input294);
@@ -155,6 +156,9 @@ void RoomTemplates::Start()
         keyentered = content->SelectedMod.sounds.KeyCardUse;
         keyfailed = content->SelectedMod.sounds.KeyCardFailed;
         pressed = content->SelectedMod.sounds.ButtonUse;
+        if (AudioSource* source = stopHidingSource.Get()) {
+            source->clip = LoadFiles::GetClip(content->SelectedMod.sounds.HorrorSFX, "Horror15");
+        }
     }
     InvokeRepeating("VYR1025Update", DiseasePeriod, DiseasePeriod);
     InvokeRepeating("DropFarTapTargets", TapTargetPeriod, TapTargetPeriod);

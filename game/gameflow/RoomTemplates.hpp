@@ -75,6 +75,7 @@ class RoomTemplates final : public Behaviour {
     std::string door1 = "door1";
     std::string door2 = "door2";
     bool stopHiding = false;
+    Handle<AudioSource> stopHidingSource; // scene data: plays when the pause menu stops the player hiding in it
     std::vector<float> VYR1025state = std::vector<float>(6, 0.0F);
     Handle<GameObject> panel294;
     Handle<GameObject> input294;

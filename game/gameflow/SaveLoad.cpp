@@ -19,6 +19,7 @@
 #include "game/events/room049.hpp"
 #include "game/events/room2nuclear.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/gameflow/Achievements.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
@@ -225,6 +226,9 @@ void SaveLoad::CollectSources(LevelSaveable& record)
         record.VYR1025states = hub->VYR1025state;
         record.RDCUsed = hub->RDCUsed;
         record.firstEnterToHCZ = hub->toZone2;
+    }
+    if (const Achievements* granted = Achievements::instance.Get()) {
+        record.achievements = granted->achievementsAcquired;
     }
     if (const GM* difficulty = world.FindObjectOfType<GM>()) {
         record.difficulty = difficulty->easy ? 1 : difficulty->normal ? 2 : difficulty->hard ? 3 : 0;

@@ -24,6 +24,7 @@
 #include "game/events/room2nuclear.hpp"
 #include "game/facility/ForestGenerator.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/gameflow/Achievements.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
@@ -393,6 +394,9 @@ void SaveLoad::RestoreHub(const LevelSaveable& record)
     hub->ntf_spawned = record.ntf_spawned;
     hub->ntfZone = record.ntfZone;
     hub->console_used = record.Ach_console_used;
+    if (Achievements* granted = Achievements::instance.Get(); granted != nullptr && record.achievements) {
+        granted->achievementsAcquired = *record.achievements;
+    }
     hub->vyr895video = record.vyr895video;
     hub->AccessCode = record.AccessCode.value_or("");
     hub->MTCode = record.MTCode.value_or("");

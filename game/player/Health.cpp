@@ -252,6 +252,23 @@ void Health::Die()
     deathScreen = StartCoroutine(ShowDeathScreen());
 }
 
+void Health::Respawn()
+{
+    Bloodloss = 0.0F;
+    Injuries = 0.0F;
+    HealTimer = 0.0F;
+    if (deathScreen) {
+        StopCoroutine(deathScreen);
+        deathScreen = {};
+    }
+    deathPending = false;
+    if (AnimTest* camera = movements()) {
+        camera->Return();
+    }
+    SetCharacterControllerEnabled(true);
+    SetMovementEnabled(true);
+}
+
 Routine Health::ShowDeathScreen()
 {
     co_await WaitSeconds(DeathScreenDelay);
