@@ -1,6 +1,8 @@
 #include "game/gameflow/GameflowComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/gameflow/Console.hpp"
+#include "game/gameflow/ConsoleView.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -22,14 +24,23 @@ namespace facility {
 Status RegisterGameflowComponents(ComponentRegistry& registry)
 {
     const ComponentType* types[] = {
-        &MainMenuPreferences::StaticType(), &GM::StaticType(),
-        &RoomTemplates::StaticType(),       &VYRLoading::StaticType(),
-        &VYR173Spawner::StaticType(),       &NetworkedPlayer::StaticType(),
-        &LevelObject::StaticType(),         &SaveLoad::StaticType(),
-        &MapEditorButton::StaticType(),     &GameStart::StaticType(),
-        &MainMenuCamera::StaticType(),      &MenuPageButton::StaticType(),
-        &NetworkedRoomObject::StaticType(), &NetworkedNPC::StaticType(),
+        &MainMenuPreferences::StaticType(),
+        &GM::StaticType(),
+        &RoomTemplates::StaticType(),
+        &VYRLoading::StaticType(),
+        &VYR173Spawner::StaticType(),
+        &NetworkedPlayer::StaticType(),
+        &LevelObject::StaticType(),
+        &SaveLoad::StaticType(),
+        &MapEditorButton::StaticType(),
+        &GameStart::StaticType(),
+        &MainMenuCamera::StaticType(),
+        &MenuPageButton::StaticType(),
+        &NetworkedRoomObject::StaticType(),
+        &NetworkedNPC::StaticType(),
         &ObjectManager::StaticType(),
+        &ConsoleView::StaticType(),
+        &Console::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
