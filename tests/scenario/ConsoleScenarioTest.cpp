@@ -7,11 +7,16 @@
 #include "engine/core/Text.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/physics/MeshCollider.hpp"
 #include "engine/services/render/Camera.hpp"
+#include "engine/services/render/MeshRenderer.hpp"
+#include "engine/services/render/RenderModule.hpp"
+#include "engine/services/render/RenderSettings.hpp"
 #include "engine/services/ui/InputField.hpp"
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "engine/services/ui/UiSystem.hpp"
+#include "game/entities/VYR173AI.hpp"
 #include "game/facility/Rooms.hpp"
 #include "game/gameflow/ConsoleController.hpp"
 #include "game/gameflow/ConsoleView.hpp"
@@ -152,6 +157,58 @@ TEST_F(Scenario_Console, ASavedGameKeepsTheConsoleUsedMark)
         2000));
     ASSERT_NE(RoomTemplates::instance.Get(), nullptr);
     EXPECT_TRUE(RoomTemplates::instance->console_used);
+}
+
+TEST_F(Scenario_Console, CamerapickNamesTheParentAndTheTextureOfTheHitTrianglesMaterial)
+{
+    const Camera* camera = Camera::main(scenes());
+    ASSERT_NE(camera, nullptr);
+    RenderScene& drawn = scenes().services().Find<RenderModule>()->scene();
+    std::vector<MaterialId> materials;
+    for (const char* texture : {"wall_left", "wall_centre"}) {
+        const MaterialId material = drawn.CreateMaterial("Standard").value();
+        drawn.FindMaterial(material)->mainTexture.texture =
+            drawn.CreateTexture(Image{texture, 1, 1, {255, 255, 255, 255}}).value();
+        materials.push_back(material);
+    }
+    // A board 1.5 units in front of the eyes, turned with the camera: sub-mesh 0 lies off to the side, sub-mesh 1
+    // under the crosshair, its quad wound both ways so that one of them faces the camera.
+    GameObject& crate = scenes().CreateObject("Crate");
+    GameObject& board = scenes().CreateObject("Board", &crate.transform());
+    board.transform().SetPosition(camera->transform().position() + camera->transform().forward() * 1.5F);
+    board.transform().SetRotation(camera->transform().rotation());
+    PhysicsMeshData mesh;
+    mesh.vertices = {{2, -1, 0}, {2, 1, 0}, {4, 1, 0}, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    mesh.subMeshes = {{0, 1, 2}, {3, 4, 5, 3, 5, 6, 3, 5, 4, 3, 6, 5}};
+    board.AddComponent<MeshCollider>().SetMesh(mesh);
+    board.AddComponent<MeshRenderer>().SetSharedMaterials(materials);
+    app->Step();
+
+    Type("camerapick");
+    EXPECT_EQ(LastEntry(), "$ camerapick\nModel data:\n\nModel name: Crate\nModel texture: wall_centre");
+
+    // High above the level the crosshair meets nothing but sky.
+    Health::instance->transform().SetPosition({0.0F, 2000.0F, 0.0F});
+    app->Step();
+    Type("camerapick");
+    EXPECT_EQ(LastEntry(), "$ camerapick");
+}
+
+TEST_F(Scenario_Console, SpawnPutsTheEntityOfTheListAtThePlayerAndCamerafogReadsAndSetsTheFog)
+{
+    const Vector3 at = Health::instance->transform().position();
+    const std::size_t before = scenes().FindObjectsOfType<VYR173AI>(true).size();
+    Type("spawn 173");
+    EXPECT_EQ(LastEntry(), "$ spawn 173\n173 spawned.");
+    const std::vector<VYR173AI*> statues = scenes().FindObjectsOfType<VYR173AI>(true);
+    ASSERT_EQ(statues.size(), before + 1);
+    EXPECT_LT(glm::length(statues.back()->transform().position() - at), 1.0F);
+    EXPECT_TRUE(statues.back()->canMove);
+
+    Type("camerafog 15 20");
+    Type("camerafog");
+    EXPECT_EQ(LastEntry(), "$ camerafog\nFOG near value: 15, far value: 20");
+    EXPECT_EQ(RenderSettings::Scene(scenes()).fogEndDistance, 20.0F);
 }
 
 } // namespace
