@@ -15,10 +15,12 @@
 #include "game/entities/NTFAI_improved.hpp"
 #include "game/entities/VYR106AI.hpp"
 #include "game/entities/VYR173AI.hpp"
+#include "game/entities/VYR173Mover.hpp"
 #include "game/events/room2nuclear.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/gameflow/ConsoleController.hpp"
 #include "game/interfaces/EndingScreen.hpp"
+#include "game/interfaces/InfectionLevel.hpp"
 #include "game/interfaces/PauseScreen.hpp"
 #include "game/machinery/Lever.hpp"
 #include "game/player/NoclipController.hpp"
@@ -47,6 +49,12 @@ struct RecordingEndScreen final : Behaviour, EndingScreen {
     OrderedScreens* order = nullptr;
     [[nodiscard]] bool isShowing() const override { return false; }
     void Show(int ending) override { order->calls.push_back("Show " + std::to_string(ending)); }
+};
+
+struct RecordingInfection final : Behaviour, InfectionLevel {
+    FACILITY_STAND_IN(RecordingInfection)
+    float infection = 0.0F;
+    void SetInfection(float value) override { infection = value; }
 };
 
 // The local player of the player rig, with the console of its scene beside it.
@@ -271,6 +279,42 @@ TEST_F(Console_Commands, TheEntityControlsReachVYR106AndEveryVYR173SwitchedOffOr
         EXPECT_EQ(statue->transform().position(), Vector3(7.0F, 0.0F, 7.0F));
     }
     EXPECT_EQ(Answer("096state"), "VYR-096 not found.");
+}
+
+TEST_F(Console_Commands, TheDebugShortcutsSetGodmodeFlightAndStaminaAndPutTheEntitiesAway)
+{
+    SceneManager& scenes = rig.headless.scenes();
+    auto& flight = body().AddComponent<NoclipController>();
+    auto& vyr106 = scenes.CreateObject("106").AddComponent<VYR106AI>();
+    GameObject& statue = scenes.CreateObject("173");
+    auto& mover = statue.AddComponent<VYR173Mover>();
+    auto& vyr173 = statue.AddComponent<VYR173AI>();
+    auto& infection = scenes.CreateObject("008").AddComponent<RecordingInfection>();
+    rig.Frame();
+
+    EXPECT_EQ(Run("asd"), Words{"$ asd"});
+    EXPECT_TRUE(rig.health->godmode);
+    EXPECT_TRUE(flight.noclipEnabled);
+    EXPECT_EQ(Answer("noclipspeed"), "Noclip speed: 0.25, default: 0.25");
+    Answer("noclipspeed 1,5");
+    EXPECT_EQ(flight.speed, 15.0F);
+    Answer("noclip off");
+
+    rig.health->godmode = false;
+    EXPECT_EQ(Run("asd2"), Words{"$ asd2"});
+    EXPECT_TRUE(rig.health->godmode);
+    EXPECT_TRUE(rig.stamina->infinityStamina);
+    EXPECT_FALSE(vyr173.canMove);
+    EXPECT_FALSE(mover.enabled());
+    EXPECT_EQ(statue.transform().position(), Vector3(-999.0F));
+    EXPECT_TRUE(vyr106.captured);
+    scenes.CreateObject("Teleport173").SetTag("VYR173Teleport");
+    EXPECT_EQ(Answer("enable173"), "VYR-173 Enabled.");
+    EXPECT_TRUE(vyr173.canMove);
+    EXPECT_FALSE(mover.enabled()) << "enabling the entity leaves its mover off";
+
+    Answer("infect 42.5");
+    EXPECT_EQ(infection.infection, 42.5F);
 }
 
 TEST_F(Console_Commands, EndingClosesThePauseMenuThenShowsTheEndingAndHidesTheTouchControls)
