@@ -8,9 +8,13 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "engine/services/anim/Animation.hpp"
+#include "engine/services/audio/AudioSource.hpp"
+#include "engine/services/nav/NavMeshAgent.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "engine/services/physics/Rigidbody.hpp"
 #include "game/content/ResourcesManager.hpp"
+#include "game/entities/VYR096AI.hpp"
 #include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/Rooms.hpp"
 #include "game/gameflow/ConsoleController.hpp"
@@ -210,6 +214,40 @@ TEST_F(Console_Level, WeedLaysUpToTwentyItemsAroundThePlayerAndAlwaysPlaysItsSou
         ASSERT_EQ(rig.OneShots().size(), played + 1) << "seed " << seed;
         EXPECT_EQ(rig.OneShots().back(), "Music420J");
     }
+}
+
+TEST_F(Console_Level, Reset096SitsTheEntityDownAgainAndStopsoundSilencesEverySource)
+{
+    GameObject& entity = rig.scenes.CreateObject("096");
+    auto& vyr096 = entity.AddComponent<VYR096AI>();
+    vyr096.main = entity.AddComponent<AudioSource>();
+    GameObject& chase = rig.scenes.CreateObject("Chase", &entity.transform());
+    vyr096.chaseSource = chase.AddComponent<AudioSource>();
+    vyr096.music = rig.Clip("096");
+    vyr096.chaseSource->clip = rig.Clip("096Chase");
+    vyr096.chaseSource->loop = true;
+    vyr096.agent = entity.AddComponent<NavMeshAgent>();
+    vyr096.animation = entity.AddComponent<Animation>();
+    vyr096.idle = "idle";
+    rig.engine.Step();
+    vyr096.angeredBool = true;
+    vyr096.runBool = true;
+    vyr096.chaseSource->Play();
+    rig.engine.Step();
+
+    EXPECT_EQ(Run("096state"), (Words{"$ 096state", "VYR-096 Status:\nCoordinates: 0, 0, 0\nAngry: True"}));
+    EXPECT_EQ(Run("reset096"), Words{"$ reset096"});
+    EXPECT_TRUE(lastRan);
+    EXPECT_FALSE(vyr096.angeredBool);
+    EXPECT_FALSE(vyr096.runBool);
+    EXPECT_FALSE(vyr096.chaseSource->isPlaying());
+    EXPECT_EQ(vyr096.main->clip.Get(), vyr096.music.Get());
+    EXPECT_TRUE(vyr096.main->loop);
+    EXPECT_TRUE(vyr096.main->isPlaying());
+    EXPECT_EQ(vyr096.agent->speed(), 0.5F);
+
+    Run("stopsound");
+    EXPECT_FALSE(vyr096.main->isPlaying());
 }
 
 } // namespace
