@@ -1,6 +1,9 @@
 #include "game/entities/VYR096AI.hpp"
 
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/services/anim/Animation.hpp"
+#include "engine/services/audio/AudioSource.hpp"
+#include "engine/services/nav/NavMeshAgent.hpp"
 
 namespace facility {
 
@@ -14,6 +17,12 @@ void VYR096AI::VisitFields(FieldVisitor& fields)
 {
     fields.Field("angeredBool", angeredBool);
     fields.Field("runBool", runBool);
+    fields.Field("main", main);
+    fields.Field("chaseSource", chaseSource);
+    fields.Field("music", music);
+    fields.Field("idle", idle);
+    fields.Field("animation", animation);
+    fields.Field("agent", agent);
 }
 
 void VYR096AI::ChangeState(bool angered, bool run)

@@ -4,6 +4,8 @@
 #include "game/gameflow/AchievementTrigger.hpp"
 #include "game/gameflow/Achievements.hpp"
 #include "game/gameflow/AchievementsMenu.hpp"
+#include "game/gameflow/Console.hpp"
+#include "game/gameflow/ConsoleView.hpp"
 #include "game/gameflow/CreditsList.hpp"
 #include "game/gameflow/DieScreen.hpp"
 #include "game/gameflow/EndScreen.hpp"
@@ -30,18 +32,31 @@ namespace facility {
 Status RegisterGameflowComponents(ComponentRegistry& registry)
 {
     const ComponentType* types[] = {
-        &MainMenuPreferences::StaticType(), &GM::StaticType(),
-        &RoomTemplates::StaticType(),       &VYRLoading::StaticType(),
-        &VYR173Spawner::StaticType(),       &NetworkedPlayer::StaticType(),
-        &LevelObject::StaticType(),         &SaveLoad::StaticType(),
-        &MapEditorButton::StaticType(),     &GameStart::StaticType(),
-        &MainMenuCamera::StaticType(),      &MenuPageButton::StaticType(),
-        &NetworkedRoomObject::StaticType(), &NetworkedNPC::StaticType(),
-        &ObjectManager::StaticType(),       &DieScreen::StaticType(),
-        &PauseMenu::StaticType(),           &PauseButton::StaticType(),
-        &EndScreen::StaticType(),           &CreditsList::StaticType(),
-        &Achievements::StaticType(),        &AchievementsMenu::StaticType(),
+        &MainMenuPreferences::StaticType(),
+        &GM::StaticType(),
+        &RoomTemplates::StaticType(),
+        &VYRLoading::StaticType(),
+        &VYR173Spawner::StaticType(),
+        &NetworkedPlayer::StaticType(),
+        &LevelObject::StaticType(),
+        &SaveLoad::StaticType(),
+        &MapEditorButton::StaticType(),
+        &GameStart::StaticType(),
+        &MainMenuCamera::StaticType(),
+        &MenuPageButton::StaticType(),
+        &NetworkedRoomObject::StaticType(),
+        &NetworkedNPC::StaticType(),
+        &ObjectManager::StaticType(),
+        &DieScreen::StaticType(),
+        &PauseMenu::StaticType(),
+        &PauseButton::StaticType(),
+        &EndScreen::StaticType(),
+        &CreditsList::StaticType(),
+        &Achievements::StaticType(),
+        &AchievementsMenu::StaticType(),
         &AchievementTrigger::StaticType(),
+        &ConsoleView::StaticType(),
+        &Console::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
