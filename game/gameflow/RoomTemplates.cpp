@@ -293,7 +293,7 @@ void RoomTemplates::UseButton(GameObject& button)
 void RoomTemplates::PickUp(GameObject& item)
 {
     const TapItem* worldItem = item.GetComponent<TapItem>();
-    if (worldItem == nullptr || !worldItem->canuse() || worldItem->untouchable()) {
+    if (worldItem == nullptr || !worldItem->usable() || worldItem->untouchable()) {
         return;
     }
     ItemTaker* inventory = scenes().FindObjectOfType<ItemTaker>();
