@@ -12,6 +12,7 @@
 #include "game/machinery/StartBreachAlarm2.hpp"
 #include "game/machinery/StartBreachSounds.hpp"
 #include "game/machinery/TriggerGameObjects.hpp"
+#include "game/machinery/VYR914.hpp"
 #include "game/machinery/VYR914key.hpp"
 #include "game/machinery/VYR914knob.hpp"
 #include "game/machinery/testhand.hpp"
@@ -25,7 +26,7 @@ Status RegisterMachineryComponents(ComponentRegistry& registry)
         &LightFlares::StaticType(),       &Ambience::StaticType(),          &AmbienceRoom::StaticType(),
         &StartBreachSounds::StaticType(), &StartBreachAlarm2::StaticType(), &TriggerGameObjects::StaticType(),
         &VYR914key::StaticType(),         &VYR914knob::StaticType(),        &KeyPadHUD::StaticType(),
-        &Enable_Disable::StaticType(),    &LeverRay::StaticType(),
+        &Enable_Disable::StaticType(),    &LeverRay::StaticType(),          &VYR914::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

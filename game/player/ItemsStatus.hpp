@@ -10,6 +10,7 @@
 namespace facility {
 
 class AudioSource;
+class Blink;
 class CellScript;
 class NAV;
 
@@ -72,6 +73,8 @@ class ItemsStatus final : public Behaviour, public WornEquipment {
     void VYR427Update();
     void OpenDocument(const std::string& docName);
     void ShowScreen(const std::string& scrName);
+    // The goggles' battery tick: one unit of the worn slot every 2 s.
+    void updateBattery();
 
     [[nodiscard]] int wornCode() const override { return s1; }
     [[nodiscard]] bool amuletInUse() const override { return using427; }
@@ -86,13 +89,16 @@ protected:
 
 private:
     void TakeEverythingOff();
+    void PutOnGoggles(Blink* blink);
+    void GogglesDead();
     void ShowOverlay(const std::string& picture);
     void PlaceVYR178Figures();
     void CloseInventory();
     void ShowPicture(const std::vector<std::string>& pictures, const std::string& name);
     void AmuletTick();
     void TransformationTick();
-    void ShowHubText(const std::string& key);
+
+    std::vector<Handle<GameObject>> figures178;
 };
 
 } // namespace facility
