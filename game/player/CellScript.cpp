@@ -820,11 +820,14 @@ void CellScript::Drop()
     const Inventory* inventory = Inventory::instance.Get();
     const GameObject* player = inventory != nullptr ? inventory->Player.Get() : nullptr;
     const Vector3 at = player != nullptr ? player->transform().position() : transform().position();
-    GameObject& dropped = world.Instantiate(*ItemNeighbours::Template(name), at, Quaternion(1.0F, 0.0F, 0.0F, 0.0F));
+    GameObject* spawned = ItemScript::Spawn(world, name, at);
+    if (spawned == nullptr) {
+        return;
+    }
+    GameObject& dropped = *spawned;
     ItemScript* item = dropped.GetComponent<ItemScript>();
     if (item != nullptr) {
         item->itemState = battery;
-        item->CheckGround();
     }
     if (const auto* box = dropped.GetComponent<BoxCollider>()) {
         const Bounds bounds = box->bounds();

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/core/Log.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "engine/services/physics/Physics.hpp"
 #include "engine/services/physics/Rigidbody.hpp"
+#include "game/content/ResourcesManager.hpp"
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
@@ -155,6 +157,21 @@ void ItemScript::OnDisable()
     if (RoomTemplates* hub = Hub()) {
         hub->pickuphand = nullptr;
     }
+}
+
+GameObject* ItemScript::Spawn(SceneManager& scenes, const std::string& id, const Vector3& at)
+{
+    const ResourcesManager* registry = ResourcesManager::instance.Get();
+    const GameObject* original = registry != nullptr ? registry->GetObject(id) : nullptr;
+    if (original == nullptr) {
+        Log::Error("Cant Find: " + id);
+        return nullptr;
+    }
+    GameObject& item = scenes.Instantiate(*original, at, Quaternion(1.0F, 0.0F, 0.0F, 0.0F));
+    if (ItemScript* world = item.GetComponent<ItemScript>()) {
+        world->CheckGround();
+    }
+    return &item;
 }
 
 void ItemScript::CheckGround()

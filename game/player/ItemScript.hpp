@@ -10,6 +10,7 @@
 namespace facility {
 
 class RoomTemplates;
+class SceneManager;
 
 // An item lying in the world: the player walking into its 3.75-unit volume makes it the target of the next tap
 // and puts the pick-up hint on it. Devices keep their battery and clipboards their entries in the item's
@@ -38,6 +39,10 @@ class ItemScript final : public Behaviour, public TapItem {
     void VisitFields(FieldVisitor& fields) override;
 
     void CheckGround();
+    // Creates the world item of the id at the point, unturned, and drops it onto the floor below; logs
+    // "Cant Find: " + id and creates nothing when the registry has no such template. The drops, the console and
+    // the room events create items this way.
+    static GameObject* Spawn(SceneManager& scenes, const std::string& id, const Vector3& at);
     // The hint follows this item with its caption, or nothing.
     void PointHint(bool atThis);
     // The caption of an id: the localised "game.items." + id.

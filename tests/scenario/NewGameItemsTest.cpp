@@ -8,6 +8,8 @@
 #include "apps/common/GameApp.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/render/Camera.hpp"
+#include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
@@ -103,6 +105,14 @@ TEST_F(Scenario_NewGameItems, WalkingUpToAnItemShowsItsCaptionAndATapTakesIt)
     const auto* caption = hint->GetComponentInChildren<ui::Text>(true);
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text, GameText("game.items.firstaid"));
+    // The hint stands over the item on the screen.
+    const Camera* camera = Camera::main(scenes());
+    ASSERT_NE(camera, nullptr);
+    const Vector3 onScreen = camera->WorldToScreenPoint(kit->transform().position());
+    ASSERT_GT(onScreen.z, 0.0F);
+    auto* placed = hint->GetComponent<ui::RectTransform>();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_LT(glm::distance(placed->ScreenPosition(), Vector2(onScreen)), 1.0F);
 
     hub->Tap();
     app->Step();
