@@ -65,7 +65,7 @@ void RunStep(std::string_view key, Step&& step)
 bool WearsNightVision(const SceneManager& scenes)
 {
     const WornEquipment* worn = scenes.FindObjectOfType<WornEquipment>();
-    return worn != nullptr && worn->s1() >= NightVisionFirstCode && worn->s1() <= NightVisionLastCode;
+    return worn != nullptr && worn->wornCode() >= NightVisionFirstCode && worn->wornCode() <= NightVisionLastCode;
 }
 
 } // namespace

@@ -241,7 +241,7 @@ void NetworkedPlayer::ApplyViewSettings()
     }
     if (camera != nullptr) {
         const WornEquipment* worn = world.FindObjectOfType<WornEquipment>(true);
-        camera->brightness.intensity = Brightness(view->screenGamma, worn != nullptr ? worn->s1() : 0);
+        camera->brightness.intensity = Brightness(view->screenGamma, worn != nullptr ? worn->wornCode() : 0);
     }
     if (auto* controller = GetComponent<FirstPersonController>()) {
         controller->m_MouseLook.XSensitivity = view->sensitivity * LookFactor;

@@ -9,6 +9,7 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/services/audio/AudioClip.hpp"
 #include "game/gameflow/RoomPrefab.hpp"
+#include "game/player/VYR294CupsType.hpp"
 
 namespace facility {
 
@@ -80,6 +81,7 @@ class RoomTemplates final : public Behaviour {
     Handle<GameObject> panel294;
     Handle<GameObject> input294;
     Handle<GameObject> text294;
+    std::vector<VYR294CupsType> vyr294; // the drink table
     std::vector<std::string> items_list;
     std::vector<std::string> npc_list;
     std::vector<std::string> rooms_spawned;
@@ -107,6 +109,8 @@ class RoomTemplates final : public Behaviour {
     void ShowTextTime(const std::string& text, float delay);
     void SetCodes();
     void ShowKeyPad(TapDoor& door);
+    // The first drink one of whose names is `name`, ignoring case; null when none is.
+    [[nodiscard]] const VYR294CupsType* getCup(std::string_view name) const;
     void SaveMonitor();
     // The tap handling of one frame in which the pointer went down.
     void Tap();

@@ -39,11 +39,16 @@
 #include "game/machinery/testhand.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Blink.hpp"
+#include "game/player/CellScript.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
+#include "game/player/Inventory.hpp"
+#include "game/player/ItemScript.hpp"
+#include "game/player/ItemsStatus.hpp"
 #include "game/player/MotionBlur.hpp"
 #include "game/player/PlayerFog.hpp"
 #include "game/player/Stamina.hpp"
+#include "game/player/StartItems.hpp"
 
 namespace facility {
 
@@ -359,6 +364,7 @@ void SaveLoad::RestorePlayer(const LevelSaveable& record)
     if (NTFAnnouncment* announcer = world.FindObjectOfType<NTFAnnouncment>()) {
         announcer->runned = record.ntf_announc.value_or(std::vector<bool>{});
     }
+    RestoreItems(record);
     GameObject* player = world.FindWithTag(PlayerTag);
     if (stamina != nullptr) {
         stamina->Player = player != nullptr ? player->GetComponent<FirstPersonController>() : nullptr;
@@ -376,6 +382,67 @@ void SaveLoad::RestorePlayer(const LevelSaveable& record)
     }
     if (VYR914knob* knob = world.FindObjectOfType<VYR914knob>()) {
         knob->TakePlayerBody(player);
+    }
+}
+
+void SaveLoad::RestoreItems(const LevelSaveable& record)
+{
+    SceneManager& world = scenes();
+    const Inventory* inventory = Inventory::instance.Get();
+    if (inventory != nullptr && record.items) {
+        for (const SaveableCellData& saved : *record.items) {
+            for (const Handle<CellScript>& slot : inventory->ics) {
+                CellScript* cell = slot.Get();
+                if (cell == nullptr || cell->cell != saved.id) {
+                    continue;
+                }
+                cell->name = saved.str.value_or("");
+                cell->s = saved.s1;
+                cell->itInt = saved.it;
+                cell->pickSound = saved.pickSound;
+                cell->battery = saved.battery;
+                cell->used = saved.used;
+                const ResourcesManager* registry = ResourcesManager::instance.Get();
+                const GameObject* found = registry != nullptr ? registry->GetObject(cell->name) : nullptr;
+                const ItemScript* item = found != nullptr ? found->GetComponent<ItemScript>() : nullptr;
+                cell->img = item != nullptr ? item->spr : std::string();
+                cell->clipboardItems.clear();
+                if (saved.clipboardItems) {
+                    for (const std::optional<std::string>& entry : *saved.clipboardItems) {
+                        cell->clipboardItems.push_back(entry.value_or(""));
+                    }
+                }
+                if (saved.cupName && !saved.cupName->empty()) {
+                    const RoomTemplates* hub = RoomTemplates::instance.Get();
+                    if (const VYR294CupsType* drink = hub != nullptr ? hub->getCup(*saved.cupName) : nullptr) {
+                        cell->SetCup(*drink, saved.cupUsed);
+                    } else {
+                        Log::Error("Cant spawn: cup " + *saved.cupName + ", cell ID: " + std::to_string(cell->cell));
+                    }
+                }
+                cell->UpdateState();
+            }
+        }
+    }
+    ItemsStatus* status = ItemsStatus::instance.Get();
+    if (status != nullptr) {
+        status->s1 = record.s1;
+        status->s2 = record.s2;
+        status->cellS1 = record.cellS1;
+        status->cellS2 = record.cellS2;
+        status->old_s1 = record.olds1;
+        status->timer427 = record.timer427;
+        status->using427 = record.using427;
+        status->wearing714 = record.wearing714;
+        status->wearingVest = record.wearingVest;
+        // A saved amulet in use ticks on.
+        if (status->using427) {
+            status->Start427();
+        }
+        status->LoadSave();
+    }
+    for (StartItems* start : world.FindObjectsOfType<StartItems>(true)) {
+        start->Delete();
     }
 }
 

@@ -80,7 +80,7 @@ TEST_F(Scenario_PauseMenu, EscapeStopsTheGameOfOnePlayerAndEverySoundButTheRadio
     AudioSource& radio = PlayingSource("RadioObj");
     AudioSource& hum = PlayingSource("Hum");
     ASSERT_TRUE(radio.isPlaying() && hum.isPlaying());
-    GameObject* hud = scenes().Find("HUD/input");
+    GameObject* hud = scenes().Find("HUD/TouchControls");
     ASSERT_NE(hud, nullptr);
 
     TapKey(KeyCode::Escape);
