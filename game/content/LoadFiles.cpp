@@ -19,6 +19,8 @@ namespace facility {
 
 namespace {
 
+constexpr double menuHopDelay = 0.5;
+
 std::vector<std::string> NamesOf(const std::vector<Handle<AudioClip>>& list)
 {
     std::vector<std::string> names;
@@ -120,6 +122,9 @@ void LoadFiles::originalVoid()
     stored.SetInt(AntiAliasPreference, 0);
     LoadMainMenuByStyle(scenes(), stored);
 }
+
+// The pack's pictures are in place: the menu follows half a second later.
+void LoadFiles::HopToMenuSoon() { Invoke("originalVoid", menuHopDelay); }
 
 void LoadFiles::Awake()
 {

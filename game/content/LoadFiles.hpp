@@ -176,6 +176,7 @@ protected:
 
 private:
     Routine StartPack();
+    void HopToMenuSoon();
     Routine LoadLoosePictures(std::vector<std::filesystem::path> files);
     void FillBuiltInSounds();
     // The archive of a pack file, or an error; a file that is already open is handed back as it is.

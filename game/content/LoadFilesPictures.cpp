@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double menuHopDelay = 0.5;
 constexpr std::string_view assetRoot = "Assets/";
 
 // A picture name up to its first ".": "menublack.jpg" and "menublack" both give "menublack".
@@ -117,7 +116,7 @@ void LoadFiles::AssignTextures()
         }
     }
     Log::Info("Textures Assigned. Loading Scene!");
-    Invoke("originalVoid", menuHopDelay);
+    HopToMenuSoon();
 }
 
 void LoadFiles::LoadOther(const fs::path& file, const std::shared_ptr<Archive>& other)
