@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Services.hpp"
 #include "game/content/ResourcesManager.hpp"
+#include "game/interfaces/DeathScreen.hpp"
 #include "game/interfaces/GameNetwork.hpp"
 #include "game/interfaces/PauseScreen.hpp"
 #include "game/interfaces/SharedDoor.hpp"
@@ -21,6 +22,11 @@ constexpr std::string_view PlayerTemplate = "FPSController";
 bool PauseScreenShowing(const SceneManager& scenes)
 {
     for (const PauseScreen* screen : scenes.FindObjectsOfType<PauseScreen>(true)) {
+        if (screen->isShowing()) {
+            return true;
+        }
+    }
+    for (const DeathScreen* screen : scenes.FindObjectsOfType<DeathScreen>(true)) {
         if (screen->isShowing()) {
             return true;
         }

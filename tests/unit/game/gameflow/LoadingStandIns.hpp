@@ -70,6 +70,7 @@ struct StandInPauseMenu final : Behaviour, PauseScreen {
     FACILITY_STAND_IN(StandInPauseMenu)
     bool showing = false;
     [[nodiscard]] bool isShowing() const override { return showing; }
+    void Resume() override { showing = false; }
 };
 
 struct StandInSettings final : Behaviour, GameSettings {

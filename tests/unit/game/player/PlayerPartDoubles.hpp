@@ -17,6 +17,7 @@ struct RecordingDeathScreen final : Behaviour, DeathScreen {
     FACILITY_STAND_IN(RecordingDeathScreen)
     std::vector<std::string> shown;
     void Show(const std::string& deathMessage) override { shown.push_back(deathMessage); }
+    [[nodiscard]] bool isShowing() const override { return !shown.empty(); }
 };
 
 struct RecordingSavedGames final : Behaviour, SavedGames {
