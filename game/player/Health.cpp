@@ -111,7 +111,7 @@ void Health::Start()
         bloodDropsSound = content->SelectedMod.sounds.DripSFX;
         if (!content->original) {
             for (std::string& drop : bloodDrops) {
-                drop = content->GetSprite(drop, std::string_view(drop));
+                drop = content->GetSpriteName(drop, drop);
             }
         }
     }
