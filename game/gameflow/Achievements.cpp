@@ -82,9 +82,9 @@ void Achievements::ShowPopUp(const std::string& achievementId)
     }
     if (ui::Image* picture = achImg.Get()) {
         picture->sprite = record != nullptr ? record->sprite : std::string();
-        const LoadFiles* content = LoadFiles::instance.Get();
+        LoadFiles* content = LoadFiles::instance.Get();
         if (record != nullptr && content != nullptr && !content->original) {
-            content->GetSprite(record->AchImgName, picture->sprite);
+            content->GetSprite(record->AchImgName, *picture);
         }
     }
     if (Animation* popUp = achAnim.Get()) {

@@ -61,11 +61,11 @@ Vector3 AchievementsMenu::CellPosition(int column, int row)
 
 void AchievementsMenu::OnEnable()
 {
-    if (const LoadFiles* content = LoadFiles::instance.Get(); content != nullptr && !content->original) {
+    if (LoadFiles* content = LoadFiles::instance.Get(); content != nullptr && !content->original) {
         if (auto* background = GetComponent<ui::Image>()) {
-            content->GetSprite("pausemenu.jpg", background->sprite);
+            content->GetSprite("pausemenu.jpg", *background);
         }
-        content->GetSprite("achvlocked.jpg", lockedAchievement);
+        lockedAchievement = content->GetSpriteName("achvlocked.jpg", lockedAchievement);
     }
     TakePackPicture(menuBlack, "menublack.jpg");
     TakePackPicture(menuWhite, "menuwhite.jpg");
@@ -110,7 +110,7 @@ void AchievementsMenu::ShowAchievements(int page)
         if (service->Acquired(record.AchID)) {
             icon = record.sprite;
             if (pack) {
-                content->GetSprite(record.AchImgName, icon);
+                icon = content->GetSpriteName(record.AchImgName, icon);
             }
         }
         SpawnCell(cell, icon);

@@ -13,12 +13,12 @@ bool PackRunning()
 
 void TakePackPicture(const Handle<ui::Image>& image, std::string_view picture)
 {
-    const LoadFiles* content = LoadFiles::instance.Get();
+    LoadFiles* content = LoadFiles::instance.Get();
     ui::Image* shown = image.Get();
     if (content == nullptr || content->original || shown == nullptr) {
         return;
     }
-    content->GetSprite(picture, shown->sprite);
+    content->GetSprite(picture, *shown);
 }
 
 void TakePackPicture(const std::vector<Handle<ui::Image>>& images, std::string_view picture)

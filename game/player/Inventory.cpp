@@ -299,7 +299,7 @@ void Inventory::TakeIntoSlot(ItemScript& itm, CellScript& slot)
     ItemNeighbours::PlayPickSound(scenes(), itm.pickSound);
     slot.img = itm.spr;
     if (const LoadFiles* content = LoadFiles::instance.Get(); content != nullptr && !content->original) {
-        slot.img = content->GetSprite(itm.img, std::string_view(itm.spr));
+        slot.img = content->GetSpriteName(itm.img, itm.spr);
     }
     slot.name = itemId;
     slot.s = itm.s;

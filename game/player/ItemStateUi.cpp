@@ -46,13 +46,13 @@ void ItemStateUi::VisitFields(FieldVisitor& fields)
 
 void ItemStateUi::Start()
 {
-    const LoadFiles* content = LoadFiles::instance.Get();
+    LoadFiles* content = LoadFiles::instance.Get();
     if (content == nullptr || content->original) {
         return;
     }
     for (const Handle<GameObject>& step : metters) {
         if (auto* picture = step.Get() != nullptr ? step->GetComponent<ui::Image>() : nullptr) {
-            content->GetSprite("BlinkMeter.jpg", picture->sprite);
+            content->GetSprite("BlinkMeter.jpg", *picture);
         }
     }
 }

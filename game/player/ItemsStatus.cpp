@@ -175,11 +175,11 @@ void ItemsStatus::Start()
     if (content == nullptr || content->original) {
         return;
     }
-    content->GetSprite("decal427.png", decal427);
-    content->GetSprite("GasmaskOverlay.png", gasmask);
-    content->GetSprite("NightVisionOverlay.png", nvg);
+    decal427 = content->GetSpriteName("decal427.png", decal427);
+    gasmask = content->GetSpriteName("GasmaskOverlay.png", gasmask);
+    nvg = content->GetSpriteName("NightVisionOverlay.png", nvg);
     for (std::string& document : documents) {
-        content->GetSprite(document, document);
+        document = content->GetSpriteName(document, document);
     }
 }
 

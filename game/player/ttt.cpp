@@ -42,13 +42,13 @@ void ttt::VisitFields(FieldVisitor& fields)
 
 void ttt::Start()
 {
-    const LoadFiles* content = LoadFiles::instance.Get();
+    LoadFiles* content = LoadFiles::instance.Get();
     if (content == nullptr || content->original || text) {
         return;
     }
     ui::Image* picture = pickUpIcon ? ChildPicture(gameObject()) : GetComponent<ui::Image>();
     if (picture != nullptr) {
-        content->GetSprite(pickUpIcon ? "handsymbol2.png" : "handsymbol.png", picture->sprite);
+        content->GetSprite(pickUpIcon ? "handsymbol2.png" : "handsymbol.png", *picture);
     }
 }
 
