@@ -283,6 +283,8 @@ TEST_F(SaveLoad_Game, ALevelWithoutEntitiesOrPlayerLeavesTheirMembersAtZero)
     zero.ntf_spawned = record.ntf_spawned;
     zero.RDCUsed = record.RDCUsed;
     zero.firstEnterToHCZ = record.firstEnterToHCZ;
+    zero.achievements = record.achievements; // the game scene's achievements, none granted yet
+    EXPECT_EQ(record.achievements, std::vector<std::string>{});
     EXPECT_EQ(SaveGameToJson(record), SaveGameToJson(zero));
     EXPECT_TRUE(record.ots_list->empty());
 }
@@ -382,7 +384,8 @@ TEST_F(SaveLoad_Game, EverySavedObjectComesBackFromItsTemplateAndAMissingOneIsLo
 }
 
 // A file of the reference writer: its rooms come back where they stood with their identities, and its objects
-// that have no template here (a room this content lacks, two radios, a nameless one) are logged one by one.
+// that have no template here (a room this content lacks, a nameless one) are logged one by one; its two radios
+// come back as the radio item.
 TEST_F(SaveLoad_Game, AReferenceSavedGameRestoresWhatThisContentHas)
 {
     OpenGameScene();
@@ -396,10 +399,8 @@ TEST_F(SaveLoad_Game, AReferenceSavedGameRestoresWhatThisContentHas)
     ASSERT_EQ(rooms.size(), 1U);
     EXPECT_EQ(rooms[0]->GetComponent<LevelObject>()->RoomID, "room2storage_41020");
     EXPECT_FLOAT_EQ(rooms[0]->transform().position().z, 20.5F);
-    for (const char* missing : {"room3tunnel", "radio"}) {
-        EXPECT_TRUE(Logged(LogLevel::Error, std::string("Failed to spawn or register object: ") + missing + "\n"))
-            << missing;
-    }
+    EXPECT_TRUE(Logged(LogLevel::Error, "Failed to spawn or register object: room3tunnel\n"));
+    EXPECT_FALSE(Logged(LogLevel::Error, "Failed to spawn or register object: radio\n"));
     EXPECT_TRUE(Logged(LogLevel::Error, "Failed to spawn or register object: \n"));
     EXPECT_TRUE(scenes().FindObjectOfType<GM>()->normal);
 }
