@@ -169,9 +169,9 @@ Result<Stream> StreamParser::Run()
         return Result<Stream>::Error("stream of " + std::to_string(reader.remaining()) + " bytes is larger than " +
                                      std::to_string(limits.maxBytes));
     }
-    // Room for the tables of a typical saved game at once: it holds a record for about every 30 bytes and a
+    // Room for the tables of a typical saved game at once: it holds a record for about every 32 bytes and a
     // member for about every 8.
-    parsed.records.reserve(stream.size() / 24);
+    parsed.records.reserve(stream.size() / 32);
     parsed.slots.reserve(stream.size() / 6);
     if (!ReadRecords()) {
         return Result<Stream>::Error(reader.error());

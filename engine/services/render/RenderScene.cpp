@@ -147,7 +147,12 @@ const CameraState* RenderScene::FindCamera(CameraId id) const
 
 void RenderScene::DestroyCamera(CameraId id) { cameras.Erase(id); }
 
-RendererId RenderScene::CreateRenderer(RendererState state) { return renderers.Insert({std::move(state), false}); }
+RendererId RenderScene::CreateRenderer(RendererState state)
+{
+    RendererEntry entry;
+    entry.state = std::move(state);
+    return renderers.Insert(std::move(entry));
+}
 
 RendererState* RenderScene::FindRenderer(RendererId id)
 {
@@ -281,9 +286,15 @@ void RenderScene::CompleteRenderPhase(std::span<const CameraId> drawnCameras)
             entry.visible = false;
             return;
         }
-        const Bounds world = LocalBounds(state).Transformed(state.worldMatrix);
-        entry.visible = std::any_of(frustums.begin(), frustums.end(),
-                                    [&](const FrustumPlanes& planes) { return TestPlanesAABB(planes, world); });
+        const Bounds local = LocalBounds(state);
+        if (local != entry.boundsFrom || state.worldMatrix != entry.matrixFrom) {
+            entry.worldBounds = local.Transformed(state.worldMatrix);
+            entry.boundsFrom = local;
+            entry.matrixFrom = state.worldMatrix;
+        }
+        entry.visible = std::any_of(frustums.begin(), frustums.end(), [&](const FrustumPlanes& planes) {
+            return TestPlanesAABB(planes, entry.worldBounds);
+        });
     });
 }
 

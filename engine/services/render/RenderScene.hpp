@@ -142,6 +142,11 @@ private:
     struct RendererEntry {
         RendererState state;
         bool visible = false;
+        // The world bounds of the last visibility test and what they came from: a renderer whose matrix and local
+        // bounds stay as they were is not transformed again.
+        Bounds worldBounds;
+        Bounds boundsFrom;
+        Matrix4 matrixFrom{0.0F};
     };
 
     [[nodiscard]] Bounds LocalBounds(const RendererState& state) const;
