@@ -1,5 +1,6 @@
 #include "game/machinery/RoomMachineryContent.hpp"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -157,6 +158,53 @@ std::vector<Json> ControlLever()
                {base, Model("Plate", {{"rotation", Numbers({0.0, 180.0, 0.0})}}, "lever_base.glb"), handle});
     const Json volume =
         Object("LeverRay", {{"position", Numbers({-8.0, 1.5, 0.0})}},
+               {Component("BoxCollider", {{"isTrigger", Json::FromBool(true)}, {"size", Numbers({4.0, 3.0, 4.0})}}),
+                Component("LeverRay")});
+    return {lever, volume};
+}
+
+Json RoomDoor(const std::string& parentPath, const std::string& name, const Vector3& position, double yaw, bool buttons)
+{
+    const Fields buttonFields =
+        ButtonFields({{"door", Json::FromString(parentPath + "/" + name + "/Door")}}, false, false);
+    const auto leaf = [](const char* leafName, double x) {
+        return Object(leafName, {{"position", Numbers({x, 0.18, 0})}}, {},
+                      {Model("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.065, 0.3, 0.01})}},
+                             "door_leaf.glb", true)});
+    };
+    std::vector<Json> parts = {leaf("Leaf1", -0.0325), leaf("Leaf2", 0.0325)};
+    if (buttons) {
+        parts.push_back(Button("Button1", Numbers({0.1, 0.13, 0.0667}), 0.0, buttonFields, "button.glb"));
+        parts.push_back(Button("Button2", Numbers({-0.1, 0.13, -0.0667}), 180.0, buttonFields, "button.glb"));
+    }
+    const Json door = Object(
+        "Door", {{"position", Numbers({0, -0.6, 0})}, {"scale", Numbers({30, 20, 30})}},
+        {Component("Animator", {{"controller", Json::FromString("door1")}}), DoorSound(), Component("DoorScript")},
+        parts);
+    return Object(name.c_str(),
+                  {{"position", Numbers({position.x, position.y, position.z})}, {"rotation", Numbers({0.0, yaw, 0.0})}},
+                  {}, {door});
+}
+
+std::vector<Json> WallLever(const std::string& name, const Vector3& position, double yaw, Fields leverFields)
+{
+    const Json handle =
+        Object("Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
+               {Component("Lever", std::move(leverFields)),
+                Component("BoxCollider", {{"center", Numbers({0.0, 0.0, 0.2})}, {"size", Numbers({0.2, 0.2, 0.45})}})},
+               {Model("Arm", {{"rotation", Numbers({90.0, 0.0, 0.0})}}, "lever_handle.glb")});
+    const Json lever = Object(
+        name.c_str(),
+        {{"position", Numbers({position.x, position.y, position.z})}, {"rotation", Numbers({0.0, yaw, 0.0})}}, {},
+        {Object("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
+                {Component("BoxCollider")}),
+         Model("Plate", {{"rotation", Numbers({0.0, 180.0, 0.0})}}, "lever_base.glb"), handle});
+    // The volume stands 1.6 units out from the wall, into the room.
+    const double radians = yaw * 3.14159265358979 / 180.0;
+    const Vector3 out(static_cast<float>(std::sin(radians)), 0.0F, static_cast<float>(std::cos(radians)));
+    const Vector3 front = position + out * 1.6F;
+    const Json volume =
+        Object((name + "Ray").c_str(), {{"position", Numbers({front.x, front.y, front.z})}},
                {Component("BoxCollider", {{"isTrigger", Json::FromBool(true)}, {"size", Numbers({4.0, 3.0, 4.0})}}),
                 Component("LeverRay")});
     return {lever, volume};
