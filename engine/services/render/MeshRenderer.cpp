@@ -22,87 +22,17 @@ void MeshRenderer::VisitFields(FieldVisitor& fields)
     fields.Field("material", materialName);
 }
 
-Material& MeshRenderer::sharedMaterial()
-{
-    (void)Entry();
-    return *Scene().FindMaterial(materials.front());
-}
-
-Material& MeshRenderer::material()
-{
-    RendererState& entry = Entry();
-    if (!ownsFirstMaterial) {
-        RenderModule& module = *FindModule();
-        materials.front() = module.scene().CopyMaterial(materials.front());
-        module.Own(*this, materials.front());
-        ownsFirstMaterial = true;
-        fromFields = false;
-        entry.materials = materials;
-    }
-    return *Scene().FindMaterial(materials.front());
-}
-
-const std::vector<MaterialId>& MeshRenderer::sharedMaterials()
-{
-    if (EnsureEntry()) {
-        ResolveFieldMaterial(*FindModule());
-    }
-    return materials;
-}
-
-void MeshRenderer::SetSharedMaterials(std::vector<MaterialId> ids)
-{
-    RendererState& entry = Entry();
-    if (ids.empty()) {
-        ids.push_back(FindModule()->assets().SharedMaterial(shader, color, mainTexture));
-    }
-    materials = std::move(ids);
-    ownsFirstMaterial = false;
-    fromFields = false;
-    entry.materials = materials;
-}
-
-std::string MeshRenderer::MainTextureName(int subMesh)
-{
-    const std::vector<MaterialId>& ids = sharedMaterials();
-    if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= ids.size()) {
-        return {};
-    }
-    const Material* drawnWith = Scene().FindMaterial(ids[static_cast<std::size_t>(subMesh)]);
-    if (drawnWith == nullptr) {
-        return {};
-    }
-    const Image* texture = Scene().FindTexture(drawnWith->mainTexture.texture);
-    return texture != nullptr ? texture->name : std::string();
-}
-
-bool MeshRenderer::isVisible() const
-{
-    RenderModule* module = FindModule();
-    return module != nullptr && rendererId && module->scene().IsVisible(rendererId);
-}
-
-Bounds MeshRenderer::bounds()
-{
-    (void)Entry();
-    SyncToScene(Scene());
-    return Scene().WorldBounds(rendererId);
-}
-
-void MeshRenderer::SetVisibilityOverride(VisibilityOverride value)
-{
-    visibility = value;
-    if (EnsureEntry()) {
-        Entry().visibilityOverride = value;
-    }
-}
-
 void MeshRenderer::CreateEntry(RenderModule& module)
 {
     rendererId = module.scene().CreateRenderer({.enabled = false});
     syncedPoseStamp = NoPoseSynced;
     module.Own(*this, rendererId);
     ResolveFieldMaterial(module);
+}
+
+MaterialId MeshRenderer::DefaultMaterial(RenderModule& module) const
+{
+    return module.assets().SharedMaterial(shader, color, mainTexture);
 }
 
 bool MeshRenderer::FieldMaterialChanged() const
@@ -155,15 +85,6 @@ MeshFilter* MeshRenderer::DrawnFilter()
     MeshFilter* found = GetComponent<MeshFilter>();
     meshFilter = found;
     return found;
-}
-
-RendererState& MeshRenderer::Entry()
-{
-    if (!EnsureEntry()) {
-        throw MissingServiceError("MeshRenderer needs a render module");
-    }
-    ResolveFieldMaterial(*FindModule());
-    return *Scene().FindRenderer(rendererId);
 }
 
 } // namespace facility

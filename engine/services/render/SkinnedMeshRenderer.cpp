@@ -25,70 +25,6 @@ MeshId SkinnedMeshRenderer::sharedMesh()
     return meshId;
 }
 
-Material& SkinnedMeshRenderer::sharedMaterial() { return *Scene().FindMaterial(Entry().materials.front()); }
-
-Material& SkinnedMeshRenderer::material()
-{
-    RendererState& entry = Entry();
-    if (!ownsFirstMaterial) {
-        RenderModule& module = *FindModule();
-        materials.front() = module.scene().CopyMaterial(materials.front());
-        module.Own(*this, materials.front());
-        ownsFirstMaterial = true;
-        entry.materials = materials;
-    }
-    return *Scene().FindMaterial(materials.front());
-}
-
-const std::vector<MaterialId>& SkinnedMeshRenderer::sharedMaterials()
-{
-    (void)EnsureEntry();
-    return materials;
-}
-
-void SkinnedMeshRenderer::SetSharedMaterials(std::vector<MaterialId> ids)
-{
-    RendererState& entry = Entry();
-    if (ids.empty()) {
-        ids.push_back(FindModule()->assets().SharedMaterial(ShaderNames::diffuse, Color(1.0F), {}));
-    }
-    materials = std::move(ids);
-    ownsFirstMaterial = false;
-    entry.materials = materials;
-}
-
-std::string SkinnedMeshRenderer::MainTextureName(int subMesh)
-{
-    const std::vector<MaterialId>& ids = sharedMaterials();
-    if (subMesh < 0 || static_cast<std::size_t>(subMesh) >= ids.size()) {
-        return {};
-    }
-    const Material* drawnWith = Scene().FindMaterial(ids[static_cast<std::size_t>(subMesh)]);
-    const Image* texture = drawnWith != nullptr ? Scene().FindTexture(drawnWith->mainTexture.texture) : nullptr;
-    return texture != nullptr ? texture->name : std::string();
-}
-
-bool SkinnedMeshRenderer::isVisible() const
-{
-    RenderModule* module = FindModule();
-    return module != nullptr && rendererId && module->scene().IsVisible(rendererId);
-}
-
-Bounds SkinnedMeshRenderer::bounds()
-{
-    (void)Entry();
-    SyncToScene(Scene());
-    return Scene().WorldBounds(rendererId);
-}
-
-void SkinnedMeshRenderer::SetVisibilityOverride(VisibilityOverride value)
-{
-    visibility = value;
-    if (EnsureEntry()) {
-        Entry().visibilityOverride = value;
-    }
-}
-
 void SkinnedMeshRenderer::Awake()
 {
     if (const LoadedModel* loaded = FindModel()) {
@@ -174,6 +110,11 @@ void SkinnedMeshRenderer::CreateEntry(RenderModule& module)
     entry.materials = materials;
 }
 
+MaterialId SkinnedMeshRenderer::DefaultMaterial(RenderModule& module) const
+{
+    return module.assets().SharedMaterial(ShaderNames::diffuse, Color(1.0F), {});
+}
+
 void SkinnedMeshRenderer::SyncToScene(RenderScene& scene)
 {
     RendererState* entry = scene.FindRenderer(rendererId);
@@ -217,14 +158,6 @@ void SkinnedMeshRenderer::ComputeJointMatrices(RendererState& entry)
         }
     }
     entry.localBounds = posed;
-}
-
-RendererState& SkinnedMeshRenderer::Entry()
-{
-    if (!EnsureEntry()) {
-        throw MissingServiceError("SkinnedMeshRenderer needs a render module");
-    }
-    return *Scene().FindRenderer(rendererId);
 }
 
 } // namespace facility

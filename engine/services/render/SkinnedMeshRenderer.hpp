@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Handle.hpp"
-#include "engine/services/render/RenderComponent.hpp"
+#include "engine/services/render/Renderer.hpp"
 
 namespace facility {
 
@@ -16,7 +16,7 @@ class Transform;
 // and the mesh bends with them each frame: an Animation on this object plays the model's clips over them. Its
 // bounds follow the joints, so what is visible is the same with every renderer, the headless one too. A model
 // without a skin is drawn as it stands.
-class SkinnedMeshRenderer final : public RenderComponent {
+class SkinnedMeshRenderer final : public Renderer {
     FACILITY_COMPONENT(SkinnedMeshRenderer)
 
     // A file of the content's "models" folder ("humanoid_soldier.glb").
@@ -26,30 +26,14 @@ class SkinnedMeshRenderer final : public RenderComponent {
 
     // The mesh drawn; empty when the model cannot be read or there is no render module.
     [[nodiscard]] MeshId sharedMesh();
-    // The first material, shared with every renderer that uses it.
-    [[nodiscard]] Material& sharedMaterial();
-    // This renderer's own copy of the first material, made on first use.
-    [[nodiscard]] Material& material();
-    [[nodiscard]] const std::vector<MaterialId>& sharedMaterials();
-    void SetSharedMaterials(std::vector<MaterialId> ids);
-    // The name of the main texture ("_MainTex") the sub-mesh is drawn with; empty when the sub-mesh has no
-    // material or its material no texture.
-    [[nodiscard]] std::string MainTextureName(int subMesh);
-
-    // The bounds were inside the view of a camera that drew in the last render phase.
-    [[nodiscard]] bool isVisible() const;
-    // The world bounds of the mesh as its joints hold it now.
-    [[nodiscard]] Bounds bounds();
-    void SetVisibilityOverride(VisibilityOverride value);
     // The skin's joints in the skin's order; empty without a skin.
     [[nodiscard]] const std::vector<Handle<Transform>>& bones() const { return joints; }
-    [[nodiscard]] RendererId id() const { return rendererId; }
 
 protected:
     void Awake() override;
     void CreateEntry(RenderModule& module) override;
-    [[nodiscard]] bool HasEntry() const override { return static_cast<bool>(rendererId); }
     void SyncToScene(RenderScene& scene) override;
+    [[nodiscard]] MaterialId DefaultMaterial(RenderModule& module) const override;
 
 private:
     // A node of the skeleton made an object: its parent among the links (-1: this object).
@@ -62,10 +46,8 @@ private:
     // Makes (or finds) the child objects of the skin's joints and the nodes above them.
     void BuildSkeleton(const LoadedModel& loaded);
     int LinkNode(const LoadedModel& loaded, int node, std::vector<int>& linkOfNode);
-    [[nodiscard]] RendererState& Entry();
     void ComputeJointMatrices(RendererState& entry);
 
-    RendererId rendererId{};
     std::vector<Link> links;
     std::vector<Handle<Transform>> joints;
     std::vector<int> jointLinks;
@@ -73,10 +55,7 @@ private:
     std::vector<std::optional<Bounds>> jointBounds;
     std::vector<Matrix4> linkMatrices;
     MeshId meshId{};
-    std::vector<MaterialId> materials;
-    bool ownsFirstMaterial = false;
     bool skeletonBuilt = false;
-    VisibilityOverride visibility = VisibilityOverride::None;
 };
 
 } // namespace facility
