@@ -22,6 +22,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
+#include "game/entities/VYR173AI.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomSHOpt.hpp"
@@ -173,6 +174,11 @@ protected:
             << "play starts";
         player = scenes().FindWithTag("Player");
         ASSERT_NE(player, nullptr);
+        // The walk is about culling: the statue, which hunts the player from the start, is held still as the
+        // console's disable holds it, so that the walk outlives it.
+        if (auto* statue = scenes().FindObjectOfType<VYR173AI>(true)) {
+            statue->canMove = false;
+        }
         generator = scenes().FindObjectOfType<MapGenerator>(true);
         ASSERT_NE(generator, nullptr);
         ASSERT_NE(RoomTemplates::instance.Get(), nullptr);

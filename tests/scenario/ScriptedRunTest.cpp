@@ -17,6 +17,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/NamedValues.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/player/Health.hpp"
 #include "tests/support/TempFolder.hpp"
 
 namespace facility {
@@ -306,6 +307,9 @@ protected:
 
 TEST_F(Scenario_ScriptedPlay, TheWalkToTheFirstDoorOpensItOffscreenAndHeadlessAlike)
 {
+    // The walk is about the door: the statue, which hunts the player from the start, treats the walker as no
+    // target, as the console's notarget makes it.
+    Health::notarget = true;
     const Outcome drawn = Play(Fixture("walk-to-door.json"), false);
     EXPECT_EQ(drawn.status, 0);
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "data" / "screenshots" / "door-open.png"));
@@ -314,6 +318,7 @@ TEST_F(Scenario_ScriptedPlay, TheWalkToTheFirstDoorOpensItOffscreenAndHeadlessAl
     EXPECT_EQ(headless.status, 0);
     ASSERT_TRUE(drawn.playerAt && headless.playerAt);
     EXPECT_EQ(*headless.playerAt, *drawn.playerAt) << "drawing the frames does not change where the walk ends";
+    Health::notarget = false;
 }
 
 TEST_F(Scenario_ScriptedPlay, AFarDoorIsSwitchedOffAndComesBackOnAsThePlayerWalksUpToIt)

@@ -93,7 +93,7 @@ TEST_F(Meters_Blink, AShortFadeEndingInsideALongOneRefillsEarlyAndTheLongOneStil
 }
 
 // Each VYR-173 entity closes its own window 0.15 s after the blink and stops its mover then; one that may not
-// move opens none and keeps its target.
+// move opens none (its own per-frame step holds its mover still).
 TEST_F(Meters_Blink, ABlinkLetsEveryVYR173EntityMoveForItsWindow)
 {
     struct Entity {
@@ -121,7 +121,7 @@ TEST_F(Meters_Blink, ABlinkLetsEveryVYR173EntityMoveForItsWindow)
     rig.RunFor(0.1);
     for (const Entity& entity : entities) {
         EXPECT_FALSE(entity.ai->MOVE);
-        EXPECT_EQ(entity.mover->Destino.Get() == nullptr, entity.ai->canMove) << "the window's end stops the mover";
+        EXPECT_FALSE(entity.mover->Destino) << "the window's end stops the mover";
     }
 }
 
