@@ -9,6 +9,7 @@
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "game/content/EnglishTexts.hpp"
+#include "game/entities/VYR049AI.hpp"
 #include "game/entities/VYR106AI.hpp"
 #include "game/entities/VYR173AI.hpp"
 #include "game/gameflow/AchievementsMenu.hpp"
@@ -129,7 +130,8 @@ bool PauseMenu::HuntedNearby() const
     if (player == nullptr) {
         return false;
     }
-    return Near<VYR173AI>(scenes(), *player, HidingDistance) || Near<VYR106AI>(scenes(), *player, HidingDistance);
+    return Near<VYR173AI>(scenes(), *player, HidingDistance) || Near<VYR106AI>(scenes(), *player, HidingDistance) ||
+           Near<VYR049AI>(scenes(), *player, HidingDistance);
 }
 
 // The player may not hide in the menu from an entity that stands next to them.

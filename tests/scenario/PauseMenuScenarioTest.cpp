@@ -255,8 +255,8 @@ TEST_P(Scenario_PauseMenuExit, ExitSavesFirstOnlyOnKeterWithSavingAllowedAndTheP
     difficulty->easy = !c.hard;
     difficulty->hard = c.hard;
     Health::instance->Bloodloss = c.bloodLoss;
-    scenes().FindObjectOfType<SaveLoad>(true)->canSave = c.canSave;
     TapKey(KeyCode::Escape);
+    scenes().FindObjectOfType<SaveLoad>(true)->canSave = c.canSave;
     menu->Exit();
     app->Step();
     EXPECT_EQ(std::filesystem::exists(data.path() / "saves" / "unnamed.sav"), c.saved) << c.what;
@@ -267,8 +267,9 @@ TEST_P(Scenario_PauseMenuExit, ExitSavesFirstOnlyOnKeterWithSavingAllowedAndTheP
 INSTANTIATE_TEST_SUITE_P(Cases, Scenario_PauseMenuExit,
                          testing::Values(ExitCase{"Safe", false, 0.0F, true, false},
                                          ExitCase{"Keter", true, 0.0F, true, true},
-                                         ExitCase{"Keter and dead", true, 100.0F, true, false},
-                                         ExitCase{"Keter in a set piece", true, 0.0F, false, false}));
+                                         ExitCase{"KeterAndDead", true, 100.0F, true, false},
+                                         ExitCase{"KeterInASetPiece", true, 0.0F, false, false}),
+                         [](const testing::TestParamInfo<ExitCase>& row) { return std::string(row.param.what); });
 
 } // namespace
 } // namespace facility

@@ -266,6 +266,7 @@ TEST_F(SaveLoad_Game, ALevelWithoutEntitiesOrPlayerLeavesTheirMembersAtZero)
     zero.SaveTime = record.SaveTime;
     zero.difficulty = record.difficulty;
     zero.Ach_console_used = record.Ach_console_used;
+    zero.achievements = record.achievements; // the scene's achievements service is there, with nothing granted
     zero.ots_list = record.ots_list;
     zero.items = record.items;
     zero.ntf_announc = record.ntf_announc;
@@ -287,6 +288,8 @@ TEST_F(SaveLoad_Game, ALevelWithoutEntitiesOrPlayerLeavesTheirMembersAtZero)
     EXPECT_EQ(record.achievements, std::vector<std::string>{});
     EXPECT_EQ(SaveGameToJson(record), SaveGameToJson(zero));
     EXPECT_TRUE(record.ots_list->empty());
+    ASSERT_TRUE(record.achievements.has_value());
+    EXPECT_TRUE(record.achievements->empty());
 }
 
 TEST_F(SaveLoad_Game, AFailedWriteKeepsThePreviousFileAndReportsFalse)

@@ -25,12 +25,13 @@ TEST(App_RunScript, ReadsEveryActionWithItsTiming)
         {"do": "assert", "value": "door.nearest.opened", "equals": true},
         {"do": "save", "name": "run1"},
         {"do": "visit", "room": "room2nuke", "heading": 45},
+        {"do": "ending", "ending": 4},
         {"do": "quit", "status": 3}
     ])json",
                                          "walk.json");
     ASSERT_TRUE(script.ok()) << script.error();
     const auto& steps = script->steps;
-    ASSERT_EQ(steps.size(), 14U);
+    ASSERT_EQ(steps.size(), 15U);
     EXPECT_EQ(steps[0].action, Action::Press);
     EXPECT_EQ(steps[0].key, KeyCode::W);
     EXPECT_EQ(steps[0].frame, 3);
@@ -54,7 +55,9 @@ TEST(App_RunScript, ReadsEveryActionWithItsTiming)
     EXPECT_EQ(steps[12].action, Action::Visit);
     EXPECT_EQ(steps[12].name, "room2nuke");
     EXPECT_EQ(steps[12].heading, 45.0F);
-    EXPECT_EQ(steps[13].status, 3);
+    EXPECT_EQ(steps[13].action, Action::Ending);
+    EXPECT_EQ(steps[13].ending, 4);
+    EXPECT_EQ(steps[14].status, 3);
 }
 
 TEST(App_RunScript, RefusesMalformedScriptsWithTheFileAndTheStep)
@@ -97,6 +100,9 @@ TEST(App_RunScript, RefusesMalformedScriptsWithTheFileAndTheStep)
          "s.json: step 1: \"status\" must be a whole number from 0 to 255"},
         {"empty text", R"([{"do": "waitLog", "text": "", "timeout": 1}])",
          "s.json: step 1: \"text\" must be a text of 1 to 1024 bytes"},
+        {"ending past the last", R"([{"do": "ending", "ending": 5}])",
+         "s.json: step 1: \"ending\" must be a whole number from 0 to 4"},
+        {"ending without its number", R"([{"do": "ending"}])", "s.json: step 1: an ending step needs \"ending\""},
         {"visit without a room", R"([{"do": "visit", "heading": 10}])", "s.json: step 1: a visit step needs \"room\""},
         {"heading past a turn", R"([{"do": "visit", "room": "start", "heading": 400}])",
          "s.json: step 1: \"heading\" must be a number from 0 to 360"},
