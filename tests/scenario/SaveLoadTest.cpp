@@ -36,6 +36,7 @@
 #include "game/player/Blink.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
+#include "game/player/ItemScript.hpp"
 #include "game/player/MotionBlur.hpp"
 #include "game/player/Stamina.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
@@ -283,6 +284,7 @@ TEST_F(SaveLoad_Game, ALevelWithoutEntitiesOrPlayerLeavesTheirMembersAtZero)
     zero.ntf_spawned = record.ntf_spawned;
     zero.RDCUsed = record.RDCUsed;
     zero.firstEnterToHCZ = record.firstEnterToHCZ;
+    zero.wearingVest = 1; // the HUD's worn-equipment state is part of the scene: no armour
     EXPECT_EQ(SaveGameToJson(record), SaveGameToJson(zero));
     EXPECT_TRUE(record.ots_list->empty());
 }
@@ -396,10 +398,11 @@ TEST_F(SaveLoad_Game, AReferenceSavedGameRestoresWhatThisContentHas)
     ASSERT_EQ(rooms.size(), 1U);
     EXPECT_EQ(rooms[0]->GetComponent<LevelObject>()->RoomID, "room2storage_41020");
     EXPECT_FLOAT_EQ(rooms[0]->transform().position().z, 20.5F);
-    for (const char* missing : {"room3tunnel", "radio"}) {
-        EXPECT_TRUE(Logged(LogLevel::Error, std::string("Failed to spawn or register object: ") + missing + "\n"))
-            << missing;
-    }
+    EXPECT_TRUE(Logged(LogLevel::Error, "Failed to spawn or register object: room3tunnel\n"));
+    // The saved radio comes back as a world item now that the content has its template.
+    const std::vector<ItemScript*> items = scenes().FindObjectsOfType<ItemScript>(true);
+    EXPECT_TRUE(
+        std::any_of(items.begin(), items.end(), [](const ItemScript* item) { return item->prefab == "radio"; }));
     EXPECT_TRUE(Logged(LogLevel::Error, "Failed to spawn or register object: \n"));
     EXPECT_TRUE(scenes().FindObjectOfType<GM>()->normal);
 }
