@@ -13,6 +13,8 @@ constexpr TimedCallName calls[] = {
     {"FirstGameStart", "LoadScene"},
     {"GameStart", "LoadScene"},
     {"Health", "HealthUpdate"},
+    {"ItemsStatus", "VYR427Update"},
+    {"ItemsStatus", "updateBattery"},
     {"LoadFiles", "originalVoid"},
     {"Lever", "CheckA"},
     {"MTFTesla", "teslaAct"},

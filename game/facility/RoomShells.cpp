@@ -31,6 +31,29 @@ constexpr int PlainCommonness = 50;
 // A room's placed sounds fade out by the next room.
 constexpr float SoundReach = 14.0F;
 
+// The items a new game lays in the start room, each a copy of its item template marked as a start item.
+Json StartRoomItems()
+{
+    struct Lying {
+        const char* id;
+        Vector3 at;
+    };
+    static constexpr Lying Items[] = {{"firstaid", {2.5F, 0.08F, 7.0F}},
+                                      {"gasmask", {-2.5F, 0.13F, 7.0F}},
+                                      {"key1", {0.0F, 0.02F, 8.0F}},
+                                      {"clipboard", {5.0F, 0.02F, 7.0F}},
+                                      {"vest", {-5.0F, 0.08F, 7.0F}}};
+    std::vector<Json> children;
+    for (const Lying& item : Items) {
+        children.push_back(
+            Json::FromObject({{"name", Json::FromString(item.id)},
+                              {"template", Json::FromString(item.id)},
+                              {"position", TemplateJson::Vector(item.at)},
+                              {"components", Json::FromArray({TemplateJson::Component("StartItems", {})})}}));
+    }
+    return TemplateJson::Object("StartRoomItems", "", Vector3(0.0F), {}, children);
+}
+
 // Rooms that stand wherever they are put: the start, the checkpoints, the gates and the rooms whose own
 // volumes reach beyond their cell.
 constexpr std::array<std::string_view, 8> overlapExempt = {
@@ -244,7 +267,7 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.markers = {{"PlayerSpawn", "playerspawn", {0.0F, 0.0F, 4.0F}},
                         {"VYR173Spawn", "vyr173spawn", {4.0F, 0.0F, 4.0F}},
                         {"ToTeleport", "ToTeleport", {0.0F, 0.0F, 2.0F}}};
-        spec.extras = {RoomMachineryContent::BreachAlarm(name)};
+        spec.extras = {RoomMachineryContent::BreachAlarm(name), StartRoomItems()};
     } else if (name == "room106") {
         spec.markers = {{"VYR106Spawn", "vyr106spawn", {0.0F, 0.0F, 4.0F}}};
     } else if (name == "room2vyrs") {

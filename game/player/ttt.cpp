@@ -7,6 +7,7 @@
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/interfaces/LocalPlayer.hpp"
 
 namespace facility {
 
@@ -21,6 +22,17 @@ ui::Image* ChildPicture(const GameObject& hint)
         }
     }
     return nullptr;
+}
+
+// The camera the player sees through: the local player's, else the scene's main camera.
+const Camera* ViewCamera(const SceneManager& scenes)
+{
+    if (const GameObject* player = FindLocalPlayer(scenes)) {
+        if (const Camera* own = player->GetComponentInChildren<Camera>()) {
+            return own;
+        }
+    }
+    return Camera::main(scenes);
 }
 
 } // namespace
@@ -86,7 +98,7 @@ void ttt::LateUpdate()
     }
     GameObject* moved = Hand.Get() != nullptr ? Hand.Get() : &gameObject();
     auto* rect = moved->GetComponent<ui::RectTransform>();
-    const Camera* camera = Camera::main(scenes());
+    const Camera* camera = ViewCamera(scenes());
     if (followed == nullptr || rect == nullptr || camera == nullptr) {
         return;
     }

@@ -36,6 +36,7 @@
 #include "game/player/Blink.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
+#include "game/player/ItemScript.hpp"
 #include "game/player/MotionBlur.hpp"
 #include "game/player/Stamina.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
@@ -284,8 +285,7 @@ TEST_F(SaveLoad_Game, ALevelWithoutEntitiesOrPlayerLeavesTheirMembersAtZero)
     zero.ntf_spawned = record.ntf_spawned;
     zero.RDCUsed = record.RDCUsed;
     zero.firstEnterToHCZ = record.firstEnterToHCZ;
-    zero.achievements = record.achievements; // the game scene's achievements, none granted yet
-    EXPECT_EQ(record.achievements, std::vector<std::string>{});
+    zero.wearingVest = 1; // the HUD's worn-equipment state is part of the scene: no armour
     EXPECT_EQ(SaveGameToJson(record), SaveGameToJson(zero));
     EXPECT_TRUE(record.ots_list->empty());
     ASSERT_TRUE(record.achievements.has_value());
@@ -403,7 +403,10 @@ TEST_F(SaveLoad_Game, AReferenceSavedGameRestoresWhatThisContentHas)
     EXPECT_EQ(rooms[0]->GetComponent<LevelObject>()->RoomID, "room2storage_41020");
     EXPECT_FLOAT_EQ(rooms[0]->transform().position().z, 20.5F);
     EXPECT_TRUE(Logged(LogLevel::Error, "Failed to spawn or register object: room3tunnel\n"));
-    EXPECT_FALSE(Logged(LogLevel::Error, "Failed to spawn or register object: radio\n"));
+    // The saved radio comes back as a world item now that the content has its template.
+    const std::vector<ItemScript*> items = scenes().FindObjectsOfType<ItemScript>(true);
+    EXPECT_TRUE(
+        std::any_of(items.begin(), items.end(), [](const ItemScript* item) { return item->prefab == "radio"; }));
     EXPECT_TRUE(Logged(LogLevel::Error, "Failed to spawn or register object: \n"));
     EXPECT_TRUE(scenes().FindObjectOfType<GM>()->normal);
 }
