@@ -1,210 +1,221 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
-#include <vector>
 
-#include "bench/BuiltInContent.hpp"
-#include "engine/app/Engine.hpp"
-#include "engine/app/EngineModules.hpp"
-#include "engine/core/Clock.hpp"
+#include "apps/common/GameApp.hpp"
+#include "engine/backends/recast/RecastNavigation.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/nav/NavMeshSurface.hpp"
-#include "game/content/ResourcesManager.hpp"
-#include "game/facility/DoorSpawner.hpp"
-#include "game/facility/GeneratedLevel.hpp"
+#include "engine/services/physics/PhysicsModule.hpp"
 #include "game/facility/MapGenerator.hpp"
-#include "game/gameflow/VYR173Spawner.hpp"
-#include "game/machinery/DoorScript.hpp"
+#include "game/gameflow/VYRLoading.hpp"
 
 namespace facility {
 namespace {
 
-constexpr double FrameSeconds = 0.02;
+// Frames a new game may take to reach its loading screen's dispatch, and then to build the level.
+constexpr int StartFrames = 2000;
+constexpr int BuildFrames = 4000;
 
-// What the builds placed and the seconds each of their stages took, summed over the rounds.
+// The seconds the stages of the builds took, summed over the rounds.
 struct BuildTotals {
-    std::size_t rooms = 0;
-    std::size_t doors = 0;
     double roomSeconds = 0.0;
-    double navigationSeconds = 0.0;
-    double spawnSeconds = 0.0;
+    double navigationSeconds = 0.0; // the navigation mesh, then the player and the first entities
     double doorSeconds = 0.0;
+    double tiles = 0.0;
 };
 
-// A whole level from its seed on the built-in content, as a new game builds it but without the loading screen's
-// waits between the steps: one grid row of rooms a frame, the boxes, the overlap repair and the forest; the
-// navigation mesh of the whole scene; the player and the first entities at their markers; the doors, one step a
-// frame. The engine runs every module headless, so each frame costs what it costs in the game.
-class LevelBuilder {
+// A new game on seed "abc" at Euclid, headless, as `facility --headless --new-game --seed abc --fixed-dt 0.02`
+// starts one: the game scene, its loading screen and its generator build the level, frame after frame. The
+// loading screen's waits between the steps are skipped (each delayed step runs as soon as it is asked for), so
+// what is timed is the work: the rows of rooms, the overlap repair, the forest, the navigation mesh, the spawns
+// and the doors, with every frame the build takes in between.
+class NewGame {
 public:
-    explicit LevelBuilder(const std::filesystem::path& source)
+    NewGame() : data(std::filesystem::temp_directory_path() / ("facility-level-build-" + std::to_string(getpid())))
     {
-        auto owned = std::make_unique<ManualClock>();
-        clock = owned.get();
-        engine = std::make_unique<Engine>(std::move(owned));
-        modules = std::make_unique<EngineModules>(*engine, EngineModuleSettings{.headless = true,
-                                                                                .contentFolder = source / "data",
-                                                                                .networkTransport = false,
-                                                                                .dataFolder = platformFolder});
-    }
-    ~LevelBuilder()
-    {
-        engine->scenes().DestroyAllObjects();
-        modules.reset();
-        engine.reset();
-        std::filesystem::remove_all(platformFolder);
-    }
-    LevelBuilder(const LevelBuilder&) = delete;
-    LevelBuilder& operator=(const LevelBuilder&) = delete;
-
-    [[nodiscard]] Engine& game() { return *engine; }
-
-    // One build; false when the rooms did not stand, the navigation mesh failed, the player was not spawned or
-    // no door was placed.
-    bool Build(int seed, BuildTotals& totals)
-    {
-        Stopwatch watch;
-        const Handle<MapGenerator> generator = BuildRooms(seed);
-        totals.roomSeconds += watch.Lap();
-        if (!generator || !generator->roomsStand() || !BuildNavigation()) {
-            return false;
+        GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
+        settings.options.headless = true;
+        settings.options.fixedDt = 0.02F;
+        settings.options.dataDir = data.string();
+        settings.options.newGame = true;
+        settings.options.seed = "abc";
+        settings.options.difficulty = CommandLine::Difficulty::Euclid;
+        auto created = GameApp::Create(settings);
+        if (created.ok()) {
+            app = std::move(*created);
+        } else {
+            failure = created.error();
         }
-        totals.rooms += generator->spawnedRooms.size();
-        totals.navigationSeconds += watch.Lap();
-        if (!Spawn()) {
-            return false;
+    }
+    ~NewGame()
+    {
+        app.reset();
+        std::filesystem::remove_all(data);
+    }
+    NewGame(const NewGame&) = delete;
+    NewGame& operator=(const NewGame&) = delete;
+
+    // Runs the start-up until the loading screen is about to start the generator; the reason when it does not.
+    std::string ReachDispatch()
+    {
+        if (!app) {
+            return failure;
         }
-        totals.spawnSeconds += watch.Lap();
-        const std::size_t doors = PlaceDoors();
-        totals.doorSeconds += watch.Lap();
-        totals.doors += doors;
-        return doors > 0;
+        for (int frame = 0; frame < StartFrames; ++frame) {
+            if (VYRLoading* screen = Loading(); screen != nullptr && screen->IsInvoking("newgame")) {
+                return {};
+            }
+            app->Step();
+        }
+        return "the loading screen never dispatched the new game";
     }
 
-    // Everything the build left, gone before the next one.
-    void Clear()
+    // Builds the level; the seconds it took, or none when it did not stand within the frames allowed.
+    std::optional<double> Build(BuildTotals& totals)
     {
-        for (GameObject* root : engine->scenes().activeScene().GetRootGameObjects()) {
-            engine->scenes().Destroy(*root);
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point last = start;
+        const auto lap = [&last](double& stage) {
+            const Clock::time_point now = Clock::now();
+            stage += std::chrono::duration<double>(now - last).count();
+            last = now;
+        };
+        for (int frame = 0; frame < BuildFrames; ++frame) {
+            VYRLoading* screen = Loading();
+            if (screen == nullptr) {
+                return std::nullopt;
+            }
+            // Each piece of work counts toward the stage the level was in when it began.
+            const auto stage = [&totals, screen]() -> double& {
+                return !screen->RoomsSpawned           ? totals.roomSeconds
+                       : !screen->PlayerAndNpcsSpawned ? totals.navigationSeconds
+                                                       : totals.doorSeconds;
+            };
+            RunDueSteps(*screen, [&](const auto& step) {
+                double& counted = stage();
+                step();
+                lap(counted);
+            });
+            if (screen->WaitForPlayer) {
+                totals.tiles += static_cast<double>(NavigationTiles());
+                return std::chrono::duration<double>(last - start).count();
+            }
+            double& counted = stage();
+            app->Step();
+            lap(counted);
         }
-        Frame();
+        return std::nullopt;
+    }
+
+    [[nodiscard]] const NavMeshSurface* Surface()
+    {
+        GameObject* parent = app->engine().scenes().Find("NavMeshParent");
+        return parent != nullptr ? parent->GetComponent<NavMeshSurface>() : nullptr;
     }
 
 private:
-    class Stopwatch {
-    public:
-        double Lap()
-        {
-            const auto now = std::chrono::steady_clock::now();
-            const double seconds = std::chrono::duration<double>(now - last).count();
-            last = now;
-            return seconds;
+    [[nodiscard]] VYRLoading* Loading() { return app->engine().scenes().FindObjectOfType<VYRLoading>(true); }
+
+    // The loading screen's and the generator's delayed steps, each run through `run` now instead of after its
+    // wait.
+    template <typename Run>
+    void RunDueSteps(VYRLoading& screen, Run&& run)
+    {
+        if (screen.IsInvoking("newgame")) {
+            screen.CancelInvoke("newgame");
+            run([&screen] { screen.newgame(); });
         }
-
-    private:
-        std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    };
-
-    void Frame()
-    {
-        clock->Advance(FrameSeconds);
-        engine->RunFrame();
-    }
-
-    // The rows, then the repair and the forest at once instead of a second after each other.
-    Handle<MapGenerator> BuildRooms(int seed)
-    {
-        const Handle<MapGenerator> generator = SetUpGeneratedLevel(engine->scenes(), seed);
-        generator->StartCoroutine(generator->CreateMap());
-        while (generator && generator->row() > 0) {
-            Frame();
-        }
-        if (generator) {
-            generator->CancelInvoke("waitNew");
-            generator->waitNew();
-            generator->CancelInvoke("waitNew3");
-            generator->waitNew3();
-        }
-        return generator;
-    }
-
-    bool BuildNavigation()
-    {
-        auto& surface = engine->scenes().CreateObject("NavMeshParent").AddComponent<NavMeshSurface>();
-        surface.collectObjects = NavMeshSurface::WholeScene;
-        return surface.BuildNavMesh().ok() && surface.hasData();
-    }
-
-    // The player's body stands at its marker afterwards.
-    bool Spawn()
-    {
-        if (auto* registry = engine->scenes().FindObjectOfType<ResourcesManager>()) {
-            for (const char* name : {"FPSController", "173", "106", "066"}) {
-                registry->Objects.push_back({name});
+        if (MapGenerator* generator = app->engine().scenes().FindObjectOfType<MapGenerator>()) {
+            if (generator->IsInvoking("waitNew")) {
+                generator->CancelInvoke("waitNew");
+                run([generator] { generator->waitNew(); });
+            }
+            if (generator->IsInvoking("waitNew3")) {
+                generator->CancelInvoke("waitNew3");
+                run([generator] { generator->waitNew3(); });
             }
         }
-        auto& spawner = engine->scenes().CreateObject("VYR173Spawner").AddComponent<VYR173Spawner>();
-        spawner.MTFs = {"MTFs"};
-        return spawner.PlayerCheck().ok() && engine->scenes().FindWithTag("Player") != nullptr;
+        if (screen.IsInvoking("newNext")) {
+            screen.CancelInvoke("newNext");
+            run([&screen] { screen.newNext(); });
+        }
     }
 
-    std::size_t PlaceDoors()
+    [[nodiscard]] int NavigationTiles()
     {
-        const Handle<DoorSpawner> spawner = SetUpLevelDoors(engine->scenes());
-        spawner->SpawnDoors();
-        while (spawner && spawner->running()) {
-            Frame();
-        }
-        std::size_t doors = 0;
-        if (spawner) {
-            for (const Handle<DoorScript>& door : spawner->doors) {
-                doors += door ? 1 : 0;
-            }
-        }
-        return doors;
+        const auto* physics = app->engine().scenes().services().Find<PhysicsModule>();
+        return physics != nullptr ? physics->navigationWorld().PollBuild().tilesTotal : 0;
     }
 
-    std::filesystem::path platformFolder = std::filesystem::temp_directory_path() / "facility-bench-level-build";
-    ManualClock* clock = nullptr; // owned by the engine
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<EngineModules> modules;
+    std::filesystem::path data;
+    std::unique_ptr<GameApp> app;
+    std::string failure;
 };
 
+// The level a new game on seed "abc" builds, from the generator's start to the doors, each round a new game.
 void LevelBuild(benchmark::State& state)
 {
-    const char* source = std::getenv("FACILITY_SOURCE_DIR");
-    LevelBuilder builder(source != nullptr ? std::filesystem::path(source) : std::filesystem::current_path());
-    if (!bench::LoadBuiltInContent(builder.game())) {
-        state.SkipWithError("the built-in content did not load; run from the source folder");
-        return;
-    }
-    int seed = 0;
     BuildTotals totals;
     for (auto _ : state) {
-        const bool built = builder.Build(seed++, totals);
-        state.PauseTiming();
-        if (!built) {
-            state.SkipWithError("the level did not stand, has no navigation mesh, no player or no doors");
+        NewGame game;
+        if (const std::string failed = game.ReachDispatch(); !failed.empty()) {
+            state.SkipWithError(failed.c_str());
             break;
         }
-        builder.Clear();
-        state.ResumeTiming();
+        const std::optional<double> seconds = game.Build(totals);
+        if (!seconds) {
+            state.SkipWithError("the level of seed \"abc\" did not stand");
+            break;
+        }
+        state.SetIterationTime(*seconds);
     }
-    state.SetItemsProcessed(state.iterations());
     const auto average = [](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
-    state.counters["rooms"] = average(static_cast<double>(totals.rooms));
-    state.counters["doors"] = average(static_cast<double>(totals.doors));
     state.counters["rooms_s"] = average(totals.roomSeconds);
-    state.counters["navigation_s"] = average(totals.navigationSeconds);
-    state.counters["spawns_s"] = average(totals.spawnSeconds);
+    state.counters["navigation_and_spawns_s"] = average(totals.navigationSeconds);
     state.counters["doors_s"] = average(totals.doorSeconds);
+    state.counters["tiles"] = average(totals.tiles);
 }
-BENCHMARK(LevelBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LevelBuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The navigation mesh of that level alone, from the same geometry with the same parameters, on as many workers
+// as the argument says: how the build scales with the cores it is given.
+void LevelNavigation(benchmark::State& state)
+{
+    NewGame game;
+    BuildTotals totals;
+    if (const std::string failed = game.ReachDispatch(); !failed.empty() || !game.Build(totals).has_value()) {
+        state.SkipWithError("the level of seed \"abc\" did not stand");
+        return;
+    }
+    const NavMeshSurface* surface = game.Surface();
+    if (surface == nullptr || !surface->hasData()) {
+        state.SkipWithError("the level has no navigation surface with data");
+        return;
+    }
+    NavBuildSettings settings = surface->Settings();
+    settings.workerThreads = static_cast<int>(state.range(0));
+    int tiles = 0;
+    for (auto _ : state) {
+        auto navigation = CreateRecastNavigationWorld();
+        if (!navigation->StartBuild(surface->navigationData(), settings) || !navigation->WaitForBuild()) {
+            state.SkipWithError("navigation build failed");
+            return;
+        }
+        tiles = navigation->PollBuild().tilesTotal;
+    }
+    state.counters["tiles"] = tiles;
+    state.counters["workers"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(LevelNavigation)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 } // namespace
 } // namespace facility

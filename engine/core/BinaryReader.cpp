@@ -135,6 +135,16 @@ bool BinaryReader::ReadString(std::string& out)
 bool IsValidUtf8(std::string_view text)
 {
     std::size_t i = 0;
+    // Most text is ASCII: eight bytes at a time while none has its high bit set.
+    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+    while (i + 8 <= text.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & highBits) != 0) {
+            break;
+        }
+        i += 8;
+    }
     while (i < text.size()) {
         const auto lead = static_cast<std::uint8_t>(text[i]);
         std::size_t extra = 0;

@@ -4,8 +4,6 @@
 
 namespace facility {
 
-void BinaryWriter::WriteFloat(float value) { WriteUInt32(std::bit_cast<std::uint32_t>(value)); }
-
 void BinaryWriter::WriteDouble(double value) { WriteInt64(std::bit_cast<std::int64_t>(value)); }
 
 void BinaryWriter::WriteLeb128(std::uint32_t value)
@@ -16,14 +14,14 @@ void BinaryWriter::WriteLeb128(std::uint32_t value)
         if (value != 0) {
             group |= 0x80U;
         }
-        bytes.push_back(group);
+        WriteByte(group);
     } while (value != 0);
 }
 
 void BinaryWriter::WriteString(std::string_view text)
 {
     WriteLeb128(static_cast<std::uint32_t>(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    WriteBytes({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 } // namespace facility

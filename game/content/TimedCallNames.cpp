@@ -32,7 +32,13 @@ constexpr TimedCallName calls[] = {
     {"VYRLoading", "newNext"},
     {"VYRLoading", "newgame"},
     {"ZoneChanged", "pl"},
+    {"checkpoint1", "Wait"},
+    {"checkpoint1", "Wait2"},
     {"room2nuclear", "Check"},
+    {"room2servers", "shoot"},
+    {"room2servers", "wait"},
+    {"room2servers", "waitGuard"},
+    {"room2sl", "wait"},
     {"testhand", "ExitButtonCheck"},
     {"testhand", "VYR173Check"},
 };

@@ -5,6 +5,7 @@
 #include "game/entities/NTFAI_improved.hpp"
 #include "game/entities/NTFAnnouncment.hpp"
 #include "game/entities/NTFWayPoint.hpp"
+#include "game/entities/VYR049AI.hpp"
 #include "game/entities/VYR066.hpp"
 #include "game/entities/VYR096AI.hpp"
 #include "game/entities/VYR106AI.hpp"
@@ -31,6 +32,7 @@ Status RegisterEntityComponents(ComponentRegistry& registry)
         &NTFWayPoint::StaticType(),
         &NPC::StaticType(),
         &WalkCycle::StaticType(),
+        &VYR049AI::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -1,6 +1,9 @@
 #include "game/events/EventComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/events/Events.hpp"
+#include "game/events/checkpoint1.hpp"
+#include "game/events/checkpoint2.hpp"
 #include "game/events/room035.hpp"
 #include "game/events/room049.hpp"
 #include "game/events/room2nuclear.hpp"
@@ -14,8 +17,10 @@ namespace facility {
 Status RegisterEventComponents(ComponentRegistry& registry)
 {
     const ComponentType* types[] = {
-        &room2nuclear::StaticType(), &room035::StaticType(), &room049::StaticType(),      &room860forest::StaticType(),
-        &room2servers::StaticType(), &room2sl::StaticType(), &room3storage::StaticType(),
+        &room2nuclear::StaticType(),  &room035::StaticType(),      &room049::StaticType(),
+        &room860forest::StaticType(), &room2servers::StaticType(), &room2sl::StaticType(),
+        &room3storage::StaticType(),  &Events::StaticType(),       &checkpoint1::StaticType(),
+        &checkpoint2::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

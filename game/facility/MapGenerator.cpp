@@ -11,6 +11,7 @@
 #include "game/facility/ForcedRoomTable.hpp"
 #include "game/facility/LayoutGenerator.hpp"
 #include "game/facility/LevelBuildCalls.hpp"
+#include "game/facility/RoomOverlapGrid.hpp"
 #include "game/facility/RoomPicker.hpp"
 #include "game/facility/RoomVolumes.hpp"
 #include "game/facility/Rooms.hpp"
@@ -221,56 +222,65 @@ void MapGenerator::waitNew3()
 void MapGenerator::CheckOverlap()
 {
     const std::vector<Rooms*> rooms = scenes().FindObjectsOfType<Rooms>();
+    RoomOverlapGrid grid(rooms, VolumeShrink);
+    const auto turnAround = [&grid](Rooms& room) {
+        TurnAround(room);
+        grid.Moved(room);
+    };
+    const auto swap = [&grid](Rooms& a, Rooms& b) {
+        SwapPositions(a, b);
+        SwapTurns(a, b);
+        grid.Moved(a);
+        grid.Moved(b);
+    };
     for (Rooms* r : rooms) {
-        if (!ForOverlap(*r, rooms)) {
+        if (!ForOverlap(*r, grid)) {
             continue;
         }
         if (r->Shape == ROOM2) {
-            TurnAround(*r);
-            if (!ForOverlap(*r, rooms)) {
+            turnAround(*r);
+            if (!ForOverlap(*r, grid)) {
                 continue;
             }
-            TurnAround(*r);
+            turnAround(*r);
         }
         for (Rooms* r2 : rooms) {
             if (!ArePartners(*r, *r2)) {
                 continue;
             }
             if (r->Shape != ROOM2) {
-                SwapPositions(*r, *r2);
-                SwapTurns(*r, *r2);
-                if (ForOverlap(*r, rooms) || ForOverlap(*r2, rooms)) {
-                    SwapPositions(*r, *r2);
-                    SwapTurns(*r, *r2);
+                swap(*r, *r2);
+                if (ForOverlap(*r, grid) || ForOverlap(*r2, grid)) {
+                    swap(*r, *r2);
                 }
                 continue;
             }
             // A straight also tries the swap turned around; an undone attempt leaves the room it turned last
             // turned around, and the swap of a kept attempt does not end the search.
-            SwapPositions(*r, *r2);
-            SwapTurns(*r, *r2);
+            swap(*r, *r2);
             Rooms* turned = nullptr;
-            if (ForOverlap(*r, rooms)) {
+            if (ForOverlap(*r, grid)) {
                 turned = r;
-            } else if (ForOverlap(*r2, rooms)) {
+            } else if (ForOverlap(*r2, grid)) {
                 turned = r2;
             }
             if (turned == nullptr) {
                 continue;
             }
-            TurnAround(*turned);
-            if (ForOverlap(*turned, rooms)) {
-                SwapPositions(*r, *r2);
-                SwapTurns(*r, *r2);
+            turnAround(*turned);
+            if (ForOverlap(*turned, grid)) {
+                swap(*r, *r2);
             }
         }
     }
 }
 
-bool MapGenerator::ForOverlap(const Rooms& r, const std::vector<Rooms*>& rooms) const
+// The rooms whose volumes meet, in the order of the scene's rooms, each tested as IsOverlaping does: the first
+// that counts is the one reported.
+bool MapGenerator::ForOverlap(const Rooms& r, const RoomOverlapGrid& grid) const
 {
-    return std::any_of(rooms.begin(), rooms.end(),
-                       [&](const Rooms* other) { return other != &r && IsOverlaping(r, *other); });
+    const std::vector<Rooms*> near = grid.Touching(r);
+    return std::any_of(near.begin(), near.end(), [&](const Rooms* other) { return IsOverlaping(r, *other); });
 }
 
 bool MapGenerator::IsOverlaping(const Rooms& r1, const Rooms& r2) const

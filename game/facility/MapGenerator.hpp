@@ -15,6 +15,7 @@
 
 namespace facility {
 
+class RoomOverlapGrid;
 class Rooms;
 class VYRLoading;
 
@@ -56,8 +57,8 @@ class MapGenerator final : public Behaviour, public FacilityBuilder {
     // Turns straights around and swaps rooms of one shape and zone until their entry volumes no longer
     // overlap, where that helps.
     void CheckOverlap();
-    // Some room of `rooms` other than `r` overlaps `r`.
-    bool ForOverlap(const Rooms& r, const std::vector<Rooms*>& rooms) const;
+    // Some room of the grid other than `r` overlaps `r`.
+    bool ForOverlap(const Rooms& r, const RoomOverlapGrid& grid) const;
     // The entry volumes of the two rooms, at 0.95 of their size, intersect, unless the rooms opt out.
     bool IsOverlaping(const Rooms& r1, const Rooms& r2) const;
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/events/EventRoomContent.hpp"
 #include "game/facility/ForcedRoomTable.hpp"
 #include "game/facility/LevelExtrasContent.hpp"
 #include "game/facility/MapGrid.hpp"
@@ -151,10 +152,14 @@ Json LevelObjectComponent(const RoomShellSpec& spec)
 {
     // Straights lay their decals along their length.
     const bool straight = spec.Shape == ROOM2;
-    return Component("LevelObject", {{"room", Json::FromBool(true)},
-                                     {"spawnSprites", Json::FromBool(true)},
-                                     {"maxSpawnX", Json::FromInt(straight ? 2 : 4)},
-                                     {"maxSpawnZ", Json::FromInt(straight ? 8 : 4)}});
+    std::vector<std::pair<std::string, Json>> fields = {{"room", Json::FromBool(true)},
+                                                        {"spawnSprites", Json::FromBool(true)},
+                                                        {"maxSpawnX", Json::FromInt(straight ? 2 : 4)},
+                                                        {"maxSpawnZ", Json::FromInt(straight ? 8 : 4)}};
+    if (EventRoomContent::HasEventObject(spec.roomName)) {
+        fields.emplace_back("Event", Json::FromString(spec.roomName + "/" + EventRoomContent::EventObject));
+    }
+    return Component("LevelObject", std::move(fields));
 }
 
 Json EntryVolume(const RoomShellSpec& spec)
@@ -325,8 +330,14 @@ Json RoomShellTemplate(const RoomShellSpec& spec)
         children.push_back(std::move(sound));
     }
     children.insert(children.end(), spec.extras.begin(), spec.extras.end());
-    return Object(spec.roomName, spec.roomName, Vector3(0.0F), {RoomsComponent(spec), LevelObjectComponent(spec)},
-                  children);
+    for (Json& event : EventRoomContent::EventObjects(spec.roomName)) {
+        children.push_back(std::move(event));
+    }
+    std::vector<Json> components = {RoomsComponent(spec), LevelObjectComponent(spec)};
+    for (Json& component : EventRoomContent::RootComponents(spec.roomName)) {
+        components.push_back(std::move(component));
+    }
+    return Object(spec.roomName, spec.roomName, Vector3(0.0F), std::move(components), children);
 }
 
 std::string TemplateText(const Json& content)

@@ -9,13 +9,15 @@
 
 namespace facility {
 
-std::optional<Bounds> EntryVolumeBounds(const GameObject& room)
+BoxCollider* EntryVolume(const GameObject& room)
 {
     const auto* volume = room.GetComponentInChildren<AmbienceRoom>();
-    if (volume == nullptr) {
-        return std::nullopt;
-    }
-    const auto* box = volume->GetComponent<BoxCollider>();
+    return volume != nullptr ? volume->GetComponent<BoxCollider>() : nullptr;
+}
+
+std::optional<Bounds> EntryVolumeBounds(const GameObject& room)
+{
+    const BoxCollider* box = EntryVolume(room);
     if (box == nullptr) {
         return std::nullopt;
     }

@@ -6,10 +6,13 @@
 
 namespace facility {
 
+class BoxCollider;
 class GameObject;
 
-// The world bounds of a room's entry volume: the box collider on the object of the first AmbienceRoom in the
-// room, its own object first, then its children. None when the room has no such volume.
+// A room's entry volume: the box collider on the object of the first AmbienceRoom in the room, its own object
+// first, then its children. Null when the room has no such volume.
+BoxCollider* EntryVolume(const GameObject& room);
+// The world bounds of a room's entry volume; none when the room has no such volume.
 std::optional<Bounds> EntryVolumeBounds(const GameObject& room);
 
 // The world bounds of the renderers of a room's visible geometry: those on active objects whose names begin

@@ -144,7 +144,14 @@ nrbf::Object ToRecord(const LevelSaveable& record) { return ToObject(record); }
 
 Result<std::vector<std::uint8_t>> WriteLevelSaveable(const LevelSaveable& record)
 {
-    return nrbf::TypedWriter(GameLibraryName).Run(record);
+    // A level object takes about a hundred bytes, the class descriptions and the rest a few kilobytes.
+    constexpr std::size_t fixedBytes = 8192;
+    constexpr std::size_t bytesPerObject = 128;
+    const std::size_t objects = (record.ots_list ? record.ots_list->size() : 0) +
+                                (record.MapEditor_RoomData ? record.MapEditor_RoomData->size() : 0);
+    nrbf::TypedWriter writer(GameLibraryName);
+    writer.Reserve(fixedBytes + bytesPerObject * objects);
+    return writer.Run(record);
 }
 
 Result<LevelSaveable> ReadLevelSaveable(std::span<const std::uint8_t> bytes, const nrbf::Limits& limits)

@@ -5,6 +5,7 @@
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
 #include "engine/services/render/RenderModule.hpp"
+#include "engine/services/render/SkinnedMeshRenderer.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/interfaces/LocalPlayer.hpp"
@@ -42,16 +43,23 @@ void SetBackdrop(SceneManager& scenes, const Vector4& colour)
 
 void ShowLockedFaces(const GameObject& door)
 {
-    for (MeshRenderer* mesh : door.GetComponentsInChildren<MeshRenderer>(true)) {
-        const Transform* parent = mesh->transform().parent();
+    // A button's face is a model or a plain mesh; either kind gives way to the locked face.
+    const auto showLocked = [](Behaviour& mesh) {
+        const Transform* parent = mesh.transform().parent();
         if (parent == nullptr || parent->gameObject().name().find("Button") == std::string::npos) {
-            continue;
+            return;
         }
-        if (mesh->gameObject().name() == "Mesh1") {
-            mesh->gameObject().SetActive(false);
+        if (mesh.gameObject().name() == "Mesh1") {
+            mesh.gameObject().SetActive(false);
         } else {
-            mesh->SetEnabled(true);
+            mesh.SetEnabled(true);
         }
+    };
+    for (MeshRenderer* mesh : door.GetComponentsInChildren<MeshRenderer>(true)) {
+        showLocked(*mesh);
+    }
+    for (SkinnedMeshRenderer* model : door.GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+        showLocked(*model);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/services/physics/MeshCollider.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
+#include "engine/services/render/SkinnedMeshRenderer.hpp"
 #include "engine/services/render/SpriteRenderer.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/machinery/DoorScript.hpp"
@@ -104,6 +105,7 @@ void Enable_Disable::EndArea(std::string_view keptTag)
         }
     }
     EnableAll<MeshRenderer>(scenes());
+    EnableAll<SkinnedMeshRenderer>(scenes());
     EnableAll<MeshCollider>(scenes());
     EnableAll<BoxCollider>(scenes());
     EnableAll<DoorScript>(scenes());

@@ -1,5 +1,6 @@
 #include "game/machinery/RoomMachineryContent.hpp"
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -52,31 +53,40 @@ Json Object(const char* name, Fields transform, std::vector<Json> components = {
     return Json::FromObject(members);
 }
 
-Json Cube(const char* name, Fields transform, Json colour, bool collider = false, bool shown = true)
+// The red face a sealed door's button shows in place of its own, switched off until then.
+Json LockedFace()
 {
-    std::vector<Json> components = {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
-                                    Component("MeshRenderer", {{"color", std::move(colour)}})};
-    if (!shown) {
-        components.back() = Switched(components.back(), false);
-    }
+    return Object("Locked", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.06, 0.1, 0.021})}},
+                  {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
+                   Switched(Component("MeshRenderer", {{"color", Numbers({0.8, 0.15, 0.1, 1})}}), false)});
+}
+
+// A model of the content's "models" folder drawn in place of a cube; the collider, when asked for, is the unit box
+// the model fills.
+Json Model(const char* name, Fields transform, const char* model, bool collider = false)
+{
+    std::vector<Json> components = {Component("SkinnedMeshRenderer", {{"model", Json::FromString(model)}})};
     if (collider) {
         components.push_back(Component("BoxCollider"));
     }
     return Object(name, std::move(transform), components);
 }
 
-// The button faces of the door templates: the face, and the locked face a sealed door shows instead.
-Json Button(const char* name, Json position, double yaw, Fields buttonFields, Json faceColour)
+// The button faces of the door templates: the face model, turned to look away from the door, and the locked face
+// a sealed door shows instead.
+Json Button(const char* name, Json position, double yaw, Fields buttonFields, const char* faceModel)
 {
     return Object(name,
                   {{"position", std::move(position)},
                    {"rotation", Numbers({0.0, yaw, 0.0})},
                    {"scale", Numbers({0.3333, 0.25, 0.5})}},
                   {Component("testhand", std::move(buttonFields))},
-                  {Cube("Mesh1", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.06, 0.1, 0.02})}},
-                        std::move(faceColour)),
-                   Cube("Locked", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.06, 0.1, 0.021})}},
-                        Numbers({0.8, 0.15, 0.1, 1}), false, false)});
+                  {Model("Mesh1",
+                         {{"position", Numbers({0, 0, 0})},
+                          {"rotation", Numbers({0, 180, 0})},
+                          {"scale", Numbers({0.06, 0.1, 0.02})}},
+                         faceModel),
+                   LockedFace()});
 }
 
 Json DoorSound()
@@ -99,18 +109,17 @@ Fields ButtonFields(Fields fields, bool cardReader, bool exitButton)
 Json CodeDoor(const std::string& room, const char* keyCode)
 {
     const Fields buttons = ButtonFields({{"door", Json::FromString(room + "/CodeDoor/Door")}}, false, false);
-    const Json keypad = Numbers({0.85, 0.75, 0.2, 1});
     const auto leaf = [](const char* name, double x) {
         return Object(name, {{"position", Numbers({x, 0.18, 0})}}, {},
-                      {Cube("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.065, 0.3, 0.01})}},
-                            Numbers({0.55, 0.56, 0.58, 1}), true)});
+                      {Model("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.065, 0.3, 0.01})}},
+                             "door_leaf.glb", true)});
     };
     const Json door = Object("Door", {{"position", Numbers({0, -0.6, 0})}, {"scale", Numbers({30, 20, 30})}},
                              {Component("Animator", {{"controller", Json::FromString("door1")}}), DoorSound(),
                               Component("DoorScript", {{"keyCode", Json::FromString(keyCode)}})},
                              {leaf("Leaf1", -0.0325), leaf("Leaf2", 0.0325),
-                              Button("Button1", Numbers({0.1, 0.13, 0.0667}), 0.0, buttons, keypad),
-                              Button("Button2", Numbers({-0.1, 0.13, -0.0667}), 180.0, buttons, keypad)});
+                              Button("Button1", Numbers({0.1, 0.13, 0.0667}), 0.0, buttons, "button.glb"),
+                              Button("Button2", Numbers({-0.1, 0.13, -0.0667}), 180.0, buttons, "button.glb")});
     return Object("CodeDoor", {{"position", Numbers({7.5, 0.0, 0.0})}, {"rotation", Numbers({0.0, 90.0, 0.0})}}, {},
                   {door});
 }
@@ -118,21 +127,22 @@ Json CodeDoor(const std::string& room, const char* keyCode)
 Json GateContainmentDoor(const char* doorName)
 {
     const Fields buttons = ButtonFields({}, true, true);
-    const Json reader = Numbers({0.22, 0.24, 0.3, 1});
     const Json leaf = Object("Leaf", {{"position", Numbers({0, 0.04, 0})}}, {},
-                             {Cube("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.25, 0.08, 0.03})}},
-                                   Numbers({0.35, 0.36, 0.38, 1}), true)});
+                             {Model("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.25, 0.08, 0.03})}},
+                                    "door_leaf.glb", true)});
     const Json door = Object(
         doorName, {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({30, 75, 30})}},
         {Component("Animator", {{"controller", Json::FromString("cont")}}), DoorSound(), Component("DoorScript")},
-        {leaf, Button("Button1", Numbers({0.15, 0.02, 0.0667}), 0.0, buttons, reader),
-         Button("Button2", Numbers({-0.15, 0.02, -0.0667}), 180.0, buttons, reader)});
+        {leaf, Button("Button1", Numbers({0.15, 0.02, 0.0667}), 0.0, buttons, "keycard_reader.glb"),
+         Button("Button2", Numbers({-0.15, 0.02, -0.0667}), 180.0, buttons, "keycard_reader.glb")});
     return Object("GateContainment", {{"position", Numbers({0.0, 0.0, 6.0})}}, {}, {door});
 }
 
 std::vector<Json> ControlLever()
 {
-    // The stick points out of the wall; the handle's turn about x lifts it up (at -90) or lowers it (at +90).
+    // The arm points out of the wall; the handle's turn about x lifts it up (at -90) or lowers it (at +90). The
+    // handle model's arm stands up from its hinge, so it is laid along the handle's +z; the base model faces -z,
+    // so it is turned to face the room, its hinge landing on the handle's.
     const Json handle =
         Object("Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
                {Component("Lever", {{"ccont", Json::FromBool(true)},
@@ -140,17 +150,61 @@ std::vector<Json> ControlLever()
                                     {"maxRotation", Json::FromFloat(90.0)},
                                     {"minRotation", Json::FromFloat(-90.0)}}),
                 Component("BoxCollider", {{"center", Numbers({0.0, 0.0, 0.2})}, {"size", Numbers({0.2, 0.2, 0.45})}})},
-               {Cube("Stick", {{"position", Numbers({0.0, 0.0, 0.15})}, {"scale", Numbers({0.04, 0.04, 0.3})}},
-                     Numbers({0.7, 0.7, 0.72, 1})),
-                Cube("Grip", {{"position", Numbers({0.0, 0.0, 0.32})}, {"scale", Numbers({0.08, 0.08, 0.08})}},
-                     Numbers({0.75, 0.1, 0.08, 1}))});
+               {Model("Arm", {{"rotation", Numbers({90.0, 0.0, 0.0})}}, "lever_handle.glb")});
+    const Json base = Object("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
+                             {Component("BoxCollider")});
     const Json lever =
         Object("ControlLever", {{"position", Numbers({-9.6, 1.5, 0.0})}, {"rotation", Numbers({0.0, 90.0, 0.0})}}, {},
-               {Cube("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
-                     Numbers({0.3, 0.3, 0.32, 1}), true),
-                handle});
+               {base, Model("Plate", {{"rotation", Numbers({0.0, 180.0, 0.0})}}, "lever_base.glb"), handle});
     const Json volume =
         Object("LeverRay", {{"position", Numbers({-8.0, 1.5, 0.0})}},
+               {Component("BoxCollider", {{"isTrigger", Json::FromBool(true)}, {"size", Numbers({4.0, 3.0, 4.0})}}),
+                Component("LeverRay")});
+    return {lever, volume};
+}
+
+Json RoomDoor(const std::string& parentPath, const std::string& name, const Vector3& position, double yaw, bool buttons)
+{
+    const Fields buttonFields =
+        ButtonFields({{"door", Json::FromString(parentPath + "/" + name + "/Door")}}, false, false);
+    const auto leaf = [](const char* leafName, double x) {
+        return Object(leafName, {{"position", Numbers({x, 0.18, 0})}}, {},
+                      {Model("Panel", {{"position", Numbers({0, 0, 0})}, {"scale", Numbers({0.065, 0.3, 0.01})}},
+                             "door_leaf.glb", true)});
+    };
+    std::vector<Json> parts = {leaf("Leaf1", -0.0325), leaf("Leaf2", 0.0325)};
+    if (buttons) {
+        parts.push_back(Button("Button1", Numbers({0.1, 0.13, 0.0667}), 0.0, buttonFields, "button.glb"));
+        parts.push_back(Button("Button2", Numbers({-0.1, 0.13, -0.0667}), 180.0, buttonFields, "button.glb"));
+    }
+    const Json door = Object(
+        "Door", {{"position", Numbers({0, -0.6, 0})}, {"scale", Numbers({30, 20, 30})}},
+        {Component("Animator", {{"controller", Json::FromString("door1")}}), DoorSound(), Component("DoorScript")},
+        parts);
+    return Object(name.c_str(),
+                  {{"position", Numbers({position.x, position.y, position.z})}, {"rotation", Numbers({0.0, yaw, 0.0})}},
+                  {}, {door});
+}
+
+std::vector<Json> WallLever(const std::string& name, const Vector3& position, double yaw, Fields leverFields)
+{
+    const Json handle =
+        Object("Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
+               {Component("Lever", std::move(leverFields)),
+                Component("BoxCollider", {{"center", Numbers({0.0, 0.0, 0.2})}, {"size", Numbers({0.2, 0.2, 0.45})}})},
+               {Model("Arm", {{"rotation", Numbers({90.0, 0.0, 0.0})}}, "lever_handle.glb")});
+    const Json lever = Object(
+        name.c_str(),
+        {{"position", Numbers({position.x, position.y, position.z})}, {"rotation", Numbers({0.0, yaw, 0.0})}}, {},
+        {Object("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
+                {Component("BoxCollider")}),
+         Model("Plate", {{"rotation", Numbers({0.0, 180.0, 0.0})}}, "lever_base.glb"), handle});
+    // The volume stands 1.6 units out from the wall, into the room.
+    const double radians = yaw * 3.14159265358979 / 180.0;
+    const Vector3 out(static_cast<float>(std::sin(radians)), 0.0F, static_cast<float>(std::cos(radians)));
+    const Vector3 front = position + out * 1.6F;
+    const Json volume =
+        Object((name + "Ray").c_str(), {{"position", Numbers({front.x, front.y, front.z})}},
                {Component("BoxCollider", {{"isTrigger", Json::FromBool(true)}, {"size", Numbers({4.0, 3.0, 4.0})}}),
                 Component("LeverRay")});
     return {lever, volume};

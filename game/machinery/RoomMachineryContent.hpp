@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Json.hpp"
+#include "engine/core/Math.hpp"
 
 namespace facility {
 
@@ -23,6 +25,16 @@ Json GateContainmentDoor(const char* doorName);
 // The remote-door-control lever on the west wall, down at `minRotation` since remote door control starts on,
 // and the volume in front of it from which it can be pulled.
 std::vector<Json> ControlLever();
+// A standard door of a room's own, its object named `name` below the room object `parentPath` (a template path,
+// "room2sl"), at `position` turned `yaw` degrees about y, with a button on each side pointing at it; without
+// `buttons` it is worked only by its room (a lever, an event).
+Json RoomDoor(const std::string& parentPath, const std::string& name, const Vector3& position, double yaw,
+              bool buttons = true);
+// A wall lever like the control room's, its object named `name`, on the wall at `position` facing into the room
+// along `yaw`, with the fields of its `Lever` (its angles, the room event it tells) and the volume in front of it
+// from which it can be pulled.
+std::vector<Json> WallLever(const std::string& name, const Vector3& position, double yaw,
+                            std::vector<std::pair<std::string, Json>> leverFields);
 // The breach alarm before the start room's doorway, with its voice and loop sources and the volume that silences
 // the loop as the player walks out.
 Json BreachAlarm(const std::string& room);

@@ -140,7 +140,7 @@ Status RecastNavigationWorld::StartBuild(const NavGeometry& geometry, const NavB
         cacheParams.walkableHeight = settings.agentHeight;
         cacheParams.walkableRadius = settings.agentRadius;
         cacheParams.walkableClimb = settings.agentMaxClimb;
-        cacheParams.maxSimplificationError = 1.3F;
+        cacheParams.maxSimplificationError = RecastTileBuilder::maxSimplificationError;
         cacheParams.maxTiles = next->builder.MaxTiles();
         cacheParams.maxObstacles = std::max(settings.maxObstacles, 1);
         const bool ready = mesh->nav && mesh->cache && mesh->query && mesh->crowd &&
@@ -207,10 +207,14 @@ NavBuildProgress RecastNavigationWorld::PollBuild()
                 break;
             }
             static_cast<void>(layer.data.release()); // the tile cache owns it now
-        }
-        if (status && !tile.layers.empty() &&
-            dtStatusFailed(mesh.cache->buildNavMeshTilesAt(tile.x, tile.z, mesh.nav.get()))) {
-            status = Status::Error("navigation build: a tile did not become navigation mesh");
+            // The worker built the navigation tile the cache would build from this layer; obstacles rebuild it
+            // through the cache later.
+            if (layer.navData &&
+                dtStatusFailed(mesh.nav->addTile(layer.navData.get(), layer.navSize, DT_TILE_FREE_DATA, 0, nullptr))) {
+                status = Status::Error("navigation build: a tile did not become navigation mesh");
+                break;
+            }
+            static_cast<void>(layer.navData.release()); // the navigation mesh owns it now
         }
         if (!status) {
             Log::Error(status.message());

@@ -3,6 +3,8 @@
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
 #include <algorithm>
@@ -208,9 +210,84 @@ RecastTile RecastTileBuilder::Build(int tileIndex) const
                 dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size))) {
             return failed("tile layer");
         }
-        tile.layers.push_back({std::unique_ptr<unsigned char, RecastTileLayer::Free>(data), size});
+        RecastTileLayer& built = tile.layers.emplace_back();
+        built.data.reset(data);
+        built.size = size;
+        if (const Status navigation = BuildNavigationTile(built); !navigation) {
+            tile.status = navigation;
+            return tile;
+        }
     }
     return tile;
+}
+
+// The steps of the tile cache's own tile build for a layer without obstacles: regions, outlines, polygons, then
+// the navigation mesh tile with our areas and flags.
+Status RecastTileBuilder::BuildNavigationTile(RecastTileLayer& layer) const
+{
+    dtTileCacheAlloc allocator;
+    RecastPassThroughCompressor compressor;
+    const auto failed = [](const char* step) {
+        return Status::Error(std::string("navigation build: ") + step + " failed");
+    };
+    dtTileCacheLayer* decoded = nullptr;
+    if (dtStatusFailed(dtDecompressTileCacheLayer(&allocator, &compressor, layer.data.get(), layer.size, &decoded))) {
+        return failed("tile layer");
+    }
+    const std::unique_ptr<dtTileCacheLayer, void (*)(dtTileCacheLayer*)> owned(decoded, [](dtTileCacheLayer* freed) {
+        dtTileCacheAlloc release;
+        dtFreeTileCacheLayer(&release, freed);
+    });
+    const int walkableClimb = static_cast<int>(settings.agentMaxClimb / settings.cellHeight);
+    const std::unique_ptr<dtTileCacheContourSet, void (*)(dtTileCacheContourSet*)> contours(
+        dtAllocTileCacheContourSet(&allocator), [](dtTileCacheContourSet* freed) {
+            dtTileCacheAlloc release;
+            dtFreeTileCacheContourSet(&release, freed);
+        });
+    const std::unique_ptr<dtTileCachePolyMesh, void (*)(dtTileCachePolyMesh*)> polygons(
+        dtAllocTileCachePolyMesh(&allocator), [](dtTileCachePolyMesh* freed) {
+            dtTileCacheAlloc release;
+            dtFreeTileCachePolyMesh(&release, freed);
+        });
+    if (!contours || !polygons || dtStatusFailed(dtBuildTileCacheRegions(&allocator, *decoded, walkableClimb)) ||
+        dtStatusFailed(
+            dtBuildTileCacheContours(&allocator, *decoded, walkableClimb, maxSimplificationError, *contours)) ||
+        dtStatusFailed(dtBuildTileCachePolyMesh(&allocator, *contours, *polygons))) {
+        return failed("tile polygons");
+    }
+    if (polygons->npolys == 0) {
+        return Status::Ok();
+    }
+    const dtTileCacheLayerHeader& header = *decoded->header;
+    dtNavMeshCreateParams params{};
+    params.verts = polygons->verts;
+    params.vertCount = polygons->nverts;
+    params.polys = polygons->polys;
+    params.polyAreas = polygons->areas;
+    params.polyFlags = polygons->flags;
+    params.polyCount = polygons->npolys;
+    params.nvp = DT_VERTS_PER_POLYGON;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    params.tileX = header.tx;
+    params.tileY = header.ty;
+    params.tileLayer = header.tlayer;
+    params.cs = settings.cellSize;
+    params.ch = settings.cellHeight;
+    params.buildBvTree = false;
+    std::copy_n(header.bmin, 3, params.bmin);
+    std::copy_n(header.bmax, 3, params.bmax);
+    RecastMeshProcess meshProcess;
+    meshProcess.process(&params, polygons->areas, polygons->flags);
+    unsigned char* navData = nullptr;
+    int navSize = 0;
+    if (!dtCreateNavMeshData(&params, &navData, &navSize)) {
+        return failed("navigation tile");
+    }
+    layer.navData.reset(navData);
+    layer.navSize = navSize;
+    return Status::Ok();
 }
 
 } // namespace facility

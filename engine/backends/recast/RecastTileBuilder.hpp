@@ -9,13 +9,16 @@
 
 namespace facility {
 
-// One tile layer in the tile cache's format, allocated by Detour and freed with dtFree unless handed over.
+// One tile layer in the tile cache's format, and the navigation mesh tile the tile cache would build from it
+// (none where the layer has no polygons), both allocated by Detour and freed with dtFree unless handed over.
 struct RecastTileLayer {
     struct Free {
         void operator()(unsigned char* data) const;
     };
     std::unique_ptr<unsigned char, Free> data;
     int size = 0;
+    std::unique_ptr<unsigned char, Free> navData;
+    int navSize = 0;
 };
 
 struct RecastTile {
@@ -25,9 +28,10 @@ struct RecastTile {
     Status status;
 };
 
-// Cuts the level's geometry into tiles and rasterises one tile at a time into tile-cache layers. Prepare runs on
-// the main thread and refuses a level whose tiles would not fit Detour's polygon references; Build is safe to
-// call from several worker threads at once.
+// Cuts the level's geometry into tiles and rasterises one tile at a time into tile-cache layers, and builds each
+// layer's navigation mesh tile as the tile cache would, so that the main thread only adds what the workers made.
+// Prepare runs on the main thread and refuses a level whose tiles would not fit Detour's polygon references;
+// Build is safe to call from several worker threads at once.
 class RecastTileBuilder {
 public:
     RecastTileBuilder(const NavGeometry& geometry, const NavBuildSettings& settings);
@@ -44,8 +48,12 @@ public:
     // Tiles of all layers, and the bits of a polygon reference left for the polygons of one tile.
     [[nodiscard]] int MaxTiles() const;
     [[nodiscard]] int PolygonBits() const;
+    // How far the tile cache simplifies the outlines of its polygons, in cells.
+    static constexpr float maxSimplificationError = 1.3F;
 
 private:
+    [[nodiscard]] Status BuildNavigationTile(RecastTileLayer& layer) const;
+
     NavBuildSettings settings;
     std::vector<float> vertices;
     std::vector<int> triangles;

@@ -19,6 +19,7 @@ namespace facility::nrbf {
 namespace {
 
 using ClassInfo = Stream::ClassInfo;
+using MemberInfo = Stream::MemberInfo;
 using Slot = Stream::Slot;
 using TextRecord = Stream::TextRecord;
 using ClassRecord = Stream::ClassRecord;
@@ -84,9 +85,9 @@ private:
     bool ReadClassWithId();
     bool ReadMemberTypes(ClassInfo& info);
     bool ReadMemberValues(ClassRecord& record);
-    bool ReadPrimitive(PrimitiveType type, std::uint32_t& bits);
+    bool ReadFlag(std::uint32_t& bits);
     bool ReadText(std::string_view& out);
-    bool ReadName(SharedText& out);
+    bool ReadName(std::string_view& out);
     bool ReadStringObject(std::int32_t& id);
     bool ReadPrimitiveArray();
     bool ReadStringArray();
@@ -103,9 +104,9 @@ private:
     bool ChargeTree(std::size_t bytes);
 
     bool CheckClass(const ClassRecord& record, int depth);
-    bool CheckMember(const SharedText& name, const MemberType& type, const Slot& slot, int depth);
+    bool CheckMember(std::string_view name, const MemberInfo& type, const Slot& slot, int depth);
     bool CheckArray(const ArrayRecord& record, int depth);
-    bool CheckRecordElement(std::int32_t id, const SharedText& elementClass, int depth);
+    bool CheckRecordElement(std::int32_t id, std::string_view elementClass, int depth);
     bool CheckString(std::int32_t id);
     const Stream::Record* Claim(std::int32_t id);
     bool CheckFail(std::string message);
@@ -119,6 +120,9 @@ private:
     std::vector<bool> claimed; // by record index, while the root's records are checked
     std::unordered_set<std::int32_t> libraries;
     std::unordered_map<std::int32_t, std::uint32_t> metadataById;
+    // The class the last ClassWithId reused: the records of a list mostly follow one another.
+    std::int32_t lastMetadataId = 0;
+    std::uint32_t lastMetadataInfo = 0;
     std::size_t arraySlots = 0;
     std::size_t textBytes = 0;
     std::string checkError;
@@ -165,9 +169,9 @@ Result<Stream> StreamParser::Run()
         return Result<Stream>::Error("stream of " + std::to_string(reader.remaining()) + " bytes is larger than " +
                                      std::to_string(limits.maxBytes));
     }
-    // Room for the tables of a typical saved game at once: it holds a record for about every 32 bytes and a
+    // Room for the tables of a typical saved game at once: it holds a record for about every 30 bytes and a
     // member for about every 8.
-    parsed.records.reserve(stream.size() / 32);
+    parsed.records.reserve(stream.size() / 24);
     parsed.slots.reserve(stream.size() / 6);
     if (!ReadRecords()) {
         return Result<Stream>::Error(reader.error());
@@ -280,7 +284,7 @@ bool StreamParser::ReadClass(bool systemClass)
         return false;
     }
     info.memberNames.resize(count);
-    for (SharedText& name : info.memberNames) {
+    for (std::string_view& name : info.memberNames) {
         if (!ReadName(name)) {
             return false;
         }
@@ -305,13 +309,17 @@ bool StreamParser::ReadClassWithId()
     if (!ReadId(id, "object id") || !reader.ReadInt32(metadataId)) {
         return false;
     }
-    const auto found = metadataById.find(metadataId);
-    if (found == metadataById.end()) {
-        return Fail("object " + std::to_string(id) + " reuses the members of " + std::to_string(metadataId) +
-                    ", which is not an earlier class record");
-    }
     ClassRecord record;
-    record.info = found->second;
+    if (metadataId <= 0 || metadataId != lastMetadataId) {
+        const auto found = metadataById.find(metadataId);
+        if (found == metadataById.end()) {
+            return Fail("object " + std::to_string(id) + " reuses the members of " + std::to_string(metadataId) +
+                        ", which is not an earlier class record");
+        }
+        lastMetadataId = metadataId;
+        lastMetadataInfo = found->second;
+    }
+    record.info = lastMetadataInfo;
     if (!ReadMemberValues(record)) {
         return false;
     }
@@ -321,7 +329,7 @@ bool StreamParser::ReadClassWithId()
 bool StreamParser::ReadMemberTypes(ClassInfo& info)
 {
     info.memberTypes.resize(info.memberNames.size());
-    for (MemberType& type : info.memberTypes) {
+    for (MemberInfo& type : info.memberTypes) {
         std::uint8_t code = 0;
         if (!reader.ReadByte(code)) {
             return false;
@@ -339,7 +347,7 @@ bool StreamParser::ReadMemberTypes(ClassInfo& info)
             return Fail("member type " + Hex(code) + " of class '" + EscapeForLog(info.name) + "' is not supported");
         }
     }
-    for (MemberType& type : info.memberTypes) {
+    for (MemberInfo& type : info.memberTypes) {
         if (type.binary == BinaryType::Primitive || type.binary == BinaryType::PrimitiveArray) {
             std::uint8_t code = 0;
             if (!reader.ReadByte(code)) {
@@ -371,11 +379,12 @@ bool StreamParser::ReadMemberValues(ClassRecord& record)
     }
     record.firstSlot = static_cast<std::uint32_t>(parsed.slots.size());
     parsed.slots.resize(parsed.slots.size() + info.memberTypes.size());
+    Slot* slots = parsed.slots.data() + record.firstSlot;
     for (std::size_t i = 0; i < info.memberTypes.size(); ++i) {
-        const MemberType& type = info.memberTypes[i];
-        Slot& slot = parsed.slots[record.firstSlot + i];
+        const MemberInfo& type = info.memberTypes[i];
+        Slot& slot = slots[i];
         if (type.binary == BinaryType::Primitive) {
-            if (!ReadPrimitive(type.primitive, slot.bits)) {
+            if (type.primitive != PrimitiveType::Boolean ? !reader.ReadUInt32(slot.bits) : !ReadFlag(slot.bits)) {
                 return false;
             }
             continue;
@@ -405,11 +414,8 @@ bool StreamParser::ReadMemberValues(ClassRecord& record)
     return true;
 }
 
-bool StreamParser::ReadPrimitive(PrimitiveType type, std::uint32_t& bits)
+bool StreamParser::ReadFlag(std::uint32_t& bits)
 {
-    if (type != PrimitiveType::Boolean) {
-        return reader.ReadUInt32(bits);
-    }
     std::uint8_t flag = 0;
     if (!reader.ReadByte(flag)) {
         return false;
@@ -430,8 +436,8 @@ bool StreamParser::ReadText(std::string_view& out)
     return IsValidUtf8(out) || Fail("string is not valid UTF-8");
 }
 
-// A class or member name, charged once: every record built from it shares it.
-bool StreamParser::ReadName(SharedText& out)
+// A class or member name, charged once as the tree holds it: every record built from it shares it.
+bool StreamParser::ReadName(std::string_view& out)
 {
     std::string_view text;
     if (!ReadText(text) || !Charge(sizeof(std::string) + 2 * sizeof(void*) + text.size())) {
@@ -528,7 +534,9 @@ bool StreamParser::ReadArrayElements(std::int32_t id, ArrayRecord array, std::si
     }
     array.firstRef = static_cast<std::uint32_t>(parsed.elementIds.size());
     array.count = static_cast<std::uint32_t>(length);
-    parsed.elementIds.reserve(parsed.elementIds.size() + length);
+    if (parsed.elementIds.capacity() - parsed.elementIds.size() < length) {
+        parsed.elementIds.reserve(std::max(parsed.elementIds.size() + length, 2 * parsed.elementIds.capacity()));
+    }
     while (parsed.elementIds.size() - array.firstRef < length) {
         const std::size_t left = length - (parsed.elementIds.size() - array.firstRef);
         std::uint8_t kind = 0;
@@ -673,7 +681,7 @@ bool StreamParser::CheckClass(const ClassRecord& record, int depth)
     return true;
 }
 
-bool StreamParser::CheckMember(const SharedText& name, const MemberType& type, const Slot& slot, int depth)
+bool StreamParser::CheckMember(std::string_view name, const MemberInfo& type, const Slot& slot, int depth)
 {
     if (type.binary == BinaryType::Primitive || slot.ref == 0) {
         return true;
@@ -709,7 +717,7 @@ bool StreamParser::CheckMember(const SharedText& name, const MemberType& type, c
             break;
         default:
             matches = array->kind == ArrayKind::Class &&
-                      array->elementClass == std::string_view(type.className).substr(0, type.className.size() - 2);
+                      array->elementClass == type.className.substr(0, type.className.size() - 2);
             break;
         }
     }
@@ -745,7 +753,7 @@ bool StreamParser::CheckArray(const ArrayRecord& record, int depth)
     return true;
 }
 
-bool StreamParser::CheckRecordElement(std::int32_t id, const SharedText& elementClass, int depth)
+bool StreamParser::CheckRecordElement(std::int32_t id, std::string_view elementClass, int depth)
 {
     const Stream::Record* target = Claim(id);
     if (target == nullptr) {
@@ -753,7 +761,8 @@ bool StreamParser::CheckRecordElement(std::int32_t id, const SharedText& element
     }
     const auto* record = std::get_if<ClassRecord>(target);
     if (record == nullptr || parsed.Info(*record).systemClass || parsed.Info(*record).name != elementClass) {
-        return CheckFail("array element " + std::to_string(id) + " is not a '" + elementClass + "' record");
+        return CheckFail("array element " + std::to_string(id) + " is not a '" + std::string(elementClass) +
+                         "' record");
     }
     return CheckClass(*record, depth + 1);
 }
@@ -798,23 +807,34 @@ Result<Stream> Stream::Parse(std::span<const std::uint8_t> bytes, const Limits& 
 
 namespace {
 
-// Builds the record tree of a checked stream.
+// Builds the record tree of a checked stream. Every record of a class shares the class's names.
 class TreeBuilder {
 public:
-    explicit TreeBuilder(const Stream& parsed) : stream(parsed) {}
+    explicit TreeBuilder(const Stream& parsed) : stream(parsed)
+    {
+        for (const ClassInfo& info : parsed.ClassInfos()) {
+            TreeClass& names = classes.emplace_back();
+            names.name = info.name;
+            names.memberNames.assign(info.memberNames.begin(), info.memberNames.end());
+            for (const MemberInfo& type : info.memberTypes) {
+                names.memberTypes.push_back({type.binary, type.primitive, SharedText(type.className)});
+            }
+        }
+    }
 
     Object Build(const ClassRecord& record) const
     {
         const ClassInfo& info = stream.Info(record);
+        const TreeClass& names = classes[record.info];
         Object object;
-        object.className = info.name;
+        object.className = names.name;
         object.systemClass = info.systemClass;
         object.members.resize(info.memberNames.size());
         const std::span<const Slot> values = stream.Slots(record);
         for (std::size_t i = 0; i < values.size(); ++i) {
             Member& member = object.members[i];
-            member.name = info.memberNames[i];
-            member.type = info.memberTypes[i];
+            member.name = names.memberNames[i];
+            member.type = names.memberTypes[i];
             member.value = BuildMember(member.type, values[i]);
         }
         return object;
@@ -871,7 +891,15 @@ private:
         return array;
     }
 
+    // A class's names as the tree holds them, by class info.
+    struct TreeClass {
+        SharedText name;
+        std::vector<SharedText> memberNames;
+        std::vector<MemberType> memberTypes;
+    };
+
     const Stream& stream;
+    std::vector<TreeClass> classes;
 };
 
 } // namespace

@@ -16,16 +16,23 @@ namespace facility::nrbf {
 // A stream parsed into flat records and checked from its root: every reference leads to a record that exists
 // and is of the member's declared kind, no record but a string is referenced twice, nesting and texts stay
 // within the limits. What reads it afterwards (the record tree, or a typed record decoded straight from it)
-// need not check the stream's structure again. Texts and primitive arrays stay views of the stream's bytes,
-// which must outlive this.
+// need not check the stream's structure again. Texts, names and primitive arrays stay views of the stream's
+// bytes, which must outlive this.
 class Stream {
 public:
+    // The declared type of a member, as `MemberType` holds it, with the class name a view of the stream.
+    struct MemberInfo {
+        BinaryType binary = BinaryType::Primitive;
+        PrimitiveType primitive = PrimitiveType::Int32; // Primitive and PrimitiveArray members
+        std::string_view className;                     // SystemClass and Class members
+    };
+
     // Member names and types of a class, carried by its first record and shared by later ClassWithId records.
     struct ClassInfo {
-        SharedText name;
+        std::string_view name;
         bool systemClass = false;
-        std::vector<SharedText> memberNames;
-        std::vector<MemberType> memberTypes;
+        std::vector<std::string_view> memberNames;
+        std::vector<MemberInfo> memberTypes;
     };
 
     // A member value as parsed: a primitive's raw bits (its type is the member's), or the id of the object it
@@ -47,7 +54,7 @@ public:
     struct ArrayRecord {
         ArrayKind kind = ArrayKind::Primitive;
         PrimitiveType primitive = PrimitiveType::Int32;
-        SharedText elementClass;
+        std::string_view elementClass;
         std::span<const std::uint8_t> primitives; // the raw elements of a primitive array
         std::uint32_t firstRef = 0;               // string and record arrays: into the stream's element ids
         std::uint32_t count = 0;
@@ -61,7 +68,7 @@ public:
     // The record an id names. Only ids the root reaches are asked for, and those the parse checked.
     [[nodiscard]] const Record& At(std::int32_t id) const;
     [[nodiscard]] const ClassInfo& Info(const ClassRecord& record) const { return classInfos[record.info]; }
-    [[nodiscard]] std::size_t ClassCount() const { return classInfos.size(); }
+    [[nodiscard]] std::span<const ClassInfo> ClassInfos() const { return classInfos; }
     [[nodiscard]] std::span<const Slot> Slots(const ClassRecord& record) const
     {
         return {slots.data() + record.firstSlot, Info(record).memberTypes.size()};

@@ -35,7 +35,7 @@ bool TypedReader::Fail(std::string message)
     return false;
 }
 
-bool TypedReader::Matches(const MemberType& type, Declared expected)
+bool TypedReader::Matches(const Stream::MemberInfo& type, Declared expected)
 {
     const bool typed = expected.binary == BinaryType::Primitive || expected.binary == BinaryType::PrimitiveArray;
     return type.binary == expected.binary && (!typed || type.primitive == expected.primitive);
@@ -117,7 +117,7 @@ std::optional<std::span<const std::int32_t>> TypedReader::ListElements(const Fie
     const ClassInfo& info = stream.Info(*list);
     const std::string expected = std::string(ListClassPrefix) + std::string(elementClass) + ",";
     if (!info.systemClass || !info.name.starts_with(expected)) {
-        return fail("'" + info.name + "' is not a list of " + std::string(elementClass));
+        return fail("'" + std::string(info.name) + "' is not a list of " + std::string(elementClass));
     }
     const std::uint32_t items = MemberIndex(info, "_items");
     const std::uint32_t size = MemberIndex(info, "_size");

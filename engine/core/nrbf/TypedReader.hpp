@@ -18,7 +18,7 @@ namespace facility::nrbf {
 // inside a list is skipped with a log line.
 class TypedReader {
 public:
-    explicit TypedReader(const Stream& parsed) : stream(parsed), layouts(parsed.ClassCount()) {}
+    explicit TypedReader(const Stream& parsed) : stream(parsed), layouts(parsed.ClassInfos().size()) {}
 
     template <SavedRecord R>
     Result<R> Run()
@@ -60,21 +60,27 @@ private:
     {
         return {BinaryType::SystemClass};
     }
-    static bool Matches(const MemberType& type, Declared expected);
+    static bool Matches(const Stream::MemberInfo& type, Declared expected);
 
     // Where a class record's members lie for the fields of one record type, found once per class, with the
-    // fields whose member is missing or of another type marked.
+    // fields whose member is missing or of another type marked; `complete` when none is.
+    struct Layout {
+        std::vector<std::uint32_t> members;
+        bool complete = true;
+    };
+
     template <SavedRecord R>
-    const std::vector<std::uint32_t>& Layout(const Stream::ClassRecord& source, R& record)
+    const Layout& LayoutOf(const Stream::ClassRecord& source, R& record)
     {
-        std::optional<std::vector<std::uint32_t>>& layout = layouts[source.info];
+        std::optional<Layout>& layout = layouts[source.info];
         if (!layout) {
             const ClassInfo& info = stream.Info(source);
             layout.emplace();
             VisitFields(record, [&](std::string_view name, const auto& field) {
                 const std::uint32_t member = MemberIndex(info, name);
                 const bool typed = member == NoMember || Matches(info.memberTypes[member], Expected(field));
-                layout->push_back(typed ? member : WrongType);
+                layout->members.push_back(typed ? member : WrongType);
+                layout->complete = layout->complete && typed && member != NoMember;
             });
         }
         return *layout;
@@ -85,28 +91,44 @@ private:
     {
         const ClassInfo& info = stream.Info(source);
         if (info.systemClass || info.name != R::className) {
-            return Fail("expected a '" + std::string(R::className) + "' record, found '" + info.name + "'");
+            return Fail("expected a '" + std::string(R::className) + "' record, found '" + std::string(info.name) +
+                        "'");
         }
-        const std::vector<std::uint32_t>& layout = Layout(source, record);
+        const Layout& layout = LayoutOf(source, record);
+        if (!layout.complete) {
+            return FailOnLayout(info, layout, source, record);
+        }
+        const std::uint32_t* member = layout.members.data();
+        const Slot* slots = stream.Slots(source).data();
+        VisitFields(record, [&](std::string_view name, auto& value) {
+            if (reason.empty()) {
+                ReadField(Field{name, slots[*member]}, value);
+            }
+            ++member;
+        });
+        return reason.empty();
+    }
+
+    // Reads field by field, stopping at the first that fails or that the class's members cannot fill.
+    template <SavedRecord R>
+    bool FailOnLayout(const ClassInfo& info, const Layout& layout, const Stream::ClassRecord& source, R& record)
+    {
         const std::span<const Slot> slots = stream.Slots(source);
         std::size_t field = 0;
         VisitFields(record, [&](std::string_view name, auto& value) {
-            const std::uint32_t member = layout[field++];
+            const std::uint32_t member = layout.members[field++];
             if (!reason.empty()) {
                 return;
             }
             if (member == NoMember) {
-                Fail("'" + info.name + "' has no member '" + std::string(name) + "'");
-                return;
+                Fail("'" + std::string(info.name) + "' has no member '" + std::string(name) + "'");
+            } else if (member == WrongType) {
+                Fail("member '" + std::string(name) + "' of '" + std::string(info.name) + "' has the wrong type");
+            } else {
+                ReadField(Field{name, slots[member]}, value);
             }
-            if (member == WrongType) {
-                Fail("member '" + std::string(name) + "' of '" + info.name + "' has the wrong type");
-                return;
-            }
-            Field current{name, slots[member]};
-            ReadField(current, value);
         });
-        return reason.empty();
+        return false;
     }
 
     // One member of the class record being decoded.
@@ -155,7 +177,7 @@ private:
 
     const Stream& stream;
     // By class info, sized once: a record's layout stays put while the records inside it are read.
-    std::vector<std::optional<std::vector<std::uint32_t>>> layouts;
+    std::vector<std::optional<Layout>> layouts;
     std::string reason;
 };
 

@@ -32,6 +32,9 @@ class TypedWriter {
 public:
     explicit TypedWriter(std::string_view library) : libraryName(library) {}
 
+    // Room for the bytes a caller expects, so that the stream grows once at most.
+    void Reserve(std::size_t bytes) { out.Reserve(bytes); }
+
     template <SavedRecord R>
     std::vector<std::uint8_t> Run(const R& root)
     {

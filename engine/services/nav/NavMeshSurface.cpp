@@ -84,6 +84,9 @@ void NavMeshSurface::OnDisable()
 NavBuildSettings NavMeshSurface::Settings() const
 {
     NavBuildSettings settings;
+    // Cells of half the agent's radius, as fine as an agent needs: the player's 0.4 gives cells of 0.2 and tiles
+    // of 25.6 units, a little over a facility cell, so each tile holds about one room.
+    settings.cellSize = agentRadius * 0.5F;
     settings.agentRadius = agentRadius;
     settings.agentHeight = agentHeight;
     settings.agentMaxClimb = agentClimb;

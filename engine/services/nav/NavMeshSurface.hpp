@@ -32,15 +32,15 @@ class NavMeshSurface final : public Behaviour {
     [[nodiscard]] bool hasData() const { return data.TriangleCount() > 0; }
     void RemoveData();
 
-    // Engine side: the triangles of the last build.
+    // Engine side: the triangles of the last build, and the parameters this surface builds with.
     [[nodiscard]] const NavGeometry& navigationData() const { return data; }
+    [[nodiscard]] NavBuildSettings Settings() const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    [[nodiscard]] NavBuildSettings Settings() const;
     void Collect();
 
     NavGeometry data;

@@ -6,6 +6,7 @@
 #include "engine/services/render/RenderModule.hpp"
 #include "engine/services/ui/Canvas.hpp"
 #include "engine/services/ui/PointerEvents.hpp"
+#include "engine/services/ui/UiSystem.hpp"
 
 namespace facility::ui {
 
@@ -142,6 +143,14 @@ UiElementId RectTransform::MirrorInto(UiSystem& ui)
     }
     ui.SetAsLastSibling(own);
     return own;
+}
+
+void RectTransform::OnDestroy()
+{
+    if (UiSystem* ui = Interface()) {
+        ui->Destroy(element);
+    }
+    element = {};
 }
 
 void RectTransform::ConnectPointerEvents(UiElement& shown)

@@ -49,6 +49,11 @@ class RectTransform final : public Behaviour {
     // a toggle hiding its check mark). Returns the element, or empty when there is none.
     UiElementId MirrorInto(UiSystem& ui);
 
+protected:
+    // The element goes with its object, and everything in it, before the next frame: a scene unloaded for another
+    // leaves none of its widgets to be drawn or pressed.
+    void OnDestroy() override;
+
 private:
     [[nodiscard]] facility::RectTransform Layout() const;
     [[nodiscard]] float Rotation() const;

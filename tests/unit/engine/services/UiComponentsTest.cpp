@@ -219,5 +219,31 @@ TEST_F(Ui_Components, LayoutGroupsScrollViewsAndTurnsComeFromData)
     EXPECT_EQ(world.render->ui().HitTest(tip - Vector2(0, 5)), needle.Element()) << "the needle points up";
 }
 
+TEST_F(Ui_Components, ASceneLoadedInPlaceOfTheMenuDropsTheMenusWidgetsBeforeItsFirstFrame)
+{
+    UiSystem& ui = world.render->ui();
+    const UiElementId canvas = Find("Canvas").GetComponent<ui::RectTransform>()->Element();
+    const UiElementId open = Find("Canvas/Panel/Open").GetComponent<ui::RectTransform>()->Element();
+    ASSERT_EQ(ui.HitTest({400.0F, 300.0F}), open);
+    ContentLoader loader(world.scenes(), registry);
+    const auto problems = loader.LoadSceneText("List", listScene, "List.json");
+    ASSERT_TRUE(problems.empty()) << problems.front().Describe();
+
+    world.scenes().LoadScene("List");
+    world.Step(); // the menu goes and the list is built at the end of this frame
+    EXPECT_EQ(ui.Find(canvas), nullptr) << "the menu's canvas went with its scene";
+    EXPECT_EQ(ui.Find(open), nullptr);
+    EXPECT_EQ(ui.HitTest({400.0F, 300.0F}), UiElementId{}) << "a press on the first frame finds no menu button";
+
+    world.Step();
+    for (const OverlayQuad& quad : world.scene().Overlay()) {
+        EXPECT_FALSE(quad.rect.x < 400.0F && quad.rect.x + quad.rect.width > 400.0F && quad.rect.y < 300.0F &&
+                     quad.rect.y + quad.rect.height > 300.0F)
+            << "the list's first frame draws nothing of the menu in the screen's middle";
+    }
+    const auto& view = *Find("Canvas/View").GetComponent<ui::RectTransform>();
+    EXPECT_EQ(ui.HitTest({700.0F, 550.0F}), view.ExistingElement()) << "the list's own widgets are there";
+}
+
 } // namespace
 } // namespace facility

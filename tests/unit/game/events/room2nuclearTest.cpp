@@ -52,6 +52,35 @@ TEST(RoomEvent_room2nuclear, TheFlagsFollowLeversStandingAtNinetyFromTheFirstChe
     EXPECT_FALSE(warheads.room->OWEnabled) << "the omega lever still stands at -90";
 }
 
+TEST(RoomEvent_room2nuclear, EachCheckSetsAFlagFromItsLeverOnlyAtTheTwoEnds)
+{
+    struct Case {
+        const char* name;
+        float angle;
+        bool written; // the flag as other code (the console) left it
+        bool afterCheck;
+    };
+    const Case cases[] = {
+        {"up arms", 90.0F, false, true},
+        {"up keeps armed", 90.0F, true, true},
+        {"down undoes an arming", -90.0F, true, false},
+        {"down keeps disarmed", -90.0F, false, false},
+        {"halfway keeps armed", 45.0F, true, true},
+        {"halfway keeps disarmed", 45.0F, false, false},
+    };
+    for (const Case& c : cases) {
+        WarheadRoom warheads;
+        warheads.engine.Step();
+        warheads.alpha->SetAngle(c.angle);
+        warheads.omega->SetAngle(c.angle);
+        warheads.room->AWEnabled = c.written;
+        warheads.room->OWEnabled = c.written;
+        warheads.room->Check();
+        EXPECT_EQ(warheads.room->AWEnabled, c.afterCheck) << c.name;
+        EXPECT_EQ(warheads.room->OWEnabled, c.afterCheck) << c.name;
+    }
+}
+
 TEST(RoomEvent_room2nuclear, ChangeStatePutsBothLeversAndFlagsAsTheSaveHadThem)
 {
     WarheadRoom warheads;

@@ -5,6 +5,7 @@
 #include "engine/core/ScopedDrawSource.hpp"
 #include "engine/core/ScriptedDrawSource.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
+#include "engine/services/render/SkinnedMeshRenderer.hpp"
 #include "game/machinery/DoorScript.hpp"
 #include "tests/unit/game/machinery/DoorRig.hpp"
 
@@ -26,6 +27,13 @@ TEST(Door_Twins, OfTwoDoorsAtOneSpotTheHigherNumberStaysAndALoneDoorIsSealed)
     face.AddComponent<MeshRenderer>();
     MeshRenderer& locked = rig.scenes.CreateObject("Locked", &button.transform()).AddComponent<MeshRenderer>();
     locked.SetEnabled(false);
+    // The other side's button wears a model for its face, as the built-in doors do.
+    GameObject& modelButton = rig.scenes.CreateObject("Button2", &lone.transform());
+    GameObject& modelFace = rig.scenes.CreateObject("Mesh1", &modelButton.transform());
+    modelFace.AddComponent<SkinnedMeshRenderer>();
+    MeshRenderer& modelLocked =
+        rig.scenes.CreateObject("Locked", &modelButton.transform()).AddComponent<MeshRenderer>();
+    modelLocked.SetEnabled(false);
     for (DoorScript* door : {&lower, &higher, &lone}) {
         door->DoorGeneration = true;
         door->keyCode = "";
@@ -47,6 +55,8 @@ TEST(Door_Twins, OfTwoDoorsAtOneSpotTheHigherNumberStaysAndALoneDoorIsSealed)
     EXPECT_FALSE(lone.NearestDoor);
     EXPECT_FALSE(face.activeSelf());
     EXPECT_TRUE(locked.enabled());
+    EXPECT_FALSE(modelFace.activeSelf()) << "a model face gives way too";
+    EXPECT_TRUE(modelLocked.enabled());
     rig.engine.Step();
     EXPECT_FALSE(lowerHandle);
     EXPECT_FALSE(lone.aud2) << "a sealed door is silent";

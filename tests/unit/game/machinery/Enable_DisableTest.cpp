@@ -8,6 +8,7 @@
 #include "engine/services/physics/BoxCollider.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
+#include "engine/services/render/SkinnedMeshRenderer.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/machinery/testhand.hpp"
 #include "tests/unit/game/machinery/DoorRig.hpp"
@@ -135,12 +136,13 @@ TEST(Door_Activation, TheEndAreaSwitchesKeepTheirAreaAndThePlayerAndSwitchEveryt
         DoorScript& door = rig.Placed("AreaDoor", 90.0F);
         auto& button = rig.scenes.CreateObject("Button", &door.transform()).AddComponent<testhand>();
         auto& renderer = door.gameObject().AddComponent<MeshRenderer>();
+        auto& model = rig.scenes.CreateObject("Leaf", &door.transform()).AddComponent<SkinnedMeshRenderer>();
         auto& box = door.gameObject().AddComponent<BoxCollider>();
         rig.engine.Step();
         rig.activation->updateObjects();
         rig.engine.RunFor(2.1);
         for (Behaviour* part :
-             std::vector<Behaviour*>{&door, &button, &renderer, &box, door.anim.Get(), door.aud2.Get()}) {
+             std::vector<Behaviour*>{&door, &button, &renderer, &model, &box, door.anim.Get(), door.aud2.Get()}) {
             part->SetEnabled(false);
         }
 
@@ -154,7 +156,7 @@ TEST(Door_Activation, TheEndAreaSwitchesKeepTheirAreaAndThePlayerAndSwitchEveryt
         EXPECT_EQ(view.farClipPlane, 150.0F);
         EXPECT_EQ(view.clearFlags, CameraClearFlags::Skybox);
         for (const Behaviour* part :
-             std::vector<const Behaviour*>{&door, &button, &renderer, &box, door.anim.Get(), door.aud2.Get()}) {
+             std::vector<const Behaviour*>{&door, &button, &renderer, &model, &box, door.anim.Get(), door.aud2.Get()}) {
             EXPECT_TRUE(part->enabled()) << part->TypeName();
         }
         EXPECT_EQ(rig.body->GetComponent<Enable_Disable>(), nullptr);
