@@ -89,8 +89,11 @@ public:
             stage += std::chrono::duration<double>(now - last).count();
             last = now;
         };
+        // Found once: a search of the whole scene each frame would be timed with the build.
+        const Handle<VYRLoading> loading = Loading();
+        generator = app->engine().scenes().FindObjectOfType<MapGenerator>();
         for (int frame = 0; frame < BuildFrames; ++frame) {
-            VYRLoading* screen = Loading();
+            VYRLoading* screen = loading.Get();
             if (screen == nullptr) {
                 return std::nullopt;
             }
@@ -134,14 +137,14 @@ private:
             screen.CancelInvoke("newgame");
             run([&screen] { screen.newgame(); });
         }
-        if (MapGenerator* generator = app->engine().scenes().FindObjectOfType<MapGenerator>()) {
-            if (generator->IsInvoking("waitNew")) {
-                generator->CancelInvoke("waitNew");
-                run([generator] { generator->waitNew(); });
+        if (MapGenerator* repair = generator.Get()) {
+            if (repair->IsInvoking("waitNew")) {
+                repair->CancelInvoke("waitNew");
+                run([repair] { repair->waitNew(); });
             }
-            if (generator->IsInvoking("waitNew3")) {
-                generator->CancelInvoke("waitNew3");
-                run([generator] { generator->waitNew3(); });
+            if (repair->IsInvoking("waitNew3")) {
+                repair->CancelInvoke("waitNew3");
+                run([repair] { repair->waitNew3(); });
             }
         }
         if (screen.IsInvoking("newNext")) {
@@ -159,6 +162,7 @@ private:
     std::filesystem::path data;
     std::unique_ptr<GameApp> app;
     std::string failure;
+    Handle<MapGenerator> generator;
 };
 
 // The level a new game on seed "abc" builds, from the generator's start to the doors, each round a new game.

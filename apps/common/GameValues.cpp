@@ -1,6 +1,7 @@
 #include "apps/common/GameValues.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,7 @@
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/interfaces/LocalPlayer.hpp"
 #include "game/interfaces/TapDoor.hpp"
+#include "game/machinery/DoorScript.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
 
@@ -25,6 +27,8 @@ namespace facility {
 namespace {
 
 using Value = NamedValues::Value;
+
+constexpr std::string_view GeneratedDoorShown = "door.shown.";
 
 // Reads one declared field of a component as a value; fields of other kinds read as nothing.
 class FieldReader final : public FieldVisitor {
@@ -97,6 +101,41 @@ NearestDoor FindNearestDoor(const SceneManager& scenes)
     return nearest;
 }
 
+// "X,Z": a ground point, in world units.
+std::optional<Vector2> GroundPoint(std::string_view text)
+{
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto number = [](std::string_view part) -> std::optional<float> {
+        float value = 0.0F;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || end != part.data() + part.size() || !std::isfinite(value)) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    const std::optional<float> x = number(text.substr(0, comma));
+    const std::optional<float> z = number(text.substr(comma + 1));
+    if (!x || !z) {
+        return std::nullopt;
+    }
+    return Vector2(*x, *z);
+}
+
+// The door the door spawner placed within a unit of a ground point, shown or switched off.
+const DoorScript* GeneratedDoorAt(const SceneManager& scenes, const Vector2& point)
+{
+    for (const DoorScript* door : scenes.FindObjectsOfType<DoorScript>(true)) {
+        const Vector3 at = door->transform().position();
+        if (door->DoorGeneration && glm::distance(Vector2(at.x, at.z), point) <= 1.0F) {
+            return door;
+        }
+    }
+    return nullptr;
+}
+
 // A room as the level placed it, shown or culled: it has its shell's "Mesh", which a placeholder lacks.
 GameObject* PlacedRoom(SceneManager& scenes, std::string_view name)
 {
@@ -159,6 +198,14 @@ void AddDoorValues(NamedValues& values, SceneManager& scenes)
             return std::nullopt;
         }
         return static_cast<double>(nearest.distance);
+    });
+    values.AddFamily(std::string(GeneratedDoorShown), [&scenes](std::string_view point) -> std::optional<Value> {
+        const std::optional<Vector2> ground = GroundPoint(point);
+        const DoorScript* door = ground ? GeneratedDoorAt(scenes, *ground) : nullptr;
+        if (door == nullptr) {
+            return std::nullopt;
+        }
+        return door->gameObject().activeInHierarchy();
     });
 }
 
@@ -248,6 +295,9 @@ Status CheckGameValueName(std::string_view name, SceneManager& scenes, const Com
     }
     if (name.starts_with("loading.")) {
         return CheckField(registry, VYRLoading::StaticType().name(), name.substr(8));
+    }
+    if (name.starts_with(GeneratedDoorShown) && !GroundPoint(name.substr(GeneratedDoorShown.size()))) {
+        return Status::Error("\"" + std::string(name) + "\" names no ground point X,Z");
     }
     if (name.starts_with("component.")) {
         const std::string_view typeAndField = name.substr(10);

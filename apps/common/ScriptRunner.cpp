@@ -9,6 +9,7 @@
 #include "engine/scene/NamedValues.hpp"
 #include "engine/services/input/InputModule.hpp"
 #include "engine/services/render/RenderModule.hpp"
+#include "game/interfaces/EndingScreen.hpp"
 #include "game/interfaces/SavedGames.hpp"
 
 namespace facility {
@@ -152,6 +153,8 @@ bool ScriptRunner::RunStep(const ScriptStep& step, int frame)
         }
     } else if (step.action == Action::Save) {
         SaveGame(step);
+    } else if (step.action == Action::Ending) {
+        ShowEnding(step);
     } else if (step.action == Action::Quit) {
         Log::Info("script: " + steps.fileName + " quits with status " + std::to_string(step.status));
         exitStatus = step.status;
@@ -245,6 +248,17 @@ void ScriptRunner::SaveGame(const ScriptStep& step)
     if (!saves->SaveGame(step.name)) {
         Fail("the game was not saved as " + step.name);
     }
+}
+
+// As the finales do: the ending screen opens with the ending's number.
+void ScriptRunner::ShowEnding(const ScriptStep& step)
+{
+    EndingScreen* screen = game.scenes().FindObjectOfType<EndingScreen>(true);
+    if (screen == nullptr) {
+        Fail("the scene has no ending screen");
+        return;
+    }
+    screen->Show(step.ending);
 }
 
 void ScriptRunner::Assert(const ScriptStep& step)

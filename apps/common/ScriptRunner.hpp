@@ -56,6 +56,7 @@ private:
     void Act(const ScriptStep& step, int frame);
     void Assert(const ScriptStep& step);
     void SaveGame(const ScriptStep& step);
+    void ShowEnding(const ScriptStep& step);
     void CheckScreenshot();
     void Fail(const std::string& reason) { Fail(reason, next); }
     void Fail(const std::string& reason, std::size_t step);

@@ -7,10 +7,12 @@
 #include "engine/backends/curl/CurlHttpBackend.hpp"
 #include "engine/backends/enet/EnetTransport.hpp"
 #include "engine/backends/gltf/GltfModelReader.hpp"
+#include "engine/backends/libzip/ZipArchive.hpp"
 #include "engine/backends/recast/RecastNavigation.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/anim/AnimationComponents.hpp"
 #include "engine/services/anim/AnimationModule.hpp"
+#include "engine/services/archive/ArchiveLibrary.hpp"
 #include "engine/services/audio/AudioComponents.hpp"
 #include "engine/services/audio/AudioModule.hpp"
 #include "engine/services/gameservices/DesktopGameServicesBackend.hpp"
@@ -38,6 +40,8 @@ EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& setting
     modelReader = std::make_unique<GltfModelReader>();
     modelLibrary = std::make_unique<ModelLibrary>(*modelReader, settings.contentFolder);
     engine.services().Provide(*modelLibrary);
+    archiveLibrary = std::make_unique<ArchiveLibrary>(&ZipArchive::Open);
+    engine.services().Provide(*archiveLibrary);
     display = CreateDisplayBackends(WindowSettings{}, settings.headless, settings.dataFolder.string());
     inputModule = std::make_unique<InputModule>(scenes, *display.platform, *display.input);
     BackendRegistry<NetTransport> transports("network");
@@ -87,6 +91,7 @@ EngineModules::~EngineModules()
     owner.RemoveHooks(*httpModule);
     owner.RemoveHooks(*networkModule);
     owner.RemoveHooks(*inputModule);
+    owner.services().Withdraw(*archiveLibrary);
     owner.services().Withdraw(*modelLibrary);
 }
 

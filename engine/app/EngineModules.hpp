@@ -9,6 +9,7 @@
 namespace facility {
 
 class AnimationModule;
+class ArchiveLibrary;
 class AudioModule;
 class ComponentRegistry;
 class Engine;
@@ -56,6 +57,7 @@ public:
     [[nodiscard]] AnimationModule& animation() { return *animationModule; }
     [[nodiscard]] AudioModule& audio() { return *audioModule; }
     [[nodiscard]] ModelLibrary& models() { return *modelLibrary; }
+    [[nodiscard]] ArchiveLibrary& archives() { return *archiveLibrary; }
 
 private:
     Engine& owner;
@@ -64,6 +66,8 @@ private:
     // The models of the content folder, read once, shared by renderers and animations.
     std::unique_ptr<ModelReader> modelReader;
     std::unique_ptr<ModelLibrary> modelLibrary;
+    // The packed asset files (zip files) the game opens: content packs.
+    std::unique_ptr<ArchiveLibrary> archiveLibrary;
     std::unique_ptr<InputModule> inputModule;
     std::unique_ptr<NetworkModule> networkModule;
     std::unique_ptr<HttpModule> httpModule;

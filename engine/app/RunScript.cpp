@@ -22,7 +22,7 @@ struct ActionForm {
     std::array<std::string_view, 4> fields;
 };
 
-constexpr std::array<ActionForm, 13> actionForms{{
+constexpr std::array<ActionForm, 14> actionForms{{
     {"press", Action::Press, {"key"}},
     {"release", Action::Release, {"key"}},
     {"axis", Action::Axis, {"axis", "value"}},
@@ -35,6 +35,7 @@ constexpr std::array<ActionForm, 13> actionForms{{
     {"assert", Action::Assert, {"value", "equals", "?tolerance"}},
     {"visit", Action::Visit, {"room", "?heading"}},
     {"save", Action::Save, {"name"}},
+    {"ending", Action::Ending, {"ending"}},
     {"quit", Action::Quit, {"?status"}},
 }};
 
@@ -45,6 +46,7 @@ constexpr float MaxCoordinate = 100000.0F;
 constexpr float MaxAxis = 1000.0F;
 constexpr int MaxFrame = 100000000;
 constexpr int MaxHeldFrames = 100000;
+constexpr int MaxEnding = 4; // the endings are numbered 0 to 4
 
 std::string_view FieldName(std::string_view field) { return field.starts_with('?') ? field.substr(1) : field; }
 
@@ -195,6 +197,13 @@ private:
                     return heading.status();
                 }
                 out.heading = *heading;
+            }
+            return Status::Ok();
+        case Action::Ending:
+            if (const auto ending = Integer("ending", 0, MaxEnding); !ending) {
+                return ending.status();
+            } else {
+                out.ending = *ending;
             }
             return Status::Ok();
         case Action::Quit:

@@ -24,6 +24,7 @@ struct ScriptStep {
         Assert,
         Visit,
         Save,
+        Ending,
         Quit
     };
 
@@ -44,6 +45,7 @@ struct ScriptStep {
     std::optional<NamedValues::Value> expected;
     float tolerance = 0.001F; // numbers and points
     int status = 0;           // quit
+    int ending = 0;           // ending: 0 A1, 1 A2, 2 B3, 3 B2, 4 B1
     float heading = 0.0F;     // visit: degrees clockwise from +z seen from above
 
     [[nodiscard]] bool IsWait() const { return action == Action::WaitLog || action == Action::WaitValue; }

@@ -244,6 +244,19 @@ std::optional<float> Json::ToFloat() const
     return static_cast<float>(value);
 }
 
+std::optional<double> Json::ToDouble() const
+{
+    const Tree& tree = NodeOf(node);
+    if (!tree.is_number()) {
+        return std::nullopt;
+    }
+    const auto value = tree.get<double>();
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 bool Json::AsBool(bool fallback) const
 {
     const Tree& tree = NodeOf(node);

@@ -61,6 +61,8 @@ public:
     // an int only when it fits; any number reads as a float when it is finite and fits.
     [[nodiscard]] std::optional<int> ToInt() const;
     [[nodiscard]] std::optional<float> ToFloat() const;
+    // Any finite number, at full precision.
+    [[nodiscard]] std::optional<double> ToDouble() const;
 
     // The same with a fallback, as most readers want.
     [[nodiscard]] int AsInt(int fallback = 0) const { return ToInt().value_or(fallback); }

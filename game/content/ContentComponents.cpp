@@ -6,6 +6,7 @@
 #include "game/content/GPlayService.hpp"
 #include "game/content/GameInputButton.hpp"
 #include "game/content/GameLanguage.hpp"
+#include "game/content/GetSprite.hpp"
 #include "game/content/ImageColor.hpp"
 #include "game/content/LF_UIText.hpp"
 #include "game/content/LanguageText.hpp"
@@ -18,6 +19,7 @@
 #include "game/content/ScaleAnim.hpp"
 #include "game/content/ScreenBrightness.hpp"
 #include "game/content/ScreenCapture.hpp"
+#include "game/content/ServerTalk.hpp"
 #include "game/content/Settings.hpp"
 #include "game/content/SettingsDraggableButton.hpp"
 #include "game/content/SlideGUI.hpp"
@@ -40,6 +42,7 @@ Status RegisterContentComponents(ComponentRegistry& registry)
         &Settings::StaticType(),        &ScreenBrightness::StaticType(),
         &MiniSettings::StaticType(),    &SettingsDraggableButton::StaticType(),
         &GameInputButton::StaticType(), &LanguageText::StaticType(),
+        &GetSprite::StaticType(),       &ServerTalk::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

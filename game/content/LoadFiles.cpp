@@ -6,10 +6,10 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/audio/AudioService.hpp"
+#include "engine/services/render/RenderModule.hpp"
 #include "game/content/ClipLookup.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/content/MenuHop.hpp"
-#include "game/content/ModName.hpp"
 #include "game/content/SlideGUI.hpp"
 #include "game/content/StandInClips.hpp"
 #include "game/content/StandInSounds.hpp"
@@ -19,7 +19,7 @@ namespace facility {
 
 namespace {
 
-constexpr double packStartDelay = 2.0;
+constexpr double menuHopDelay = 0.5;
 
 std::vector<std::string> NamesOf(const std::vector<Handle<AudioClip>>& list)
 {
@@ -36,9 +36,6 @@ Handle<AudioClip> At(const std::vector<Handle<AudioClip>>& list, std::optional<s
 {
     return index ? list[*index] : Handle<AudioClip>();
 }
-
-// A picture name up to its first ".": "menublack.jpg" and "menublack" both give "menublack".
-std::string_view Stem(std::string_view name) { return name.substr(0, name.find('.')); }
 
 // Fills every slot of a table with the built-in clips of its recipes, making each clip as it goes.
 class BuiltInFiller final : public GameModSounds::Visitor {
@@ -84,8 +81,10 @@ Handle<LoadFiles> LoadFiles::instance;
 
 const ComponentType& LoadFiles::StaticType()
 {
-    static const ComponentType type =
-        ComponentType::Define<LoadFiles>("LoadFiles").Method("originalVoid", &LoadFiles::originalVoid);
+    static const ComponentType type = ComponentType::Define<LoadFiles>("LoadFiles")
+                                          .Method("originalVoid", &LoadFiles::originalVoid)
+                                          .Method("CheckJson", &LoadFiles::CheckJson)
+                                          .Method("AssignTextures", &LoadFiles::AssignTextures);
     return type;
 }
 
@@ -96,11 +95,13 @@ void LoadFiles::VisitFields(FieldVisitor& fields)
     fields.Field("selectedMod", selectedMod);
     fields.Field("downloading", downloading);
     fields.Field("notLoadedBundles", notLoadedBundles);
+    fields.Field("materials", materials);
     fields.Field("Slid", Slid);
     fields.Field("Slid2", Slid2);
     fields.Field("modRepository", modRepository);
     fields.Field("DomainPath", DomainPath);
     fields.Field("fileExtensionAudio", fileExtensionAudio);
+    fields.Field("notLoaded", notLoaded);
     fields.Field("pcmod", pcmod);
 }
 
@@ -114,35 +115,6 @@ Handle<AudioClip> LoadFiles::GetClp(const std::vector<Handle<AudioClip>>& list, 
     return At(list, FindClipByName(NamesOf(list), text));
 }
 
-void LoadFiles::GetSprite(std::string_view name, std::string& sprite) const
-{
-    for (const std::string& texture : SelectedMod.textures) {
-        if (!texture.empty() && Stem(texture) == Stem(name)) {
-            sprite = texture;
-        }
-    }
-}
-
-std::string LoadFiles::GetSprite(std::string_view name, std::string_view fallback) const
-{
-    for (const std::string& texture : SelectedMod.textures) {
-        if (!texture.empty() && Stem(texture) == Stem(name)) {
-            return texture;
-        }
-    }
-    return std::string(fallback);
-}
-
-std::optional<std::string> LoadFiles::GetTex(std::string_view name) const
-{
-    for (const std::string& texture : SelectedMod.textures) {
-        if (!texture.empty() && texture.find(Stem(name)) != std::string::npos) {
-            return texture;
-        }
-    }
-    return std::nullopt;
-}
-
 void LoadFiles::originalVoid()
 {
     Preferences& stored = preferences();
@@ -151,6 +123,9 @@ void LoadFiles::originalVoid()
     LoadMainMenuByStyle(scenes(), stored);
 }
 
+// The pack's pictures are in place: the menu follows half a second later.
+void LoadFiles::HopToMenuSoon() { Invoke("originalVoid", menuHopDelay); }
+
 void LoadFiles::Awake()
 {
     instance = this;
@@ -158,51 +133,6 @@ void LoadFiles::Awake()
 }
 
 void LoadFiles::OnEnable() { instance = this; }
-
-void LoadFiles::Start()
-{
-    scenes().DontDestroyOnLoad(transform().root().gameObject());
-    if (original) {
-        originalVoid();
-        return;
-    }
-    StartCoroutine(StartPack());
-}
-
-Routine LoadFiles::StartPack()
-{
-    if (ui::Slider* bar = Slid ? Slid->Slid.Get() : nullptr) {
-        bar->SetValue(0.0F);
-    }
-    fileExtensionAudio = "." + fileExtensionAudio;
-    const std::filesystem::path packs = folders().persistent / "mods";
-    if (Status created = CreateFolders(packs); !created) {
-        Log::Error("Cannot create the packs folder " + packs.string() + ": " + created.message());
-    }
-    const Preferences& stored = preferences();
-    selectedMod = SelectedModName(
-        stored.HasKey(ModPreference) ? std::optional<std::string>(stored.GetString(ModPreference)) : std::nullopt);
-    gameMods.clear();
-    if (Result<std::vector<std::string>> found = ListFolder(packs, {ListKind::Folders, {}}); found) {
-        gameMods = std::move(found).value();
-    }
-    pcmod = false;
-
-    co_await WaitSeconds(packStartDelay);
-    SelectedMod.modName = selectedMod;
-    DomainPath = modRepository + selectedMod + "/Assets/";
-    FallBackToBuiltIn();
-}
-
-// No pack can be read yet: the registry keeps the built-in content it filled when it woke and goes on to the menu,
-// so a stored pack never holds the game on the loading screen.
-void LoadFiles::FallBackToBuiltIn()
-{
-    Log::Warning("The content pack \"" + selectedMod + "\" cannot be loaded; the built-in content is used");
-    original = true;
-    SelectedMod.modName = OriginalContentName;
-    originalVoid();
-}
 
 void LoadFiles::FillBuiltInSounds()
 {
@@ -214,6 +144,20 @@ void LoadFiles::FillBuiltInSounds()
     }
     BuiltInFiller filler(scenes().services().Get<AudioService>(), *recipes, builtInClips);
     SelectedMod.sounds.Visit(filler);
+}
+
+void LoadFiles::OnDestroy()
+{
+    RenderModule* render = scenes().services().Find<RenderModule>();
+    if (render == nullptr) {
+        return;
+    }
+    for (const auto& [texture, sprite] : sprites) {
+        render->scene().DestroySprite(sprite);
+    }
+    for (const TextureId texture : madeTextures) {
+        render->scene().DestroyTexture(texture);
+    }
 }
 
 Preferences& LoadFiles::preferences() const { return scenes().services().Get<Preferences>(); }

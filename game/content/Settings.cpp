@@ -65,7 +65,7 @@ void RunStep(std::string_view key, Step&& step)
 bool WearsNightVision(const SceneManager& scenes)
 {
     const WornEquipment* worn = scenes.FindObjectOfType<WornEquipment>();
-    return worn != nullptr && worn->s1() >= NightVisionFirstCode && worn->s1() <= NightVisionLastCode;
+    return worn != nullptr && worn->wornCode() >= NightVisionFirstCode && worn->wornCode() <= NightVisionLastCode;
 }
 
 } // namespace
@@ -155,6 +155,22 @@ void Settings::Start()
 void Settings::AfterLoadUpdate() { UpdateSettings(); }
 
 Preferences* Settings::Stored() const { return scenes().services().Find<Preferences>(); }
+
+bool Settings::consoleEnabled() const
+{
+    ui::Toggle* toggle = enableConsole.Get();
+    return toggle != nullptr && toggle->isOn();
+}
+
+bool Settings::achievementPopUps() const
+{
+    ui::Toggle* toggle = achPopUps.Get();
+    return toggle != nullptr && toggle->isOn();
+}
+
+GameObject* Settings::frameCounter() const { return FPSCounter.Get(); }
+
+GameObject* Settings::settingsPanel() const { return settingsGameObject.Get(); }
 
 bool Settings::GetBool(std::string_view key)
 {

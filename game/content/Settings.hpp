@@ -95,6 +95,10 @@ class Settings final : public Behaviour, public GameSettings {
 
     void UpdateSettings();
     void AfterLoadUpdate() override;
+    [[nodiscard]] bool consoleEnabled() const override;
+    [[nodiscard]] bool achievementPopUps() const override;
+    [[nodiscard]] GameObject* frameCounter() const override;
+    [[nodiscard]] GameObject* settingsPanel() const override;
     // A stored boolean: on only when exactly 1; a missing one reads on and 1 is stored.
     [[nodiscard]] bool GetBool(std::string_view key);
     // A stored float: a missing one reads `fallback`, which is stored; one outside [min, max] reads `fallback`

@@ -13,6 +13,7 @@ constexpr TimedCallName calls[] = {
     {"FirstGameStart", "LoadScene"},
     {"GameStart", "LoadScene"},
     {"Health", "HealthUpdate"},
+    {"LoadFiles", "originalVoid"},
     {"Lever", "CheckA"},
     {"MapGenerator", "waitNew"},
     {"MapGenerator", "waitNew3"},

@@ -1,7 +1,9 @@
 #include "game/entities/EntityComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/entities/MTFTesla.hpp"
 #include "game/entities/NPC.hpp"
+#include "game/entities/NTFAI.hpp"
 #include "game/entities/NTFAI_improved.hpp"
 #include "game/entities/NTFAnnouncment.hpp"
 #include "game/entities/NTFWayPoint.hpp"
@@ -13,7 +15,11 @@
 #include "game/entities/VYR106RoomButton.hpp"
 #include "game/entities/VYR173AI.hpp"
 #include "game/entities/VYR173Mover.hpp"
+#include "game/entities/VYR173Teleport.hpp"
+#include "game/entities/VYR173TeleportTarget.hpp"
 #include "game/entities/WalkCycle.hpp"
+#include "game/entities/Zombie049AI.hpp"
+#include "game/entities/vyr173secondScript.hpp"
 
 namespace facility {
 
@@ -32,6 +38,12 @@ Status RegisterEntityComponents(ComponentRegistry& registry)
         &NTFWayPoint::StaticType(),
         &NPC::StaticType(),
         &WalkCycle::StaticType(),
+        &VYR173Teleport::StaticType(),
+        &VYR173TeleportTarget::StaticType(),
+        &vyr173secondScript::StaticType(),
+        &MTFTesla::StaticType(),
+        &NTFAI::StaticType(),
+        &Zombie049AI::StaticType(),
         &VYR049AI::StaticType(),
     };
     for (const ComponentType* type : types) {

@@ -126,7 +126,7 @@ void Rooms::spawnSprite()
     if (const LoadFiles* files = LoadFiles::instance.Get(); files != nullptr && !files->original) {
         for (std::string& sprite : hub->roomSprites) {
             const std::string_view name = sprite;
-            std::string shown = files->GetSprite(name, name);
+            std::string shown = files->GetSpriteName(name, name);
             sprite = std::move(shown);
         }
     }

@@ -268,13 +268,13 @@ void GameStart::Start()
         Show(WaitWindow, false);
         return;
     }
-    const LoadFiles* registry = LoadFiles::instance.Get();
+    LoadFiles* registry = LoadFiles::instance.Get();
     if (registry == nullptr || registry->original) {
         return;
     }
     for (ui::Image* image : gameObject().GetComponentsInChildren<ui::Image>()) {
         if (std::find(PackPictures.begin(), PackPictures.end(), image->sprite) != PackPictures.end()) {
-            registry->GetSprite(image->sprite, image->sprite);
+            registry->GetSprite(image->sprite, *image);
         }
     }
 }

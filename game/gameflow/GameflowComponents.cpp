@@ -1,8 +1,14 @@
 #include "game/gameflow/GameflowComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/gameflow/AchievementTrigger.hpp"
+#include "game/gameflow/Achievements.hpp"
+#include "game/gameflow/AchievementsMenu.hpp"
 #include "game/gameflow/Console.hpp"
 #include "game/gameflow/ConsoleView.hpp"
+#include "game/gameflow/CreditsList.hpp"
+#include "game/gameflow/DieScreen.hpp"
+#include "game/gameflow/EndScreen.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -14,6 +20,8 @@
 #include "game/gameflow/NetworkedPlayer.hpp"
 #include "game/gameflow/NetworkedRoomObject.hpp"
 #include "game/gameflow/ObjectManager.hpp"
+#include "game/gameflow/PauseButton.hpp"
+#include "game/gameflow/PauseMenu.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveLoad.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
@@ -39,6 +47,14 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &NetworkedRoomObject::StaticType(),
         &NetworkedNPC::StaticType(),
         &ObjectManager::StaticType(),
+        &DieScreen::StaticType(),
+        &PauseMenu::StaticType(),
+        &PauseButton::StaticType(),
+        &EndScreen::StaticType(),
+        &CreditsList::StaticType(),
+        &Achievements::StaticType(),
+        &AchievementsMenu::StaticType(),
+        &AchievementTrigger::StaticType(),
         &ConsoleView::StaticType(),
         &Console::StaticType(),
     };

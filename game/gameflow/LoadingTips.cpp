@@ -97,8 +97,9 @@ std::optional<LoadingTips::View> LoadingTips::ChangeLoadScreen(const std::vector
     const VYRLoadingScreenData& entry = data[static_cast<std::size_t>(VYRDataSelected)];
     const bool special = entry.name == english::Vyr990TipName;
     View view;
-    if (!entry.image.empty()) {
-        view.picture = Picture{entry.image, entry.imagePos, entry.imageScale, GroupAtSecondPosition(entry, original)};
+    if (!entry.image.empty() || entry.imageSprite) {
+        view.picture = Picture{entry.image, entry.imageSprite, entry.imagePos, entry.imageScale,
+                               GroupAtSecondPosition(entry, original)};
     }
     view.darkBackground = entry.disableBackground;
     if (!entry.name.empty()) {

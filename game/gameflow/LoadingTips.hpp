@@ -24,6 +24,7 @@ public:
     };
     struct Picture {
         std::string image;
+        SpriteId sprite{};
         Vector2 position{0.0F, 0.0F};
         Vector2 scale{1.0F, 1.0F};
         // The progress group moves to the screen's second position instead of its first, so the bar clears

@@ -107,16 +107,7 @@ void NetworkedPlayer::Start()
 void NetworkedPlayer::JoinHost()
 {
     SceneManager& world = scenes();
-    if (const GameObject* host = HostBody(world)) {
-        auto* controller = GetComponent<CharacterController>();
-        if (controller != nullptr) {
-            controller->SetEnabled(false);
-        }
-        transform().SetPosition(host->transform().position() + JoinOffset);
-        if (controller != nullptr) {
-            controller->SetEnabled(true);
-        }
-    } else {
+    if (!StandAboveHost()) {
         Log::Warning("NetworkedPlayer: no host body to join; the body stays where it was spawned");
     }
     // A client's body is never saved.
@@ -127,6 +118,33 @@ void NetworkedPlayer::JoinHost()
     for (GameObject* walkable : world.FindGameObjectsWithTag(WalkableTag)) {
         world.Destroy(*walkable);
     }
+}
+
+bool NetworkedPlayer::StandAboveHost()
+{
+    const GameObject* host = HostBody(scenes());
+    if (host == nullptr) {
+        return false;
+    }
+    auto* controller = GetComponent<CharacterController>();
+    if (controller != nullptr) {
+        controller->SetEnabled(false);
+    }
+    transform().SetPosition(host->transform().position() + JoinOffset);
+    if (controller != nullptr) {
+        controller->SetEnabled(true);
+    }
+    return true;
+}
+
+bool NetworkedPlayer::ReturnToHost()
+{
+    if (!StandAboveHost()) {
+        Log::Warning("NetworkedPlayer: no host body to return to; the body stays where it died");
+        return false;
+    }
+    UpdatePlayerRoomData();
+    return true;
 }
 
 // The other player's copy
@@ -223,7 +241,7 @@ void NetworkedPlayer::ApplyViewSettings()
     }
     if (camera != nullptr) {
         const WornEquipment* worn = world.FindObjectOfType<WornEquipment>(true);
-        camera->brightness.intensity = Brightness(view->screenGamma, worn != nullptr ? worn->s1() : 0);
+        camera->brightness.intensity = Brightness(view->screenGamma, worn != nullptr ? worn->wornCode() : 0);
     }
     if (auto* controller = GetComponent<FirstPersonController>()) {
         controller->m_MouseLook.XSensitivity = view->sensitivity * LookFactor;

@@ -40,6 +40,9 @@ class NetworkedPlayer final : public Behaviour {
     void updRooms();
     // Switches on the room the body stands in.
     void UpdatePlayerRoomData();
+    // A joined player's respawn: the body stands 2 units above the host's body, as at the join, and its room is
+    // switched on; the host's copy stays where it is. False when there is no host body to go to.
+    bool ReturnToHost();
     // One animation sample of the other player's copy.
     void updateAnimations();
 
@@ -55,6 +58,7 @@ protected:
 
 private:
     void JoinHost();
+    bool StandAboveHost();
     void StripRemoteCopy();
     void SetUpControlledBody();
     void ApplyViewSettings();

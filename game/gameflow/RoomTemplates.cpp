@@ -1,6 +1,7 @@
 #include "game/gameflow/RoomTemplates.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -94,10 +95,12 @@ void RoomTemplates::VisitFields(FieldVisitor& fields)
     fields.Field("door1", door1);
     fields.Field("door2", door2);
     fields.Field("stopHiding", stopHiding);
+    fields.Field("stopHidingSource", stopHidingSource);
     fields.Field("VYR1025state", VYR1025state);
     fields.Field("panel294", panel294);
     fields.Field("input294", input294);
     fields.Field("text294", text294);
+    fields.Field("vyr294", vyr294);
     fields.Field("items_list", items_list);
     fields.Field("npc_list", npc_list);
     fields.Field("rooms_spawned", rooms_spawned);
@@ -155,6 +158,9 @@ void RoomTemplates::Start()
         keyentered = content->SelectedMod.sounds.KeyCardUse;
         keyfailed = content->SelectedMod.sounds.KeyCardFailed;
         pressed = content->SelectedMod.sounds.ButtonUse;
+        if (AudioSource* source = stopHidingSource.Get()) {
+            source->clip = LoadFiles::GetClip(content->SelectedMod.sounds.HorrorSFX, "Horror15");
+        }
     }
     InvokeRepeating("VYR1025Update", DiseasePeriod, DiseasePeriod);
     InvokeRepeating("DropFarTapTargets", TapTargetPeriod, TapTargetPeriod);
@@ -290,10 +296,25 @@ void RoomTemplates::UseButton(GameObject& button)
     }
 }
 
+const VYR294CupsType* RoomTemplates::getCup(std::string_view name) const
+{
+    const auto sameName = [name](const std::string& other) {
+        return std::equal(other.begin(), other.end(), name.begin(), name.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    };
+    for (const VYR294CupsType& drink : vyr294) {
+        if (std::any_of(drink.names.begin(), drink.names.end(), sameName)) {
+            return &drink;
+        }
+    }
+    return nullptr;
+}
+
 void RoomTemplates::PickUp(GameObject& item)
 {
     const TapItem* worldItem = item.GetComponent<TapItem>();
-    if (worldItem == nullptr || !worldItem->canuse() || worldItem->untouchable()) {
+    if (worldItem == nullptr || !worldItem->usable() || worldItem->untouchable()) {
         return;
     }
     ItemTaker* inventory = scenes().FindObjectOfType<ItemTaker>();

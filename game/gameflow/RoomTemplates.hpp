@@ -9,6 +9,7 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/services/audio/AudioClip.hpp"
 #include "game/gameflow/RoomPrefab.hpp"
+#include "game/player/VYR294CupsType.hpp"
 
 namespace facility {
 
@@ -75,10 +76,12 @@ class RoomTemplates final : public Behaviour {
     std::string door1 = "door1";
     std::string door2 = "door2";
     bool stopHiding = false;
+    Handle<AudioSource> stopHidingSource; // scene data: plays when the pause menu stops the player hiding in it
     std::vector<float> VYR1025state = std::vector<float>(6, 0.0F);
     Handle<GameObject> panel294;
     Handle<GameObject> input294;
     Handle<GameObject> text294;
+    std::vector<VYR294CupsType> vyr294; // the drink table
     std::vector<std::string> items_list;
     std::vector<std::string> npc_list;
     std::vector<std::string> rooms_spawned;
@@ -106,6 +109,8 @@ class RoomTemplates final : public Behaviour {
     void ShowTextTime(const std::string& text, float delay);
     void SetCodes();
     void ShowKeyPad(TapDoor& door);
+    // The first drink one of whose names is `name`, ignoring case; null when none is.
+    [[nodiscard]] const VYR294CupsType* getCup(std::string_view name) const;
     void SaveMonitor();
     // The tap handling of one frame in which the pointer went down.
     void Tap();

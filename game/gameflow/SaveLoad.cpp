@@ -19,6 +19,7 @@
 #include "game/events/room049.hpp"
 #include "game/events/room2nuclear.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/gameflow/Achievements.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
@@ -32,8 +33,11 @@
 #include "game/machinery/TriggerGameObjects.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Blink.hpp"
+#include "game/player/CellScript.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
+#include "game/player/Inventory.hpp"
+#include "game/player/ItemsStatus.hpp"
 #include "game/player/MotionBlur.hpp"
 #include "game/player/Stamina.hpp"
 
@@ -159,9 +163,32 @@ LevelSaveable SaveLoad::CollectRecord()
     record.SaveTime = LocalSaveTime(std::chrono::system_clock::now());
     CollectSources(record);
     CollectSquad(record);
+    CollectItems(record);
     record.ots_list = ots_list;
     record.items = items;
     return record;
+}
+
+void SaveLoad::CollectItems(LevelSaveable& record)
+{
+    if (const Inventory* inventory = Inventory::instance.Get()) {
+        for (const Handle<CellScript>& slot : inventory->ics) {
+            if (const CellScript* saved = slot.Get()) {
+                items.push_back(saved->GetSaveObject());
+            }
+        }
+    }
+    if (const ItemsStatus* status = ItemsStatus::instance.Get()) {
+        record.s1 = status->s1;
+        record.s2 = status->s2;
+        record.cellS1 = status->cellS1;
+        record.cellS2 = status->cellS2;
+        record.olds1 = status->old_s1;
+        record.timer427 = status->timer427;
+        record.using427 = status->using427;
+        record.wearing714 = status->wearing714;
+        record.wearingVest = status->wearingVest;
+    }
 }
 
 void SaveLoad::CollectSources(LevelSaveable& record)
@@ -225,6 +252,9 @@ void SaveLoad::CollectSources(LevelSaveable& record)
         record.VYR1025states = hub->VYR1025state;
         record.RDCUsed = hub->RDCUsed;
         record.firstEnterToHCZ = hub->toZone2;
+    }
+    if (const Achievements* granted = Achievements::instance.Get()) {
+        record.achievements = granted->achievementsAcquired;
     }
     if (const GM* difficulty = world.FindObjectOfType<GM>()) {
         record.difficulty = difficulty->easy ? 1 : difficulty->normal ? 2 : difficulty->hard ? 3 : 0;

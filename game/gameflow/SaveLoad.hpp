@@ -95,6 +95,7 @@ private:
     [[nodiscard]] std::optional<std::filesystem::path> DataFolder();
     void CollectSources(LevelSaveable& record);
     void CollectSquad(LevelSaveable& record);
+    void CollectItems(LevelSaveable& record);
 
     void ResetScene();
     void RestoreObject(const SaveableLevelObject& saved, const LevelSaveable& record, SquadRestore& squad);
@@ -102,6 +103,7 @@ private:
     void RestoreRoomMachinery(GameObject& object, const LevelSaveable& record);
     void RestoreWorld(const LevelSaveable& record);
     void RestorePlayer(const LevelSaveable& record);
+    void RestoreItems(const LevelSaveable& record);
     void RestoreHub(const LevelSaveable& record);
 
     FileSteps* fileSteps = &FileSteps::System();

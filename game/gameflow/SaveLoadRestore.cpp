@@ -24,6 +24,7 @@
 #include "game/events/room2nuclear.hpp"
 #include "game/facility/ForestGenerator.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/gameflow/Achievements.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
@@ -38,11 +39,16 @@
 #include "game/machinery/testhand.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Blink.hpp"
+#include "game/player/CellScript.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
+#include "game/player/Inventory.hpp"
+#include "game/player/ItemScript.hpp"
+#include "game/player/ItemsStatus.hpp"
 #include "game/player/MotionBlur.hpp"
 #include "game/player/PlayerFog.hpp"
 #include "game/player/Stamina.hpp"
+#include "game/player/StartItems.hpp"
 
 namespace facility {
 
@@ -311,6 +317,10 @@ void SaveLoad::RestoreWorld(const LevelSaveable& record)
     }
     RestorePlayer(record);
     RestoreHub(record);
+    // Once the hub knows whether the squad had come, the announcements resume from the lines not yet spoken.
+    if (NTFAnnouncment* announcer = scenes().FindObjectOfType<NTFAnnouncment>()) {
+        announcer->LoadSave();
+    }
     if (GM* difficulty = world.FindObjectOfType<GM>()) {
         if (record.difficulty == 2) {
             difficulty->normal = true;
@@ -354,6 +364,7 @@ void SaveLoad::RestorePlayer(const LevelSaveable& record)
     if (NTFAnnouncment* announcer = world.FindObjectOfType<NTFAnnouncment>()) {
         announcer->runned = record.ntf_announc.value_or(std::vector<bool>{});
     }
+    RestoreItems(record);
     GameObject* player = world.FindWithTag(PlayerTag);
     if (stamina != nullptr) {
         stamina->Player = player != nullptr ? player->GetComponent<FirstPersonController>() : nullptr;
@@ -374,6 +385,67 @@ void SaveLoad::RestorePlayer(const LevelSaveable& record)
     }
 }
 
+void SaveLoad::RestoreItems(const LevelSaveable& record)
+{
+    SceneManager& world = scenes();
+    const Inventory* inventory = Inventory::instance.Get();
+    if (inventory != nullptr && record.items) {
+        for (const SaveableCellData& saved : *record.items) {
+            for (const Handle<CellScript>& slot : inventory->ics) {
+                CellScript* cell = slot.Get();
+                if (cell == nullptr || cell->cell != saved.id) {
+                    continue;
+                }
+                cell->name = saved.str.value_or("");
+                cell->s = saved.s1;
+                cell->itInt = saved.it;
+                cell->pickSound = saved.pickSound;
+                cell->battery = saved.battery;
+                cell->used = saved.used;
+                const ResourcesManager* registry = ResourcesManager::instance.Get();
+                const GameObject* found = registry != nullptr ? registry->GetObject(cell->name) : nullptr;
+                const ItemScript* item = found != nullptr ? found->GetComponent<ItemScript>() : nullptr;
+                cell->img = item != nullptr ? item->spr : std::string();
+                cell->clipboardItems.clear();
+                if (saved.clipboardItems) {
+                    for (const std::optional<std::string>& entry : *saved.clipboardItems) {
+                        cell->clipboardItems.push_back(entry.value_or(""));
+                    }
+                }
+                if (saved.cupName && !saved.cupName->empty()) {
+                    const RoomTemplates* hub = RoomTemplates::instance.Get();
+                    if (const VYR294CupsType* drink = hub != nullptr ? hub->getCup(*saved.cupName) : nullptr) {
+                        cell->SetCup(*drink, saved.cupUsed);
+                    } else {
+                        Log::Error("Cant spawn: cup " + *saved.cupName + ", cell ID: " + std::to_string(cell->cell));
+                    }
+                }
+                cell->UpdateState();
+            }
+        }
+    }
+    ItemsStatus* status = ItemsStatus::instance.Get();
+    if (status != nullptr) {
+        status->s1 = record.s1;
+        status->s2 = record.s2;
+        status->cellS1 = record.cellS1;
+        status->cellS2 = record.cellS2;
+        status->old_s1 = record.olds1;
+        status->timer427 = record.timer427;
+        status->using427 = record.using427;
+        status->wearing714 = record.wearing714;
+        status->wearingVest = record.wearingVest;
+        // A saved amulet in use ticks on.
+        if (status->using427) {
+            status->Start427();
+        }
+        status->LoadSave();
+    }
+    for (StartItems* start : world.FindObjectsOfType<StartItems>(true)) {
+        start->Delete();
+    }
+}
+
 void SaveLoad::RestoreHub(const LevelSaveable& record)
 {
     RoomTemplates* hub = RoomTemplates::instance.Get();
@@ -389,6 +461,9 @@ void SaveLoad::RestoreHub(const LevelSaveable& record)
     hub->ntf_spawned = record.ntf_spawned;
     hub->ntfZone = record.ntfZone;
     hub->console_used = record.Ach_console_used;
+    if (Achievements* granted = Achievements::instance.Get(); granted != nullptr && record.achievements) {
+        granted->achievementsAcquired = *record.achievements;
+    }
     hub->vyr895video = record.vyr895video;
     hub->AccessCode = record.AccessCode.value_or("");
     hub->MTCode = record.MTCode.value_or("");

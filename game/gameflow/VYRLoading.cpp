@@ -137,6 +137,7 @@ void VYRLoading::OnEnable()
         }
         return;
     }
+    TakePackTips();
     ShowProgressGroup(true);
     if (!al) {
         al = gameObject().AddComponent<AudioListener>();
@@ -163,6 +164,16 @@ void VYRLoading::OnEnable()
     SetStatusLine(std::string(english::ConnectingToServer) + mmp->ip + std::string(english::AddressPortSeparator) +
                   std::to_string(mmp->port));
     StartCoroutine(connectToServer());
+}
+
+// A content pack's own loading tips replace the built-in ones.
+void VYRLoading::TakePackTips()
+{
+    const LoadFiles* content = LoadFiles::instance.Get();
+    if (content == nullptr || content->original || content->loadingScreenData.empty()) {
+        return;
+    }
+    VYRData = content->loadingScreenData;
 }
 
 void VYRLoading::StartMusic()
@@ -540,7 +551,9 @@ void VYRLoading::ShowTip(const LoadingTips::View& view)
 {
     if (ui::Image* picture = InterfacePart<ui::Image>(TipPicture)) {
         picture->color = Tint(view.picture ? Colors::white : Colors::black, *picture);
-        if (view.picture) {
+        if (view.picture && view.picture->sprite) {
+            picture->SetSprite(view.picture->sprite);
+        } else if (view.picture) {
             picture->sprite = view.picture->image;
         }
     }

@@ -101,6 +101,7 @@ private:
     void SpawnRoomsStep();
     void FirstTap();
     void StartOpeningSequence(GameObject& body);
+    void TakePackTips();
     void StartMusic();
     void DarkenFog();
     void ShowProgressGroup(bool shown);

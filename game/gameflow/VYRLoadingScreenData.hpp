@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/scene/FieldVisitor.hpp"
+#include "engine/services/render/RenderIds.hpp"
 
 namespace facility {
 
@@ -14,6 +15,8 @@ struct VYRLoadingScreenData {
     std::vector<std::string> descriptions;
     // The picture's asset name, empty for none. The loading screen hands it to its picture widget.
     std::string image;
+    // A content pack's picture, made when the pack was read; shown instead of `image` when set.
+    SpriteId imageSprite{};
     float skipTime = 0.0F; // seconds each step of this entry stays
     Vector2 imagePos{0.0F, 0.0F};
     Vector2 imageScale{1.0F, 1.0F};

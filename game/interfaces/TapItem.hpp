@@ -7,7 +7,7 @@ class TapItem {
 public:
     virtual ~TapItem() = default;
 
-    [[nodiscard]] virtual bool canuse() const = 0;
+    [[nodiscard]] virtual bool usable() const = 0;
     // `cantTouch` is set: the item ignores the player.
     [[nodiscard]] virtual bool untouchable() const = 0;
 };

@@ -9,11 +9,11 @@ public:
     virtual ~WornEquipment() = default;
 
     // The worn item code `s1`.
-    [[nodiscard]] virtual int s1() const = 0;
-    [[nodiscard]] virtual bool using427() const = 0;
-    [[nodiscard]] virtual float timer427() const = 0;
+    [[nodiscard]] virtual int wornCode() const = 0;
+    [[nodiscard]] virtual bool amuletInUse() const = 0;
+    [[nodiscard]] virtual float amuletTime() const = 0;
     // 1 no vest, 2 vest, 3 fine vest.
-    [[nodiscard]] virtual int wearingVest() const = 0;
+    [[nodiscard]] virtual int armour() const = 0;
 };
 
 } // namespace facility

@@ -11,7 +11,9 @@
 #include "game/machinery/LightFlares.hpp"
 #include "game/machinery/StartBreachAlarm2.hpp"
 #include "game/machinery/StartBreachSounds.hpp"
+#include "game/machinery/TimeDisabler.hpp"
 #include "game/machinery/TriggerGameObjects.hpp"
+#include "game/machinery/VYR914.hpp"
 #include "game/machinery/VYR914key.hpp"
 #include "game/machinery/VYR914knob.hpp"
 #include "game/machinery/testhand.hpp"
@@ -21,11 +23,22 @@ namespace facility {
 Status RegisterMachineryComponents(ComponentRegistry& registry)
 {
     const ComponentType* types[] = {
-        &DoorScript::StaticType(),        &testhand::StaticType(),          &Lever::StaticType(),
-        &LightFlares::StaticType(),       &Ambience::StaticType(),          &AmbienceRoom::StaticType(),
-        &StartBreachSounds::StaticType(), &StartBreachAlarm2::StaticType(), &TriggerGameObjects::StaticType(),
-        &VYR914key::StaticType(),         &VYR914knob::StaticType(),        &KeyPadHUD::StaticType(),
-        &Enable_Disable::StaticType(),    &LeverRay::StaticType(),
+        &DoorScript::StaticType(),
+        &testhand::StaticType(),
+        &Lever::StaticType(),
+        &LightFlares::StaticType(),
+        &Ambience::StaticType(),
+        &AmbienceRoom::StaticType(),
+        &StartBreachSounds::StaticType(),
+        &StartBreachAlarm2::StaticType(),
+        &TriggerGameObjects::StaticType(),
+        &VYR914key::StaticType(),
+        &VYR914knob::StaticType(),
+        &KeyPadHUD::StaticType(),
+        &Enable_Disable::StaticType(),
+        &LeverRay::StaticType(),
+        &TimeDisabler::StaticType(),
+        &VYR914::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

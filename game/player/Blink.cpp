@@ -53,13 +53,13 @@ void Blink::VisitFields(FieldVisitor& fields)
 
 void Blink::Start()
 {
-    if (const LoadFiles* content = LoadFiles::instance.Get(); content != nullptr && !content->original) {
+    if (LoadFiles* content = LoadFiles::instance.Get(); content != nullptr && !content->original) {
         if (const GameObject* symbol = icon.Get()) {
-            PlayerScreen::SetSprite(*symbol, content->GetSprite("BlinkIcon.png", std::string_view("BlinkIcon")));
+            content->GetSprite("BlinkIcon.png", *symbol);
         }
         for (const Handle<GameObject>& pip : meters) {
             if (const GameObject* shown = pip.Get()) {
-                PlayerScreen::SetSprite(*shown, content->GetSprite("BlinkMeter.jpg", std::string_view("BlinkMeter")));
+                content->GetSprite("BlinkMeter.jpg", *shown);
             }
         }
     }

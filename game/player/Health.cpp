@@ -111,7 +111,7 @@ void Health::Start()
         bloodDropsSound = content->SelectedMod.sounds.DripSFX;
         if (!content->original) {
             for (std::string& drop : bloodDrops) {
-                drop = content->GetSprite(drop, std::string_view(drop));
+                drop = content->GetSpriteName(drop, drop);
             }
         }
     }
@@ -250,6 +250,23 @@ void Health::Die()
         blur->blurAmount = DeathBlur;
     }
     deathScreen = StartCoroutine(ShowDeathScreen());
+}
+
+void Health::Respawn()
+{
+    Bloodloss = 0.0F;
+    Injuries = 0.0F;
+    HealTimer = 0.0F;
+    if (deathScreen) {
+        StopCoroutine(deathScreen);
+        deathScreen = {};
+    }
+    deathPending = false;
+    if (AnimTest* camera = movements()) {
+        camera->Return();
+    }
+    SetCharacterControllerEnabled(true);
+    SetMovementEnabled(true);
 }
 
 Routine Health::ShowDeathScreen()

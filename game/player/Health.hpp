@@ -61,6 +61,9 @@ class Health final : public Behaviour, public PlayerBody {
 
     // A fatal check ran and the player has not come back below 100 since.
     [[nodiscard]] bool dying() const { return deathPending; }
+    // The joined player's way back from the death screen: blood loss, injuries and the heal timer cleared, the
+    // pending death screen cancelled, the camera out of the death pose and both controllers on again.
+    void Respawn();
 
 protected:
     void Start() override;

@@ -71,15 +71,14 @@ void Stamina::VisitFields(FieldVisitor& fields)
 
 void Stamina::Start()
 {
-    if (const LoadFiles* content = LoadFiles::instance.Get()) {
+    if (LoadFiles* content = LoadFiles::instance.Get()) {
         if (!content->original) {
             if (const GameObject* symbol = icon.Get()) {
-                PlayerScreen::SetSprite(*symbol, content->GetSprite("sprinticon.png", std::string_view("sprinticon")));
+                content->GetSprite("sprinticon.png", *symbol);
             }
             for (const Handle<GameObject>& pip : meters) {
                 if (const GameObject* shown = pip.Get()) {
-                    PlayerScreen::SetSprite(*shown,
-                                            content->GetSprite("StaminaMeter.jpg", std::string_view("StaminaMeter")));
+                    content->GetSprite("StaminaMeter.jpg", *shown);
                 }
             }
         }

@@ -11,10 +11,10 @@ WornItems WornItems::Read(const SceneManager& scenes)
     if (items == nullptr) {
         return {};
     }
-    return {.s1 = items->s1(),
-            .using427 = items->using427(),
-            .timer427 = items->timer427(),
-            .wearingVest = items->wearingVest()};
+    return {.s1 = items->wornCode(),
+            .using427 = items->amuletInUse(),
+            .timer427 = items->amuletTime(),
+            .wearingVest = items->armour()};
 }
 
 } // namespace facility

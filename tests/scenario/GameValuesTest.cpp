@@ -8,6 +8,7 @@
 #include "game/GameComponents.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "game/machinery/DoorScript.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/unit/game/gameflow/HubStandIns.hpp"
 #include "tests/unit/game/gameflow/LoadingStandIns.hpp"
@@ -63,6 +64,35 @@ TEST(Scenario_GameValues, ScriptsReadThePlayerTheNearestDoorObjectsAndFields)
     EXPECT_EQ(values.Read("door.nearest.opened"), Value(true)) << "the other door is nearer now";
 }
 
+TEST(Scenario_GameValues, ADoorTheSpawnerPlacedIsReadByWhereItStands)
+{
+    test::HeadlessEngine engine;
+    SceneManager& scenes = engine.scenes();
+    NamedValues values;
+    AddGameValues(values, scenes);
+    GameObject& placed = scenes.CreateObject("Door");
+    placed.AddComponent<DoorScript>().DoorGeneration = true;
+    placed.transform().SetPosition({194.75F, -0.6F, 328.0F});
+    scenes.CreateObject("RoomDoor").AddComponent<DoorScript>().transform().SetPosition({10.0F, 0.0F, 10.0F});
+    engine.Step();
+    struct Case {
+        const char* name;
+        std::optional<Value> value;
+    };
+    const Case shown[] = {
+        {"door.shown.194.75,328", Value(true)},
+        {"door.shown.195.5,328.5", Value(true)},
+        {"door.shown.196,328", std::nullopt},
+        {"door.shown.10,10", std::nullopt},
+    };
+    for (const Case& c : shown) {
+        EXPECT_EQ(values.Read(c.name), c.value) << c.name;
+    }
+
+    placed.SetActive(false);
+    EXPECT_EQ(values.Read("door.shown.194.75,328"), Value(false)) << "switched off, still found";
+}
+
 TEST(Scenario_GameValues, TheContentCheckKnowsWhichNamesAScriptMayGive)
 {
     test::HeadlessEngine engine;
@@ -87,6 +117,8 @@ TEST(Scenario_GameValues, TheContentCheckKnowsWhichNamesAScriptMayGive)
         {"component.GM.nromal", "GM has no field \"nromal\""},
         {"component.GMM.normal", "no component type \"GMM\""},
         {"component.GM", "\"component.GM\" names no field"},
+        {"door.shown.194.75,328", nullptr},
+        {"door.shown.east", "\"door.shown.east\" names no ground point X,Z"},
     };
     for (const Case& c : cases) {
         const Status checked = CheckGameValueName(c.name, engine.scenes(), registry);

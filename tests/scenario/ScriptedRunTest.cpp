@@ -316,6 +316,11 @@ TEST_F(Scenario_ScriptedPlay, TheWalkToTheFirstDoorOpensItOffscreenAndHeadlessAl
     EXPECT_EQ(*headless.playerAt, *drawn.playerAt) << "drawing the frames does not change where the walk ends";
 }
 
+TEST_F(Scenario_ScriptedPlay, AFarDoorIsSwitchedOffAndComesBackOnAsThePlayerWalksUpToIt)
+{
+    EXPECT_EQ(Play(Fixture("door-activation.json"), true).status, 0);
+}
+
 TEST_F(Scenario_ScriptedPlay, StandingStillTheFirstEntityShowsUpAtTheSameFrameOnEveryRun)
 {
     const Outcome first = Play(Fixture("first-entity.json"), true);

@@ -114,7 +114,7 @@ TEST_F(Scenario_Startup, AStoredThreeDimensionalStyleReachesTheThreeDimensionalM
     EXPECT_EQ(preferences.GetInt("mainMenuStyle"), 1);
 }
 
-TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackSceneAndFallsBackToTheBuiltInContent)
+TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackSceneAndAFailedFetchStaysThereWithItsError)
 {
     ScopedLogCapture log;
     preferences.SetString("mod", "Blackout");
@@ -140,17 +140,20 @@ TEST_F(Scenario_Startup, ASelectedPackGoesThroughThePackSceneAndFallsBackToTheBu
 
     headless.RunFor(1.9);
     EXPECT_EQ(headless.scenes().activeScene().name(), "ModGame") << "the pack start waits 2 s";
-    ASSERT_TRUE(RunUntilScene("MainMenuClassic")) << "a pack that cannot be loaded must not hold the game";
-    EXPECT_TRUE(log.sink().Contains(LogLevel::Warning,
-                                    "The content pack \"Blackout\" cannot be loaded; the built-in content is used"));
-    EXPECT_EQ(registry.DomainPath, "Blackout/Assets/");
-    EXPECT_TRUE(registry.original) << "the built-in content is active again";
-    EXPECT_EQ(registry.SelectedMod.modName, "original");
-    // The built-in clips are all still there, the slots a pack keeps and the ones it clears alike.
-    ASSERT_TRUE(registry.SelectedMod.sounds.emilyScream);
-    EXPECT_EQ(registry.SelectedMod.sounds.emilyScream->name(), "Scream");
+    headless.RunFor(0.2);
+    // The folder holds neither a description nor loose folders, so the description is fetched; this build has no
+    // web access, and a failed download stops the chain with its error on the status line.
+    EXPECT_EQ(registry.SelectedMod.modName, "Blackout");
+    EXPECT_EQ(registry.DomainPath, registry.modRepository + "Blackout/Assets/");
+    EXPECT_EQ(registry.downloading, "this build has no web access");
+    EXPECT_TRUE(log.sink().Contains(LogLevel::Error, "this build has no web access"));
+    EXPECT_EQ(status->GetComponent<ui::Text>()->text, "Downloading\n'this build has no web access'");
+    headless.RunFor(1.0);
+    EXPECT_EQ(headless.scenes().activeScene().name(), "ModGame") << "no fallback: the error stays shown";
+    EXPECT_FALSE(registry.original);
+    // Nothing was cleared: the sound table is cleared only once the pack's description is there.
     ASSERT_TRUE(registry.SelectedMod.sounds.BulletMissSFX);
-    EXPECT_EQ(LoadFiles::instance.Get(), &registry) << "the registry survives the hop";
+    EXPECT_EQ(LoadFiles::instance.Get(), &registry);
 }
 
 TEST_F(Scenario_Startup, InDebugBuildsRReloadsTheSceneOnAnyLaterScene)

@@ -13,6 +13,7 @@
 #include "game/content/GameLanguage.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/content/ResourcesManager.hpp"
+#include "game/gameflow/Achievements.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Health.hpp"
@@ -83,6 +84,7 @@ private:
         std::swap(ResourcesManager::instance, registry);
         std::swap(GameLanguage::l, language);
         std::swap(RoomTemplates::instance, hub);
+        std::swap(Achievements::instance, achievements);
         std::swap(Health::instance, health);
         std::swap(AnimTest::instance, motion);
         std::swap(Health::notarget, notarget);
@@ -98,6 +100,7 @@ private:
     Handle<ResourcesManager> registry;
     Handle<GameLanguage> language;
     Handle<RoomTemplates> hub;
+    Handle<Achievements> achievements;
     Handle<Health> health;
     Handle<AnimTest> motion;
     bool notarget = false;

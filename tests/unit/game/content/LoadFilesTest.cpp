@@ -62,24 +62,26 @@ TEST_F(Content_LoadFiles, GetClipTakesTheFirstClipContainingTheTextAndGetClpTheW
     EXPECT_FALSE(LoadFiles::GetClip({{}, removed}, "Horror")) << "a list of empty entries has no clip";
 }
 
-TEST_F(Content_LoadFiles, PackPicturesAreFoundByTheirNameBeforeTheFirstDot)
+TEST_F(Content_LoadFiles, TheOverallBarSharesTheWayAmongTheQueuedFiles)
 {
-    test::HeadlessEngine headless;
-    auto& registry = headless.scenes().CreateObject("LoadFiles").AddComponent<LoadFiles>();
-    registry.SelectedMod.textures = {"menublack", "handsymbol.png", "", "wall_dirty", "handsymbol.jpg", "wall"};
-
-    std::string sprite = "built-in";
-    registry.GetSprite("menublack.jpg", sprite);
-    EXPECT_EQ(sprite, "menublack");
-    registry.GetSprite("handsymbol.png", sprite);
-    EXPECT_EQ(sprite, "handsymbol.jpg") << "the last match is set";
-    registry.GetSprite("missing", sprite);
-    EXPECT_EQ(sprite, "handsymbol.jpg") << "no match keeps the sprite";
-
-    EXPECT_EQ(registry.GetSprite("handsymbol", std::string_view("fallback")), "handsymbol.png");
-    EXPECT_EQ(registry.GetSprite("BlinkIcon.png", std::string_view("fallback")), "fallback");
-    EXPECT_EQ(registry.GetTex("wall.png"), "wall_dirty");
-    EXPECT_EQ(registry.GetTex("ceiling"), std::nullopt);
+    struct Case {
+        const char* name;
+        int queued;
+        std::size_t remaining;
+        float percent;
+        float overall;
+    };
+    const Case cases[] = {
+        {"one file starts half way", 1, 1, 0.0F, 50.0F},
+        {"one file ends at the end", 1, 1, 100.0F, 100.0F},
+        {"the first of two runs to half", 2, 2, 100.0F, 50.0F},
+        {"the second of two runs from half", 2, 1, 40.0F, 70.0F},
+        {"the first of three runs to a third", 3, 3, 60.0F, 20.0F},
+        {"the last of three runs from two thirds", 3, 1, 0.0F, 200.0F / 3.0F},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(LoadFiles::OverallProgress(c.queued, c.remaining, c.percent), c.overall) << c.name;
+    }
 }
 
 TEST_F(Content_LoadFiles, TheStatusLineNamesTheDownloadOrSaysResourcesAreLoading)

@@ -64,9 +64,9 @@ struct StandInCodePanel final : Behaviour, CodePanel {
 
 struct StandInItem final : Behaviour, TapItem {
     FACILITY_STAND_IN(StandInItem)
-    bool usable = true;
+    bool inReach = true;
     bool ignoresPlayer = false;
-    [[nodiscard]] bool canuse() const override { return usable; }
+    [[nodiscard]] bool usable() const override { return inReach; }
     [[nodiscard]] bool untouchable() const override { return ignoresPlayer; }
 };
 

@@ -158,13 +158,13 @@ TEST(Gameflow_Hub, TapOnAnUnpoweredButtonSaysSoAndAnUnusableItemStays)
     Hub hub;
     hub.button->target = nullptr;
     hub.button->cardReader = true;
-    hub.item->usable = false;
+    hub.item->inReach = false;
     hub.hub->Tap();
     EXPECT_EQ(hub.hub->ShownText(), "game.ds.keyNothing");
     EXPECT_TRUE(hub.inventory->taken.empty());
 
     hub.button->cardReader = false;
-    hub.item->usable = true;
+    hub.item->inReach = true;
     hub.item->ignoresPlayer = true;
     hub.hub->Tap();
     EXPECT_EQ(hub.hub->ShownText(), "game.ds.buttonNothing");

@@ -40,10 +40,10 @@ struct WornEquipmentDouble final : Behaviour, WornEquipment {
     bool wears427 = false;
     float worn427 = 0.0F;
     int vest = 1;
-    [[nodiscard]] int s1() const override { return code; }
-    [[nodiscard]] bool using427() const override { return wears427; }
-    [[nodiscard]] float timer427() const override { return worn427; }
-    [[nodiscard]] int wearingVest() const override { return vest; }
+    [[nodiscard]] int wornCode() const override { return code; }
+    [[nodiscard]] bool amuletInUse() const override { return wears427; }
+    [[nodiscard]] float amuletTime() const override { return worn427; }
+    [[nodiscard]] int armour() const override { return vest; }
 };
 
 } // namespace facility::test
