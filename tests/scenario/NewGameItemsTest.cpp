@@ -11,6 +11,7 @@
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Text.hpp"
+#include "game/entities/VYR173AI.hpp"
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveLoad.hpp"
@@ -33,6 +34,10 @@ protected:
         StartNewGameUntilPlay();
         if (HasFatalFailure()) {
             return;
+        }
+        // The statue stands free beside the player in a new game; these cases are about the player, not it.
+        for (VYR173AI* statue : scenes().FindObjectsOfType<VYR173AI>()) {
+            statue->canMove = false;
         }
         hub = RoomTemplates::instance.Get();
         inventory = Inventory::instance.Get();

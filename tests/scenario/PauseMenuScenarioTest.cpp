@@ -12,12 +12,18 @@
 #include "engine/scene/Services.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/input/InputModule.hpp"
+#include "engine/services/physics/CharacterController.hpp"
+#include "engine/services/ui/InputField.hpp"
+#include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "engine/services/ui/Toggle.hpp"
+#include "engine/services/ui/UiSystem.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/content/Settings.hpp"
 #include "game/entities/VYR173AI.hpp"
 #include "game/gameflow/AchievementsMenu.hpp"
+#include "game/gameflow/ConsoleController.hpp"
+#include "game/gameflow/ConsoleView.hpp"
 #include "game/gameflow/DieScreen.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/GameText.hpp"
@@ -40,6 +46,10 @@ protected:
         StartNewGameUntilPlay();
         if (HasFatalFailure()) {
             return;
+        }
+        // The statue stands free beside the player in a new game; these cases are about the player, not it.
+        for (VYR173AI* statue : scenes().FindObjectsOfType<VYR173AI>()) {
+            statue->canMove = false;
         }
         menu = scenes().FindObjectOfType<PauseMenu>(true);
         ASSERT_NE(menu, nullptr);
@@ -157,6 +167,8 @@ TEST_F(Scenario_PauseMenu, AnEntityNearerThanEightUnitsEndsThePauseAfterTwentySe
     auto* statue = scenes().FindObjectOfType<VYR173AI>();
     GameObject* player = scenes().FindWithTag("Player");
     ASSERT_TRUE(statue != nullptr && player != nullptr) << "the new game has its first entity";
+    // Without its controller the statue holds the point it is put at, inside a wall or not.
+    statue->GetComponent<CharacterController>()->SetEnabled(false);
     const auto standAt = [&](float distance) {
         statue->transform().SetPosition(player->transform().position() + Vector3(distance, 0.0F, 0.0F));
     };
@@ -202,6 +214,16 @@ TEST_F(Scenario_PauseMenu, ThePanelsOfTheMenuAndTheAchievementsPageKeepThePause)
     EXPECT_TRUE(menu->consoleView->activeSelf());
     EXPECT_TRUE(menu->returnButton->activeSelf());
     EXPECT_FALSE(menu->Main->activeSelf());
+    app->Step();
+    auto* console = menu->consoleView->GetComponent<ConsoleView>();
+    ASSERT_NE(console, nullptr) << "the button shows the developer console";
+    auto* ui = scenes().services().Find<UiSystem>();
+    ASSERT_EQ(ui->FocusedInputField(), console->inputField->rectTransform().Element()) << "typing goes to its line";
+    ui->TypeText("help");
+    ui->Submit();
+    app->Step();
+    EXPECT_TRUE(console->logTextArea->text.ends_with(console->console().registrations().back().command))
+        << "the paused game runs the line";
     menu->Return();
     EXPECT_FALSE(menu->consoleView->activeSelf());
     EXPECT_TRUE(menu->Main->activeSelf());

@@ -14,6 +14,7 @@
 #include "engine/services/render/MeshRenderer.hpp"
 #include "game/GameComponents.hpp"
 #include "tests/support/HeadlessEngine.hpp"
+#include "tests/support/SaveGameLines.hpp"
 
 namespace facility {
 namespace {
@@ -24,6 +25,12 @@ protected:
     {
         ASSERT_TRUE(RegisterEngineComponents(headless.engine().components()) &&
                     RegisterGameComponents(headless.engine().components()));
+        // The start room lays out items, so their templates come first.
+        ContentLoader loader(headless.scenes(), headless.engine().components());
+        for (const auto& item : std::filesystem::directory_iterator(test::SourcePath("data/templates/items"))) {
+            const auto problems = loader.LoadTemplate(item.path());
+            ASSERT_TRUE(problems.empty()) << problems.front().Describe();
+        }
     }
 
     GameObject& Load(const RoomShellSpec& spec)
