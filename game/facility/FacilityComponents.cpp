@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.hpp"
 #include "game/facility/DoorSpawner.hpp"
-#include "game/facility/EditorPieceButton.hpp"
+#include "game/facility/EditorRoomButton.hpp"
 #include "game/facility/ForestGenerator.hpp"
 #include "game/facility/LevelGeneration.hpp"
 #include "game/facility/LoadZQMap2.hpp"
@@ -44,7 +44,7 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
         &RoomsManager::StaticType(),
         &ME_Grid::StaticType(),
         &ME_Interface::StaticType(),
-        &EditorPieceButton::StaticType(),
+        &EditorRoomButton::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -1,23 +1,23 @@
-#include "game/facility/EditorPieceButton.hpp"
+#include "game/facility/EditorRoomButton.hpp"
 
 #include "game/facility/ME_Grid.hpp"
 
 namespace facility {
 
-const ComponentType& EditorPieceButton::StaticType()
+const ComponentType& EditorRoomButton::StaticType()
 {
     static const ComponentType type =
-        ComponentType::Define<EditorPieceButton>("EditorPieceButton").Method("Select", &EditorPieceButton::Select);
+        ComponentType::Define<EditorRoomButton>("EditorRoomButton").Method("Select", &EditorRoomButton::Select);
     return type;
 }
 
-void EditorPieceButton::VisitFields(FieldVisitor& fields)
+void EditorRoomButton::VisitFields(FieldVisitor& fields)
 {
     fields.Field("RoomName", RoomName);
     fields.Field("grid", grid);
 }
 
-void EditorPieceButton::Select()
+void EditorRoomButton::Select()
 {
     if (ME_Grid* editor = grid.Get()) {
         editor->SelectRoom(RoomName);

@@ -11,8 +11,8 @@ namespace facility {
 class ME_Grid;
 
 // One piece button of the map editor: a click selects its piece on the grid and rebuilds the preview.
-class EditorPieceButton final : public Behaviour {
-    FACILITY_COMPONENT(EditorPieceButton)
+class EditorRoomButton final : public Behaviour {
+    FACILITY_COMPONENT(EditorRoomButton)
 
     std::string RoomName; // a key of the object-template registry
     Handle<ME_Grid> grid;
