@@ -1,14 +1,11 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "apps/common/GameApp.hpp"
+#include "bench/HeadlessNewGame.hpp"
 #include "engine/backends/recast/RecastNavigation.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -32,42 +29,16 @@ struct BuildTotals {
     double tiles = 0.0;
 };
 
-// A new game on seed "abc" at Euclid, headless, as `facility --headless --new-game --seed abc --fixed-dt 0.02`
-// starts one: the game scene, its loading screen and its generator build the level, frame after frame. The
-// loading screen's waits between the steps are skipped (each delayed step runs as soon as it is asked for), so
-// what is timed is the work: the rows of rooms, the overlap repair, the forest, the navigation mesh, the spawns
-// and the doors, with every frame the build takes in between.
+// A new game's level build (see HeadlessNewGame). The loading screen's waits between the steps are skipped (each
+// delayed step runs as soon as it is asked for), so what is timed is the work: the rows of rooms, the overlap
+// repair, the forest, the navigation mesh, the spawns and the doors, with every frame the build takes in between.
 class NewGame {
 public:
-    NewGame() : data(std::filesystem::temp_directory_path() / ("facility-level-build-" + std::to_string(getpid())))
-    {
-        GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
-        settings.options.headless = true;
-        settings.options.fixedDt = 0.02F;
-        settings.options.dataDir = data.string();
-        settings.options.newGame = true;
-        settings.options.seed = "abc";
-        settings.options.difficulty = CommandLine::Difficulty::Euclid;
-        auto created = GameApp::Create(settings);
-        if (created.ok()) {
-            app = std::move(*created);
-        } else {
-            failure = created.error();
-        }
-    }
-    ~NewGame()
-    {
-        app.reset();
-        std::filesystem::remove_all(data);
-    }
-    NewGame(const NewGame&) = delete;
-    NewGame& operator=(const NewGame&) = delete;
-
     // Runs the start-up until the loading screen is about to start the generator; the reason when it does not.
     std::string ReachDispatch()
     {
-        if (!app) {
-            return failure;
+        if (app == nullptr) {
+            return newGame.failure();
         }
         for (int frame = 0; frame < StartFrames; ++frame) {
             if (VYRLoading* screen = Loading(); screen != nullptr && screen->IsInvoking("newgame")) {
@@ -159,9 +130,8 @@ private:
         return physics != nullptr ? physics->navigationWorld().PollBuild().tilesTotal : 0;
     }
 
-    std::filesystem::path data;
-    std::unique_ptr<GameApp> app;
-    std::string failure;
+    bench::HeadlessNewGame newGame{"facility-level-build", false};
+    GameApp* app = newGame.game();
     Handle<MapGenerator> generator;
 };
 

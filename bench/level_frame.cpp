@@ -1,12 +1,10 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/common/GameApp.hpp"
+#include "bench/HeadlessNewGame.hpp"
 #include "engine/core/FrameStats.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -26,42 +24,15 @@ constexpr int BuildFrames = 6000;
 // Copies of the static pieces stand this far below the level, where nothing meets them.
 constexpr float CopyDepth = 500.0F;
 
-// A new game on seed "abc" at Euclid, headless, as `facility --headless --new-game --seed abc --no-tap
-// --fixed-dt 0.02` starts one, with its saves in a folder of its own.
+// A new game (see HeadlessNewGame) started with `--no-tap`, stepped until its level stands.
 class StandingLevel {
 public:
-    StandingLevel()
-        : data(std::filesystem::temp_directory_path() / ("facility-level-frame-" + std::to_string(getpid())))
-    {
-        GameApp::Settings settings{{}, GameApp::DefaultContentFolder()};
-        settings.options.headless = true;
-        settings.options.fixedDt = 0.02F;
-        settings.options.dataDir = data.string();
-        settings.options.newGame = true;
-        settings.options.seed = "abc";
-        settings.options.difficulty = CommandLine::Difficulty::Euclid;
-        settings.options.noTap = true;
-        auto created = GameApp::Create(settings);
-        if (created.ok()) {
-            app = std::move(*created);
-        } else {
-            failure = created.error();
-        }
-    }
-    ~StandingLevel()
-    {
-        app.reset();
-        std::filesystem::remove_all(data);
-    }
-    StandingLevel(const StandingLevel&) = delete;
-    StandingLevel& operator=(const StandingLevel&) = delete;
-
     // Steps until the loading screen says the map is generated, then one second more for the first tap and the
     // player's first steps; the reason when it does not stand.
     std::string Stand()
     {
-        if (!app) {
-            return failure;
+        if (app == nullptr) {
+            return newGame.failure();
         }
         for (int frame = 0; frame < BuildFrames && !MapGenerated(); ++frame) {
             app->Step();
@@ -127,9 +98,8 @@ private:
         return components.size() > 1;
     }
 
-    std::filesystem::path data;
-    std::unique_ptr<GameApp> app;
-    std::string failure;
+    bench::HeadlessNewGame newGame{"facility-level-frame", true};
+    GameApp* app = newGame.game();
 };
 
 // One frame of the game's logic, headless, with the player standing in the standing level. With `doubled` every
