@@ -37,6 +37,7 @@ constexpr float TapReach = 5.0F;
 constexpr float Dead = 100.0F;
 const Color SavedColor{0.0F, 1.0F, 0.0F, 1.0F};
 const Color RefusedColor{1.0F, 0.0F, 0.0F, 1.0F};
+constexpr std::string_view HandSymbolTag = "handsymbol";
 
 FollowIcon* IconTagged(const SceneManager& scenes, std::string_view tag)
 {
@@ -325,9 +326,24 @@ void RoomTemplates::PickUp(GameObject& item)
     inventory->AddItem(item);
 }
 
+GameObject* RoomTemplates::HandSymbol(const SceneManager& world)
+{
+    RoomTemplates* hub = instance.Get();
+    if (hub == nullptr || &hub->scenes() != &world) {
+        return world.FindWithTag(HandSymbolTag);
+    }
+    GameObject* symbol = hub->handSymbol.Get();
+    if (symbol == nullptr || !symbol->activeInHierarchy() || !symbol->CompareTag(HandSymbolTag)) {
+        symbol = world.FindWithTag(HandSymbolTag);
+        hub->handSymbol = symbol;
+    }
+    return symbol;
+}
+
 void RoomTemplates::HandIconStopsFollowing()
 {
-    if (FollowIcon* hand = IconTagged(scenes(), "handsymbol")) {
+    GameObject* symbol = HandSymbol(scenes());
+    if (FollowIcon* hand = symbol != nullptr ? symbol->GetComponent<FollowIcon>() : nullptr) {
         hand->SetObjectToFollow(nullptr);
     }
 }

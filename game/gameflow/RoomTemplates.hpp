@@ -15,6 +15,7 @@ namespace facility {
 
 class AudioSource;
 class GameObject;
+class SceneManager;
 class TapDoor;
 namespace ui {
 class Text;
@@ -120,6 +121,10 @@ class RoomTemplates final : public Behaviour {
     [[nodiscard]] std::string ShownText() const;
     // The random-walk list of a zone (1 to 3) and kind (1 to 5); null for any other pair.
     [[nodiscard]] std::vector<RoomPrefab>* RoomList(int zone, int kind);
+    // The HUD's hand symbol in `world` (its active object tagged "handsymbol"), null when there is none. Every
+    // door button and lever asks for it as it starts, so the hub of that world keeps the one it found and searches
+    // again only when that one is gone or inactive.
+    [[nodiscard]] static GameObject* HandSymbol(const SceneManager& world);
 
 protected:
     void Awake() override;
@@ -137,6 +142,7 @@ private:
     void HandIconStopsFollowing();
 
     std::vector<std::string> reportedMissingTexts;
+    Handle<GameObject> handSymbol;
 };
 
 } // namespace facility

@@ -10,6 +10,7 @@
 #include "engine/services/physics/Physics.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/RenderModule.hpp"
+#include "game/gameflow/RoomTemplates.hpp"
 #include "game/interfaces/FollowIcon.hpp"
 #include "game/machinery/Lever.hpp"
 
@@ -46,7 +47,7 @@ void LeverRay::VisitFields(FieldVisitor& fields)
 
 Lever* LeverRay::Target() const { return target.Get(); }
 
-void LeverRay::Start() { hand = scenes().FindWithTag("handsymbol"); }
+void LeverRay::Start() { hand = RoomTemplates::HandSymbol(scenes()); }
 
 void LeverRay::OnTriggerEnter(Collider& other)
 {

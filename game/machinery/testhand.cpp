@@ -68,7 +68,7 @@ RoomTemplates* testhand::Hub() const
 
 void testhand::Start()
 {
-    hand = scenes().FindWithTag("handsymbol");
+    hand = RoomTemplates::HandSymbol(scenes());
     room = RoomTemplates::instance;
     const DoorScript* target = door.Get();
     const bool forest = target != nullptr && target->vyr860door;

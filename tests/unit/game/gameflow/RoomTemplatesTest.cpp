@@ -85,6 +85,29 @@ TEST(Gameflow_Hub, HubWithoutSeedDrawsOneAndAPresetSeedStays)
     EXPECT_FALSE(RoomTemplates::instance);
 }
 
+TEST(Gameflow_Hub, TheHandSymbolIsTheActiveTaggedObjectAndAGoneOrHiddenOneIsLookedForAgain)
+{
+    Hub hub;
+    GameObject& first = hub.hand->gameObject();
+    EXPECT_EQ(RoomTemplates::HandSymbol(hub.scenes), &first);
+
+    GameObject& second = hub.scenes.CreateObject("SecondHand");
+    second.SetTag("handsymbol");
+    EXPECT_EQ(RoomTemplates::HandSymbol(hub.scenes), &first) << "the symbol found first is kept";
+    first.SetActive(false);
+    EXPECT_EQ(RoomTemplates::HandSymbol(hub.scenes), &second) << "an inactive symbol is looked for again";
+    hub.scenes.Destroy(second);
+    hub.engine.Step();
+    EXPECT_EQ(RoomTemplates::HandSymbol(hub.scenes), nullptr) << "none is left";
+    first.SetActive(true);
+    EXPECT_EQ(RoomTemplates::HandSymbol(hub.scenes), &first);
+
+    test::HeadlessEngine elsewhere;
+    GameObject& other = elsewhere.scenes().CreateObject("OtherHand");
+    other.SetTag("handsymbol");
+    EXPECT_EQ(RoomTemplates::HandSymbol(elsewhere.scenes()), &other) << "another world's hub does not answer";
+}
+
 TEST(Gameflow_Hub, TapWithBothTargetsUsesTheButtonAndPicksUpTheItemInOneFrame)
 {
     Hub hub;
