@@ -137,8 +137,6 @@ class LoadFiles final : public Behaviour {
     [[nodiscard]] SpriteId GetSprite(std::string_view name, SpriteId fallback);
     // The image form on the object's UI image, else the renderer form on its sprite renderer.
     void GetSprite(std::string_view name, const GameObject& object);
-    // The name of the first such pack picture, or the fallback: for lists of picture names (decals).
-    [[nodiscard]] std::string GetSpriteName(std::string_view name, std::string_view fallback) const;
     // The same three by whole picture name.
     void GetSpriteFullName(std::string_view name, ui::Image& image);
     void GetSpriteFullName(std::string_view name, SpriteRenderer& renderer);

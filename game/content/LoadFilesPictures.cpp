@@ -197,16 +197,6 @@ void LoadFiles::GetSprite(std::string_view name, const GameObject& object)
     }
 }
 
-std::string LoadFiles::GetSpriteName(std::string_view name, std::string_view fallback) const
-{
-    for (const PackTexture& picture : SelectedMod.textures) {
-        if (!picture.name.empty() && Stem(picture.name) == Stem(name)) {
-            return picture.name;
-        }
-    }
-    return std::string(fallback);
-}
-
 void LoadFiles::GetSpriteFullName(std::string_view name, ui::Image& image)
 {
     for (const PackTexture& picture : SelectedMod.textures) {

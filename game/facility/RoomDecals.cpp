@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.hpp"
 #include "engine/services/render/SpriteRenderer.hpp"
+#include "game/content/PackPicture.hpp"
 #include "game/facility/MapGrid.hpp"
 
 namespace facility {
@@ -56,7 +57,8 @@ std::vector<RoomDecal> PlanRoomDecals(const DecalArea& area, std::span<const std
 void ShowDecalSprite(GameObject& decal, const std::string& sprite, bool includeInactive)
 {
     if (auto* renderer = decal.GetComponentInChildren<SpriteRenderer>(includeInactive)) {
-        renderer->sprite = sprite;
+        // Content-pack play shows the pack's picture of the same name.
+        ShowPackPicture(*renderer, sprite, sprite);
     }
 }
 

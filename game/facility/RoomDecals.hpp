@@ -33,8 +33,8 @@ struct RoomDecal {
 std::vector<RoomDecal> PlanRoomDecals(const DecalArea& area, std::span<const std::string> spriteNames,
                                       DrawSource& draws);
 
-// The first sprite renderer in the decal copy or below it shows the sprite; with `includeInactive` a switched-off
-// one counts too.
+// The first sprite renderer in the decal copy or below it shows the sprite, or while a content pack runs the
+// pack's picture of that name; with `includeInactive` a switched-off renderer counts too.
 void ShowDecalSprite(GameObject& decal, const std::string& sprite, bool includeInactive);
 
 } // namespace facility

@@ -14,7 +14,6 @@
 #include "engine/services/physics/BoxCollider.hpp"
 #include "engine/services/physics/Collider.hpp"
 #include "engine/services/physics/Physics.hpp"
-#include "game/content/LoadFiles.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomDecals.hpp"
 #include "game/facility/RoomVolumes.hpp"
@@ -121,14 +120,6 @@ void Rooms::spawnSprite()
     const GameObject* decal = hub != nullptr ? scenes().FindTemplate(hub->roomSprite.name) : nullptr;
     if (decal == nullptr) {
         return;
-    }
-    // Content-pack play shows the pack's pictures of the same names, on the hub's own list.
-    if (const LoadFiles* files = LoadFiles::instance.Get(); files != nullptr && !files->original) {
-        for (std::string& sprite : hub->roomSprites) {
-            const std::string_view name = sprite;
-            std::string shown = files->GetSpriteName(name, name);
-            sprite = std::move(shown);
-        }
     }
     LayDecals(hub->roomSprites, *decal);
 }

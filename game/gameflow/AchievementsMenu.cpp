@@ -9,6 +9,7 @@
 #include "engine/services/ui/Text.hpp"
 #include "game/content/EnglishTexts.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/content/PackPicture.hpp"
 #include "game/gameflow/Achievements.hpp"
 #include "game/gameflow/PackBackgrounds.hpp"
 
@@ -17,6 +18,8 @@ namespace facility {
 namespace {
 
 constexpr std::string_view IconName = "AchIMG";
+// A content pack's picture for the achievements not yet granted.
+constexpr std::string_view LockedPackPicture = "achvlocked.jpg";
 constexpr int Columns = 3;
 
 void SetInteractable(const Handle<ui::Button>& button, bool on)
@@ -65,7 +68,6 @@ void AchievementsMenu::OnEnable()
         if (auto* background = GetComponent<ui::Image>()) {
             content->GetSprite("pausemenu.jpg", *background);
         }
-        lockedAchievement = content->GetSpriteName("achvlocked.jpg", lockedAchievement);
     }
     TakePackPicture(menuBlack, "menublack.jpg");
     TakePackPicture(menuWhite, "menuwhite.jpg");
@@ -102,18 +104,13 @@ void AchievementsMenu::ShowAchievements(int page)
         text->text =
             std::string(english::Page) + std::to_string(page) + std::string(english::PageOf) + std::to_string(pages);
     }
-    const LoadFiles* content = LoadFiles::instance.Get();
-    const bool pack = content != nullptr && !content->original;
     for (int cell = 0; cell < CellsPerPage && first + cell < count; ++cell) {
         const AchievementsList& record = records[static_cast<std::size_t>(first + cell)];
-        std::string icon = lockedAchievement;
         if (service->Acquired(record.AchID)) {
-            icon = record.sprite;
-            if (pack) {
-                icon = content->GetSpriteName(record.AchImgName, icon);
-            }
+            SpawnCell(cell, record.sprite, record.AchImgName);
+        } else {
+            SpawnCell(cell, lockedAchievement, LockedPackPicture);
         }
-        SpawnCell(cell, icon);
     }
 }
 
@@ -159,7 +156,7 @@ void AchievementsMenu::ClearCells()
     }
 }
 
-void AchievementsMenu::SpawnCell(int index, const std::string& icon)
+void AchievementsMenu::SpawnCell(int index, std::string_view icon, std::string_view packIcon)
 {
     GameObject* parent = achievementsParent.Get();
     const GameObject* cell = toSpawnTest.Get();
@@ -171,7 +168,7 @@ void AchievementsMenu::SpawnCell(int index, const std::string& icon)
     copy.SetActive(true);
     for (ui::Image* image : copy.GetComponentsInChildren<ui::Image>(true)) {
         if (image->name() == IconName) {
-            image->sprite = icon;
+            ShowPackPicture(*image, icon, packIcon);
         }
     }
 }

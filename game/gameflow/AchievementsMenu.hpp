@@ -58,7 +58,8 @@ protected:
 private:
     [[nodiscard]] Achievements* Service();
     void ClearCells();
-    void SpawnCell(int index, const std::string& icon);
+    // A cell with the built-in icon, or while a content pack runs the pack's picture `packIcon` where it has one.
+    void SpawnCell(int index, std::string_view icon, std::string_view packIcon);
 };
 
 } // namespace facility

@@ -29,6 +29,7 @@
 #include "game/gameflow/LoadingNetworkStart.hpp"
 #include "game/gameflow/LoadingPlayerStart.hpp"
 #include "game/gameflow/MainMenuPreferences.hpp"
+#include "game/gameflow/PackBackgrounds.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "game/interfaces/DoorPlacement.hpp"
@@ -107,6 +108,10 @@ void VYRLoading::VisitFields(FieldVisitor& fields)
     fields.Field("input", input);
     fields.Field("newGameObject", newGameObject);
     fields.Field("Generator", Generator);
+    fields.Field("interactButton", interactButton);
+    fields.Field("blinkButton", blinkButton);
+    fields.Field("staminaButton", staminaButton);
+    fields.Field("logo", logo);
     fields.Field("VYRData", VYRData);
     fields.Field("VYRObjects", VYRObjects);
     fields.Field("metters", metters);
@@ -142,6 +147,7 @@ void VYRLoading::OnEnable()
     if (!al) {
         al = gameObject().AddComponent<AudioListener>();
     }
+    TakePackPictures();
     // One tip cycle per screen: a screen enabled again while a step is pending keeps that cycle.
     if (!IsInvoking("ChangeLoadScreen") && tips.SelectRandom(VYRData, Random::Cosmetic())) {
         ChangeLoadScreen();
@@ -174,6 +180,15 @@ void VYRLoading::TakePackTips()
         return;
     }
     VYRData = content->loadingScreenData;
+}
+
+// The touch buttons draw their image, so the pack's picture on the image is the button's picture in every state.
+void VYRLoading::TakePackPictures()
+{
+    TakePackPicture(logo, "QuickLoading.png");
+    TakePackPicture(interactButton, "handsymbol.png");
+    TakePackPicture(blinkButton, "BlinkIcon.png");
+    TakePackPicture(staminaButton, "sprinticon.png");
 }
 
 void VYRLoading::StartMusic()

@@ -17,6 +17,10 @@ class AudioSource;
 class GameObject;
 class MainMenuPreferences;
 
+namespace ui {
+class Image;
+}
+
 // The loading screen of "GRID_Generation" and the conductor of every game start. It reads the hand-over record,
 // hosts (or joins) the network game, seeds the hub and the generator and dispatches a new facility, a saved
 // game or a facility map file. The builders report to it; its step machine then builds the navigation mesh,
@@ -31,6 +35,12 @@ class VYRLoading final : public Behaviour {
     Handle<GameObject> input; // root of the HUD and touch controls
     Handle<GameObject> newGameObject;
     Handle<GameObject> Generator;
+    // The use, blink and sprint touch buttons' images and the screen's logo: a content pack's pictures
+    // "handsymbol.png", "BlinkIcon.png", "sprinticon.png" and "QuickLoading.png" show on them.
+    Handle<ui::Image> interactButton;
+    Handle<ui::Image> blinkButton;
+    Handle<ui::Image> staminaButton;
+    Handle<ui::Image> logo;
     std::vector<VYRLoadingScreenData> VYRData; // the built-in tips, given by the scene
     // The interface, by position: 0 tip picture (Image), 1 tip title (Text), 2 tip description (Text), 3
     // background (Image), 4 progress group, 5 status line (Text).
@@ -102,6 +112,7 @@ private:
     void FirstTap();
     void StartOpeningSequence(GameObject& body);
     void TakePackTips();
+    void TakePackPictures();
     void StartMusic();
     void DarkenFog();
     void ShowProgressGroup(bool shown);

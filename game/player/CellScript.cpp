@@ -13,6 +13,8 @@
 #include "engine/services/ui/Image.hpp"
 #include "engine/services/ui/RectTransform.hpp"
 #include "game/content/GameModSounds.hpp"
+#include "game/content/PackPicture.hpp"
+#include "game/content/ResourcesManager.hpp"
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
@@ -143,12 +145,20 @@ void CellScript::UpdateState()
         return;
     }
     if (used) {
-        image->sprite = img;
+        ShowPicture(*image);
         image->color = Color{1.0F};
     } else {
         image->sprite.clear();
         image->color = Color{0.0F, 0.0F, 0.0F, 1.0F};
     }
+}
+
+void CellScript::ShowPicture(ui::Image& image) const
+{
+    const ResourcesManager* registry = ResourcesManager::instance.Get();
+    const GameObject* item = registry != nullptr && !name.empty() ? registry->GetObject(name) : nullptr;
+    const ItemScript* script = item != nullptr ? item->GetComponent<ItemScript>() : nullptr;
+    ShowPackPicture(image, img, script != nullptr ? std::string_view(script->img) : std::string_view());
 }
 
 void CellScript::SetPictureShown(bool shown)
@@ -371,7 +381,7 @@ void CellScript::ApplyEffect()
         if (inventory != nullptr) {
             if (GameObject* inHand = inventory->useit.Get()) {
                 if (auto* picture = inHand->GetComponent<ui::Image>()) {
-                    picture->sprite = img;
+                    ShowPicture(*picture);
                 }
             }
         }
@@ -529,7 +539,7 @@ void CellScript::MeterStart()
     if (inventory != nullptr) {
         if (GameObject* inHand = inventory->useit.Get()) {
             if (auto* picture = inHand->GetComponent<ui::Image>()) {
-                picture->sprite = img;
+                ShowPicture(*picture);
             }
         }
     }

@@ -14,6 +14,10 @@ namespace facility {
 
 class ItemStateUi;
 
+namespace ui {
+class Image;
+}
+
 // One slot of the inventory or of a clipboard view: shows its item's picture, uses the item when tapped, moves,
 // clips, recharges or drops it when dragged, drinks a cup and writes its record for saved games.
 class CellScript final : public Behaviour, public ui::PointerEvents {
@@ -48,6 +52,9 @@ class CellScript final : public Behaviour, public ui::PointerEvents {
     void SetDefPos();
     // Takes the item, picture and state of another slot (a move or a filled clipboard view).
     void TakeItemOf(const CellScript& other);
+    // Shows the slot's picture on an image: the built-in `img`, or while a content pack runs the pack's picture
+    // named after the item's `img` where the pack has one.
+    void ShowPicture(ui::Image& image) const;
     // The picture's image is switched on or off; a slot's picture shows only while its view is open.
     void SetPictureShown(bool shown);
     [[nodiscard]] bool PictureShown() const;

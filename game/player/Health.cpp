@@ -109,11 +109,6 @@ void Health::Start()
     if (const LoadFiles* content = LoadFiles::instance.Get()) {
         pdEnter = content->SelectedMod.sounds.PocketDimensionEnterSFX;
         bloodDropsSound = content->SelectedMod.sounds.DripSFX;
-        if (!content->original) {
-            for (std::string& drop : bloodDrops) {
-                drop = content->GetSpriteName(drop, drop);
-            }
-        }
     }
     InvokeRepeating("HealthUpdate", TickSeconds, TickSeconds);
     // The game start may have switched the controllers off before the body started (they stay off until the

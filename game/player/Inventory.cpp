@@ -15,7 +15,6 @@
 #include "engine/services/physics/Rigidbody.hpp"
 #include "engine/services/ui/Image.hpp"
 #include "game/content/GameModSounds.hpp"
-#include "game/content/LoadFiles.hpp"
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/NetworkedPlayer.hpp"
@@ -297,10 +296,8 @@ void Inventory::TakeIntoSlot(ItemScript& itm, CellScript& slot)
         itm.pickSound = 1;
     }
     ItemNeighbours::PlayPickSound(scenes(), itm.pickSound);
+    // A content pack's picture named after the item's `img` shows in its place (CellScript::ShowPicture).
     slot.img = itm.spr;
-    if (const LoadFiles* content = LoadFiles::instance.Get(); content != nullptr && !content->original) {
-        slot.img = content->GetSpriteName(itm.img, itm.spr);
-    }
     slot.name = itemId;
     slot.s = itm.s;
     slot.itInt = itm.ItemInt;

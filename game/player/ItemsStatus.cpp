@@ -17,6 +17,7 @@
 #include "engine/services/ui/Text.hpp"
 #include "game/content/GameModSounds.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/content/PackPicture.hpp"
 #include "game/content/ScreenBrightness.hpp"
 #include "game/content/Settings.hpp"
 #include "game/entities/NTFWayPoint.hpp"
@@ -58,6 +59,10 @@ constexpr float AmuletCure = 0.03F;
 constexpr float AmuletLethal = 1e10F;
 constexpr int DecalOdds = 25;
 constexpr int DecalHit = 2;
+// The pack pictures of the mask and goggle overlays; the 427 decal takes the pack's picture of its own name
+// where the player drops it.
+constexpr std::string_view gasmaskPackPicture = "GasmaskOverlay.png";
+constexpr std::string_view nvgPackPicture = "NightVisionOverlay.png";
 constexpr Vector4 RedMap{100.0F / 255.0F, 0.0F, 0.0F, 1.0F};
 constexpr Vector4 BlackMap{0.0F, 0.0F, 0.0F, 1.0F};
 constexpr const char* Thought1 = "\"Hey, I remember this movie!\"";
@@ -171,16 +176,6 @@ void ItemsStatus::Start()
             change->loop = true;
         }
     }
-    const LoadFiles* content = LoadFiles::instance.Get();
-    if (content == nullptr || content->original) {
-        return;
-    }
-    decal427 = content->GetSpriteName("decal427.png", decal427);
-    gasmask = content->GetSpriteName("GasmaskOverlay.png", gasmask);
-    nvg = content->GetSpriteName("NightVisionOverlay.png", nvg);
-    for (std::string& document : documents) {
-        document = content->GetSpriteName(document, document);
-    }
 }
 
 void ItemsStatus::Update()
@@ -243,7 +238,7 @@ void ItemsStatus::EquipItem()
             blink->EnableBlackScreenForTime(CoverSeconds);
         }
         old_s1 = s1;
-        ShowOverlay(gasmask);
+        ShowOverlay(gasmask, gasmaskPackPicture);
         break;
     case 4:
     case 5:
@@ -253,7 +248,7 @@ void ItemsStatus::EquipItem()
     case 7:
     case 8:
         old_s1 = s1;
-        ShowOverlay(gasmask);
+        ShowOverlay(gasmask, gasmaskPackPicture);
         ItemNeighbours::GrantAchievement(scenes(), "1499");
         break;
     case LastWornCode:
@@ -261,7 +256,7 @@ void ItemsStatus::EquipItem()
             blink->EnableBlackScreenForTime(CoverSeconds);
         }
         old_s1 = s1;
-        ShowOverlay(vyr178);
+        ShowOverlay(vyr178, {});
         if (MusicRequests* music = scenes().FindObjectOfType<MusicRequests>()) {
             music->VYR178Start();
         }
@@ -332,7 +327,7 @@ void ItemsStatus::PutOnGoggles(Blink* blink)
         blink->EnableBlackScreenForTime(CoverSeconds);
     }
     old_s1 = s1;
-    ShowOverlay(nvg);
+    ShowOverlay(nvg, nvgPackPicture);
     ScreenBrightness* brightness = scenes().FindObjectOfType<ScreenBrightness>();
     const Settings* settings = Settings::instance.Get();
     if (brightness != nullptr && settings != nullptr && settings->screenGamma.Get() != nullptr) {
@@ -385,7 +380,7 @@ void ItemsStatus::GogglesDead()
     SetShown(nvsuper, false);
 }
 
-void ItemsStatus::ShowOverlay(const std::string& picture)
+void ItemsStatus::ShowOverlay(const std::string& picture, std::string_view packPicture)
 {
     GameObject* shown = overlay.Get();
     if (shown == nullptr) {
@@ -394,7 +389,7 @@ void ItemsStatus::ShowOverlay(const std::string& picture)
     shown->SetActive(true);
     if (auto* image = shown->GetComponent<ui::Image>()) {
         image->color = Color{1.0F};
-        image->sprite = picture;
+        ShowPackPicture(*image, picture, packPicture);
     }
 }
 
@@ -554,7 +549,7 @@ void ItemsStatus::TransformationTick()
 
 void ItemsStatus::OpenDocument(const std::string& docName)
 {
-    ShowPicture(documents, docName);
+    ShowPicture(documents, docName, true);
     if (docName == "ticket") {
         ItemNeighbours::ShowText(Thought1);
     } else if (docName == "dh") {
@@ -569,7 +564,7 @@ void ItemsStatus::OpenDocument(const std::string& docName)
     }
 }
 
-void ItemsStatus::ShowPicture(const std::vector<std::string>& pictures, const std::string& name)
+void ItemsStatus::ShowPicture(const std::vector<std::string>& pictures, const std::string& name, bool packReplaces)
 {
     GameObject* viewer = documentObject.Get();
     if (viewer == nullptr) {
@@ -583,7 +578,7 @@ void ItemsStatus::ShowPicture(const std::vector<std::string>& pictures, const st
         auto* image = viewer->GetComponent<ui::Image>();
         auto* rect = viewer->GetComponent<ui::RectTransform>();
         if (image != nullptr) {
-            image->sprite = picture;
+            ShowPackPicture(*image, picture, packReplaces ? std::string_view(picture) : std::string_view());
             image->SetNativeSize();
         }
         if (rect != nullptr) {
@@ -599,7 +594,7 @@ void ItemsStatus::ShowScreen(const std::string& scrName)
         if (const RoomTemplates* hub = RoomTemplates::instance.Get()) {
             SetShown(hub->input, false);
         }
-        ShowPicture(monitors, scrName);
+        ShowPicture(monitors, scrName, false);
     }
     Player = scenes().FindWithTag("Player");
     const GM* difficulty = scenes().FindObjectOfType<GM>();

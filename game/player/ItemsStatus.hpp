@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.hpp"
@@ -91,10 +92,14 @@ private:
     void TakeEverythingOff();
     void PutOnGoggles(Blink* blink);
     void GogglesDead();
-    void ShowOverlay(const std::string& picture);
+    // The overlay shows the picture, or while a content pack runs the pack's picture of that name (none: the
+    // picture stays).
+    void ShowOverlay(const std::string& picture, std::string_view packPicture);
     void PlaceVYR178Figures();
     void CloseInventory();
-    void ShowPicture(const std::vector<std::string>& pictures, const std::string& name);
+    // The viewer shows every picture of the list whose name (".jpg" taken off) is `name`; documents take a
+    // content pack's picture of the same name.
+    void ShowPicture(const std::vector<std::string>& pictures, const std::string& name, bool packReplaces);
     void AmuletTick();
     void TransformationTick();
 

@@ -4,6 +4,7 @@
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/SpriteRenderer.hpp"
 #include "engine/services/ui/Image.hpp"
+#include "game/content/PackPicture.hpp"
 
 namespace facility::PlayerScreen {
 
@@ -31,10 +32,10 @@ void SetImageColour(const GameObject& image, const Color& colour)
 void SetSprite(const GameObject& object, const std::string& sprite)
 {
     if (ui::Image* picture = object.GetComponent<ui::Image>()) {
-        picture->sprite = sprite;
+        ShowPackPicture(*picture, sprite, sprite);
     }
     if (SpriteRenderer* renderer = object.GetComponent<SpriteRenderer>()) {
-        renderer->sprite = sprite;
+        ShowPackPicture(*renderer, sprite, sprite);
     }
 }
 

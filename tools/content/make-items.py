@@ -190,6 +190,20 @@ def paper(name, title):
     png(os.path.join(TEXTURES, name + ".png"), width, height, pixel)
 
 
+def eye(x, y):
+    """An open eye: the outline of an almond and its pupil, white on clear."""
+    d = ((x - 15.5) / 14) ** 2 + ((y - 15.5) / 8) ** 2
+    pupil = (x - 15.5) ** 2 + (y - 15.5) ** 2 < 16
+    return (255, 255, 255, 230) if 0.7 < d <= 1 or pupil else (0, 0, 0, 0)
+
+
+def chevrons(x, y):
+    """Two arrow heads pointing ahead, white on clear."""
+    reach = 10 - abs(y - 15.5)
+    lit = reach >= 0 and any(0 <= x - start - 0.8 * reach < 3 for start in (3, 13))
+    return (255, 255, 255, 230) if lit else (0, 0, 0, 0)
+
+
 def flat(name, size, pixel):
     png(os.path.join(TEXTURES, name + ".png"), size, size, pixel)
 
@@ -246,6 +260,9 @@ def main():
     flat("decal427", 32, lambda x, y: (120, 0, 0, 220) if (x - 15.5) ** 2 + (y - 15.5) ** 2 < 100 else (0, 0, 0, 0))
     flat("INVpaper", 32, lambda x, y: (40, 40, 44, 200))
     flat("BlinkMeter", 8, lambda x, y: (230, 230, 230, 255))
+    flat("StaminaMeter", 8, lambda x, y: (230, 230, 230, 255))
+    flat("BlinkIcon", 32, eye)
+    flat("sprinticon", 32, chevrons)
     return [i for i, *_ in ITEMS] + FIXTURES
 
 

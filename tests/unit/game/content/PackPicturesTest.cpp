@@ -11,10 +11,13 @@
 #include "engine/services/platform/NullPlatformService.hpp"
 #include "engine/services/render/NullRenderService.hpp"
 #include "engine/services/render/RenderModule.hpp"
+#include "engine/services/render/SpriteRenderer.hpp"
 #include "engine/services/ui/Image.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/content/GetSprite.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/content/PackPicture.hpp"
+#include "game/gameflow/VYRLoading.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/PackFixtures.hpp"
 #include "tests/support/TempFolder.hpp"
@@ -60,6 +63,13 @@ protected:
     {
         const SpriteData* made = render.scene().FindSprite(sprite);
         return made != nullptr ? made->name : "none";
+    }
+
+    // Pack pictures are made 2 pixels wide; the built-in pictures are larger.
+    [[nodiscard]] float Width(SpriteId sprite)
+    {
+        const SpriteData* made = render.scene().FindSprite(sprite);
+        return made != nullptr ? made->rect.width : 0.0F;
     }
 
     [[nodiscard]] fs::path Pack() const { return data.path() / "mods" / "Loose"; }
@@ -189,6 +199,70 @@ TEST_F(Content_PackPictures, TheComponentLeavesTheSpriteAloneWithTheBuiltInConte
         object.AddComponent<GetSprite>().spriteName = "menublack.jpg";
         headless.Step();
         EXPECT_EQ(SpriteName(image.spriteId()), original ? "back" : "menublack") << original;
+    }
+}
+
+TEST_F(Content_PackPictures, AShownPictureIsThePacksWhereItHasOneAndTheBuiltInOneElsewhere)
+{
+    Picture("decal1");
+    Picture("vest.png");
+    LoadFiles::instance = *registry;
+    struct Case {
+        const char* name;
+        bool pack;
+        const char* builtIn;
+        const char* packName;
+        bool showsPack;
+    };
+    const Case cases[] = {
+        {"the built-in content shows the built-in picture", false, "back", "decal1", false},
+        {"a pack's picture of the same name", true, "decal1", "decal1", true},
+        {"a pack's picture under the item's own name", true, "back", "vest.jpg", true},
+        {"a pack without that picture keeps the built-in one", true, "back", "handsymbol.png", false},
+        {"no pack name: always the built-in picture", true, "back", "", false},
+    };
+    for (const Case& c : cases) {
+        registry->original = !c.pack;
+        auto& image = headless.scenes().CreateObject("Picture").AddComponent<ui::Image>();
+        auto& renderer = headless.scenes().CreateObject("Decal").AddComponent<SpriteRenderer>();
+        ShowPackPicture(image, c.builtIn, c.packName);
+        ShowPackPicture(renderer, c.builtIn, c.packName);
+        const SpriteId expected =
+            c.showsPack ? registry->GetSprite(c.packName, SpriteId{}) : render.assets().Sprite(c.builtIn);
+        EXPECT_EQ(image.spriteId(), expected) << c.name;
+        EXPECT_EQ(renderer.spriteId(), expected) << c.name;
+        EXPECT_EQ(image.sprite, c.builtIn) << c.name << ": the image still names its built-in picture";
+    }
+}
+
+TEST_F(Content_PackPictures, TheLoadingScreensLogoAndButtonsShowThePacksPictures)
+{
+    Picture("QuickLoading");
+    Picture("handsymbol.png");
+    Picture("BlinkIcon.png");
+    LoadFiles::instance = *registry;
+    for (const bool pack : {false, true}) {
+        registry->original = !pack;
+        GameObject& screen = headless.scenes().CreateObject("LoadingScreen");
+        screen.SetActive(false);
+        auto& loading = screen.AddComponent<VYRLoading>();
+        const auto image = [&](const char* sprite) {
+            auto& shown = headless.scenes().CreateObject(sprite).AddComponent<ui::Image>();
+            shown.sprite = sprite;
+            return Handle<ui::Image>(shown);
+        };
+        loading.logo = image("QuickLoading");
+        loading.interactButton = image("handsymbol");
+        loading.blinkButton = image("BlinkIcon");
+        loading.staminaButton = image("sprinticon");
+        screen.SetActive(true);
+        EXPECT_EQ(Width(loading.logo->spriteId()) == 2.0F, pack) << pack << ": the logo";
+        EXPECT_EQ(Width(loading.interactButton->spriteId()) == 2.0F, pack) << pack << ": the use button";
+        EXPECT_EQ(Width(loading.blinkButton->spriteId()) == 2.0F, pack) << pack << ": the blink button";
+        EXPECT_EQ(loading.staminaButton->spriteId(), render.assets().Sprite("sprinticon"))
+            << pack << ": the pack has no sprint picture, so the button keeps its own";
+        headless.scenes().Destroy(screen);
+        headless.Step();
     }
 }
 

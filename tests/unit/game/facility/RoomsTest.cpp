@@ -20,6 +20,7 @@
 #include "game/facility/RoomDecals.hpp"
 #include "game/gameflow/LevelObject.hpp"
 #include "tests/support/HeadlessEngine.hpp"
+#include "tests/unit/game/content/RunningPack.hpp"
 
 namespace facility {
 namespace {
@@ -185,6 +186,27 @@ TEST(Room_Decals, DecalsAreCopiesOfTheDecalTemplateShowingTheirSprites)
     EXPECT_EQ(laid[0]->transform().localScale(), Vector3(0.6F));
     EXPECT_EQ(laid[0]->GetComponentInChildren<SpriteRenderer>(true)->sprite, "decal1")
         << "a single decal also shows on a switched-off renderer";
+}
+
+TEST(Room_Decals, ContentPackPlayShowsThePacksPictureOfTheDecalsName)
+{
+    test::HeadlessEngine headless;
+    test::RunningPack pack(headless, {"decal1.png"});
+    SceneManager& scenes = headless.scenes();
+    GameObject& decal = scenes.CreateTemplate("RoomDecal");
+    decal.AddComponent<SpriteRenderer>();
+    auto& rooms = scenes.CreateObject("room1").AddComponent<Rooms>();
+    rooms.Shape = ROOM1;
+    const std::vector<std::string> sprites = {"blood", "decal1"};
+    for (const std::size_t drawn : {0U, 1U}) {
+        ScriptedDrawSource draws{1, static_cast<int>(drawn), 0, 0, 0.6F};
+        const ScopedDrawSource cosmetic(Random::Cosmetic(), draws);
+        rooms.LayDecals(sprites, decal);
+        const std::vector<GameObject*> laid = scenes.FindGameObjectsWithTag("RoomSprite");
+        ASSERT_EQ(laid.size(), drawn + 1);
+        const SpriteId expected = drawn == 1 ? pack.Pack("decal1") : pack.BuiltIn("blood");
+        EXPECT_EQ(laid.back()->GetComponent<SpriteRenderer>()->spriteId(), expected) << sprites[drawn];
+    }
 }
 
 TEST(Room_Decals, NoSpritesLayNoDecalAndDrawNothing)

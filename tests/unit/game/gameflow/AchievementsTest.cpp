@@ -19,6 +19,7 @@
 #include "game/interfaces/GameSettings.hpp"
 #include "tests/support/HeadlessEngine.hpp"
 #include "tests/support/SceneBuilder.hpp"
+#include "tests/unit/game/content/RunningPack.hpp"
 #include "tests/unit/game/gameflow/HubStandIns.hpp"
 
 namespace facility {
@@ -201,6 +202,23 @@ TEST_F(Achievements_Page, TenRecordsMakeTwoPagesWithTheirButtonsAndCells)
     EXPECT_FALSE(pageRoot->activeSelf());
     EXPECT_TRUE(Cells().empty()) << "a hidden page keeps no cells";
     EXPECT_TRUE(page->PrevButton->interactable);
+}
+
+TEST_F(Achievements_Page, ContentPackPlayShowsThePacksIconsWhereItHasThem)
+{
+    test::RunningPack pack(engine, {"icon0", "achvlocked"});
+    service->achievementsList[0].AchImgName = "icon0.png";
+    service->achievementsList[9].AchImgName = "icon9.png";
+    pageRoot->SetActive(true);
+    const auto icon = [&](std::size_t cell) {
+        const Transform* shown = page->achievementsParent->transform().children()[cell];
+        return shown->gameObject().GetComponentInChildren<ui::Image>(true)->spriteId();
+    };
+    EXPECT_EQ(icon(0), pack.Pack("icon0")) << "a granted achievement with the pack's picture";
+    EXPECT_EQ(icon(1), pack.Pack("achvlocked")) << "one not yet granted";
+    page->NextPage();
+    EXPECT_EQ(icon(page->achievementsParent->transform().children().size() - 1), pack.BuiltIn("icon9"))
+        << "the pack has no picture for it: the built-in icon";
 }
 
 } // namespace

@@ -14,10 +14,12 @@
 #include "engine/services/audio/AudioModule.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/audio/NullAudioService.hpp"
+#include "engine/services/render/SpriteRenderer.hpp"
 #include "game/content/ContentFolders.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/machinery/Ambience.hpp"
 #include "tests/support/TempFolder.hpp"
+#include "tests/unit/game/content/RunningPack.hpp"
 #include "tests/unit/game/player/PlayerPartDoubles.hpp"
 #include "tests/unit/game/player/PlayerRig.hpp"
 
@@ -35,6 +37,22 @@ protected:
     test::RecordingDeathScreen& screen =
         rig.headless.scenes().CreateObject("DieScreen").AddComponent<test::RecordingDeathScreen>();
 };
+
+TEST_F(Vitals_Health, ADroppedBloodDecalShowsThePacksPictureOfItsName)
+{
+    test::RunningPack pack(rig.headless, {"blooddrop1.png"});
+    GameObject& drop = rig.headless.scenes().CreateTemplate("BloodDrop");
+    drop.AddComponent<SpriteRenderer>();
+    health.bloodDropSpawn = drop;
+    health.bloodDropTransform = rig.body->transform();
+    for (const char* sprite : {"blooddrop1", "blooddrop2"}) {
+        health.dropDecal(sprite);
+        const std::vector<SpriteRenderer*> laid = rig.headless.scenes().FindObjectsOfType<SpriteRenderer>();
+        ASSERT_FALSE(laid.empty());
+        const SpriteId expected = sprite == std::string("blooddrop1") ? pack.Pack("blooddrop1") : pack.BuiltIn(sprite);
+        EXPECT_EQ(laid.back()->spriteId(), expected) << sprite;
+    }
+}
 
 TEST_F(Vitals_Health, OneTickHealsBleedsAndWarnsAsTheValuesSay)
 {

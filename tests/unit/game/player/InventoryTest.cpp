@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.hpp"
 #include "game/gameflow/LevelObject.hpp"
+#include "tests/unit/game/content/RunningPack.hpp"
 #include "tests/unit/game/player/ItemRig.hpp"
 
 namespace facility {
@@ -14,6 +15,26 @@ protected:
     test::ItemRig items;
     Inventory& inventory = *items.inventory;
 };
+
+TEST_F(Items_PickUp, ContentPackPlayShowsThePacksPicturesOfItemsAndDocuments)
+{
+    test::RunningPack pack(items.rig.headless, {"vest", "doc173.jpg", "screen_map"});
+    const auto slotPicture = [&](const char* id) {
+        const CellScript* slot = items.Take(id);
+        return slot != nullptr ? slot->GetComponent<ui::Image>()->spriteId() : SpriteId{};
+    };
+    EXPECT_EQ(slotPicture("vest"), pack.Pack("vest")) << "the pack's picture named after the item's img";
+    EXPECT_EQ(slotPicture("bat"), pack.BuiltIn("inv_bat")) << "the pack has none: the built-in icon";
+
+    ItemsStatus& status = *items.status;
+    auto& viewer = status.documentObject->AddComponent<ui::Image>();
+    status.documents = {"doc173"};
+    status.monitors = {"screen_map"};
+    status.OpenDocument("doc173");
+    EXPECT_EQ(viewer.spriteId(), pack.Pack("doc173")) << "a document takes the pack's picture of its name";
+    status.ShowScreen("screen_map");
+    EXPECT_EQ(viewer.spriteId(), pack.BuiltIn("screen_map")) << "a monitor screen keeps the built-in picture";
+}
 
 TEST_F(Items_PickUp, IdsThatActInsteadNeverFillASlotAndTheirObjectStays)
 {
