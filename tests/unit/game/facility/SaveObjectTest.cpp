@@ -37,7 +37,8 @@ TEST(CustomRoom_Scripts, EachTypeGetsItsSetUpWhenTheRoomIsBuilt)
         throw std::out_of_range(id);
     };
 
-    EXPECT_EQ(find("a").GetComponent<Rigidbody>(), nullptr) << "its only parameter is parameter 0";
+    EXPECT_NE(find("a").GetComponent<Rigidbody>(), nullptr);
+    EXPECT_EQ(find("b").GetComponent<Rigidbody>(), nullptr);
     for (const char* trigger : {"t", "k", "g"}) {
         const auto* box = find(trigger).GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr) << trigger;
