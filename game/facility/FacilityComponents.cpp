@@ -15,8 +15,10 @@
 #include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/RoomSpawner.hpp"
 #include "game/facility/RoomSpawner2.hpp"
+#include "game/facility/RoomTemplate.hpp"
 #include "game/facility/Rooms.hpp"
 #include "game/facility/RoomsManager.hpp"
+#include "game/facility/SaveObject.hpp"
 #include "game/facility/ZoneAmbient.hpp"
 #include "game/facility/ZoneChanged.hpp"
 #include "game/facility/ZoneRoom.hpp"
@@ -45,6 +47,8 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
         &ME_Grid::StaticType(),
         &ME_Interface::StaticType(),
         &EditorRoomButton::StaticType(),
+        &RoomTemplate::StaticType(),
+        &SaveObject::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

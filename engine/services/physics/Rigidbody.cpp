@@ -33,6 +33,12 @@ void Rigidbody::SetUseGravity(bool value)
     ApplySettings();
 }
 
+void Rigidbody::SetContinuous(bool value)
+{
+    settings.continuous = value;
+    ApplySettings();
+}
+
 void Rigidbody::FreezeAll(bool value)
 {
     settings.freezePosition = value;

@@ -24,6 +24,9 @@ class Rigidbody final : public Behaviour {
     void SetIsKinematic(bool value);
     [[nodiscard]] bool useGravity() const { return settings.useGravity; }
     void SetUseGravity(bool value);
+    // Continuous collision detection, so a fast body does not pass through thin walls.
+    [[nodiscard]] bool continuous() const { return settings.continuous; }
+    void SetContinuous(bool value);
     // Freezes movement and turning both.
     void FreezeAll(bool value);
 
