@@ -13,7 +13,7 @@
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
 #include "game/entities/EntitySounds.hpp"
-#include "game/machinery/DoorScript.hpp"
+#include "game/entities/SquadDoors.hpp"
 #include "game/machinery/TimeDisabler.hpp"
 
 namespace facility {
@@ -90,15 +90,7 @@ void NTFAI::StartInv()
     Invoke("Check", FirstLook);
 }
 
-void NTFAI::CheckDoors()
-{
-    for (DoorScript* door : scenes().FindObjectsOfType<DoorScript>()) {
-        if (Distance(door->transform().position(), transform().position()) < DoorReach) {
-            door->siren = siren;
-            door->OpenNTF();
-        }
-    }
-}
+void NTFAI::CheckDoors() { OpenSquadDoors(scenes(), transform().position(), {.reach = DoorReach}, siren); }
 
 // A point just reached goes out of use for 30 s; the next one is the nearest still in use, so the member walks
 // on instead of choosing the point it stands on again.

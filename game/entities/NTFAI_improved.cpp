@@ -8,7 +8,6 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/Animation.hpp"
-#include "engine/services/anim/Animator.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/nav/NavMeshAgent.hpp"
 #include "engine/services/physics/CharacterController.hpp"
@@ -23,9 +22,9 @@
 #include "game/entities/EntitySounds.hpp"
 #include "game/entities/NTFAnnouncment.hpp"
 #include "game/entities/NTFWayPoint.hpp"
+#include "game/entities/SquadDoors.hpp"
 #include "game/entities/VYR173AI.hpp"
 #include "game/entities/Zombie049AI.hpp"
-#include "game/machinery/DoorScript.hpp"
 #include "game/player/Health.hpp"
 
 namespace facility {
@@ -513,17 +512,8 @@ void NTFAI_improved::PlayerFix()
 
 void NTFAI_improved::DoorUpdate()
 {
-    for (DoorScript* door : scenes().FindObjectsOfType<DoorScript>()) {
-        if (door->vyr860door || Distance(door->transform().position(), transform().position()) >= DoorReach) {
-            continue;
-        }
-        door->SetEnabled(true);
-        if (Animator* animator = door->anim.Get()) {
-            animator->SetEnabled(true);
-        }
-        door->siren = siren;
-        door->OpenNTF();
-    }
+    OpenSquadDoors(scenes(), transform().position(), {.reach = DoorReach, .sparesVyr860Door = true, .switchesOn = true},
+                   siren);
 }
 
 void NTFAI_improved::RunFromVYR(const Handle<AudioClip>& clip)
