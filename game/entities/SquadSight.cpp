@@ -7,7 +7,7 @@
 
 namespace facility {
 
-const GameObject* FirstHitFromChest(const SceneManager& scenes, const Vector3& position, const Vector3& target)
+const GameObject* FirstHitFromChest(SceneManager& scenes, const Vector3& position, const Vector3& target)
 {
     const Physics* physics = scenes.services().Find<Physics>();
     if (physics == nullptr) {
