@@ -2,6 +2,7 @@
 
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SetShown.hpp"
 #include "game/content/StartupScenes.hpp"
 
 namespace facility {
@@ -9,13 +10,6 @@ namespace facility {
 namespace {
 
 constexpr double loadingDelay = 1.0;
-
-void Show(const Handle<GameObject>& page, bool shown)
-{
-    if (GameObject* object = page.Get()) {
-        object->SetActive(shown);
-    }
-}
 
 } // namespace
 
@@ -39,23 +33,23 @@ void FirstGameStart::VisitFields(FieldVisitor& fields)
 
 void FirstGameStart::Original()
 {
-    Show(container, false);
-    Show(Loading, true);
+    SetShown(container, false);
+    SetShown(Loading, true);
     Invoke("LoadScene", loadingDelay);
 }
 
 void FirstGameStart::Mods()
 {
-    Show(container, false);
-    Show(ModsWindow, true);
-    Show(BackButton, true);
+    SetShown(container, false);
+    SetShown(ModsWindow, true);
+    SetShown(BackButton, true);
 }
 
 void FirstGameStart::Back()
 {
-    Show(ModsWindow, false);
-    Show(BackButton, false);
-    Show(container, true);
+    SetShown(ModsWindow, false);
+    SetShown(BackButton, false);
+    SetShown(container, true);
 }
 
 void FirstGameStart::LoadScene() { scenes().LoadScene(OriginalGameScene); }

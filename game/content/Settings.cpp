@@ -9,6 +9,7 @@
 #include "engine/core/Preferences.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SetShown.hpp"
 #include "engine/services/audio/AudioListener.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/platform/PlatformService.hpp"
@@ -47,13 +48,6 @@ constexpr int NightVisionFirstCode = 4;
 constexpr int NightVisionLastCode = 6;
 constexpr std::string_view RepeatKey = "set.a.utm.repeat";
 constexpr std::string_view ShuffleKey = "set.a.utm.shuffle";
-
-void Show(const Handle<GameObject>& object, bool shown)
-{
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
 
 // One step of the settings pass: a failure ends that step only, and the rest still apply.
 template <typename Step>
@@ -300,7 +294,7 @@ void Settings::UpdateSettings()
     RunStep("showHUD", [&] { ApplyHud(ReadToggle("showHUD", showHUD)); });
     RunStep("enableConsole", [&] { (void)ReadToggle("enableConsole", enableConsole); });
     RunStep("achPopUps", [&] { (void)ReadToggle("achPopUps", achPopUps); });
-    RunStep("showFPS", [&] { Show(FPSCounter, ReadToggle("showFPS", showFPS)); });
+    RunStep("showFPS", [&] { SetShown(FPSCounter, ReadToggle("showFPS", showFPS)); });
     RunStep("fpsLimit", [&] {
         const FrameStep step = SnapFrameLimit(ReadSlider("fpsLimit", frameLimit, 1.0F, 3.0F, 1.0F));
         if (ui::Slider* control = frameLimit.Get()) {
@@ -349,8 +343,8 @@ void Settings::ApplyHud(bool on)
     if (MainMenu) {
         return;
     }
-    Show(blinkHUD, on);
-    Show(sprintHUD, on);
+    SetShown(blinkHUD, on);
+    SetShown(sprintHUD, on);
     if (ui::Image* image = blinkHUDImage.Get()) {
         image->SetEnabled(on);
     }
@@ -426,17 +420,17 @@ void Settings::SliderButton(ui::Slider& slider)
 
 void Settings::WindowActive(int page)
 {
-    Show(langObject, false);
+    SetShown(langObject, false);
     for (std::size_t i = 0; i < Windows.size(); ++i) {
-        Show(Windows[i], static_cast<int>(i) == page);
+        SetShown(Windows[i], static_cast<int>(i) == page);
     }
 }
 
 void Settings::OpenLangMenu()
 {
-    Show(langObject, true);
+    SetShown(langObject, true);
     if (Windows.size() > 2) {
-        Show(Windows[2], false);
+        SetShown(Windows[2], false);
     }
 }
 
@@ -461,15 +455,15 @@ void Settings::ChangeLanguage(std::string_view language)
 
 void Settings::OpenInputSettings()
 {
-    Show(inputSettings, true);
-    Show(parent, false);
+    SetShown(inputSettings, true);
+    SetShown(parent, false);
 }
 
 void Settings::ReturnVoid()
 {
-    Show(langObject, false);
-    Show(inputSettings, false);
-    Show(parent, true);
+    SetShown(langObject, false);
+    SetShown(inputSettings, false);
+    SetShown(parent, true);
     for (GameInputButton* button : scenes().FindObjectsOfType<GameInputButton>(true)) {
         button->UpdateSet();
     }
@@ -570,7 +564,7 @@ void Settings::quickLoad()
 
 void Settings::LightFlares() { SwitchLensFlares(IsOn(enableLightFlares)); }
 
-void Settings::StatsOption() { Show(Stats, IsOn(enableDebug)); }
+void Settings::StatsOption() { SetShown(Stats, IsOn(enableDebug)); }
 
 void Settings::AudioVolume()
 {
@@ -599,7 +593,7 @@ void Settings::Brightness()
 void Settings::FPScounter()
 {
     const bool on = IsOn(counter);
-    Show(FPSCounter, on);
+    SetShown(FPSCounter, on);
     if (Preferences* stored = Stored()) {
         stored->SetInt("fps_counter", on ? 1 : 0);
     }

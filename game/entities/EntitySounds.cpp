@@ -20,6 +20,14 @@ Handle<AudioClip> ClipAt(const std::vector<Handle<AudioClip>>& list, std::size_t
     return {};
 }
 
+void PlayAsClip(AudioSource* source, const Handle<AudioClip>& clip)
+{
+    if (source != nullptr && clip) {
+        source->clip = clip;
+        source->Play();
+    }
+}
+
 void PlayOnce(AudioSource* source, const Handle<AudioClip>& clip)
 {
     if (source != nullptr && clip) {

@@ -15,6 +15,9 @@ class AudioSource;
 // told once per list in the log, so the entity just stays silent instead of failing.
 Handle<AudioClip> ClipAt(const std::vector<Handle<AudioClip>>& list, std::size_t index, std::string_view listName);
 
+// Makes the clip the source's own and plays it; nothing without a source or a clip.
+void PlayAsClip(AudioSource* source, const Handle<AudioClip>& clip);
+
 // Plays the clip once over what the source plays; nothing without a source or a clip.
 void PlayOnce(AudioSource* source, const Handle<AudioClip>& clip);
 

@@ -8,12 +8,11 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/nav/NavMeshAgent.hpp"
-#include "engine/services/physics/Collider.hpp"
-#include "engine/services/physics/Physics.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
 #include "game/entities/EntitySounds.hpp"
-#include "game/machinery/DoorScript.hpp"
+#include "game/entities/SquadDoors.hpp"
+#include "game/entities/SquadSight.hpp"
 #include "game/machinery/TimeDisabler.hpp"
 
 namespace facility {
@@ -27,8 +26,6 @@ constexpr int ContainDraw = 5;
 constexpr int JoinOdds = 10;
 constexpr int JoinFrom = 6;
 constexpr float CarryHeight = 1.5F;
-// Figures stand with their pivot on the floor, so their sight runs between chest heights, clear of the floor.
-constexpr Vector3 Chest{0.0F, 1.0F, 0.0F};
 
 } // namespace
 
@@ -90,15 +87,7 @@ void NTFAI::StartInv()
     Invoke("Check", FirstLook);
 }
 
-void NTFAI::CheckDoors()
-{
-    for (DoorScript* door : scenes().FindObjectsOfType<DoorScript>()) {
-        if (Distance(door->transform().position(), transform().position()) < DoorReach) {
-            door->siren = siren;
-            door->OpenNTF();
-        }
-    }
-}
+void NTFAI::CheckDoors() { OpenSquadDoors(scenes(), transform().position(), {.reach = DoorReach}, siren); }
 
 // A point just reached goes out of use for 30 s; the next one is the nearest still in use, so the member walks
 // on instead of choosing the point it stands on again.
@@ -225,7 +214,7 @@ void NTFAI::CallTheSquad()
 void NTFAI::Look()
 {
     const GameObject* entity = VYR173.Get();
-    const GameObject* seen = entity != nullptr ? FirstHit(entity->transform().position() + Chest) : nullptr;
+    const GameObject* seen = entity != nullptr ? FirstHit(entity->transform().position() + SquadChest) : nullptr;
     if (seen == nullptr) {
         return;
     }
@@ -338,26 +327,11 @@ Routine NTFAI::Fire()
     }
 }
 
-void NTFAI::Say(const Handle<AudioClip>& clip)
-{
-    AudioSource* voice = voiceSource.Get();
-    if (voice == nullptr || !clip) {
-        return;
-    }
-    voice->clip = clip;
-    voice->Play();
-}
+void NTFAI::Say(const Handle<AudioClip>& clip) { PlayAsClip(voiceSource.Get(), clip); }
 
 const GameObject* NTFAI::FirstHit(const Vector3& target) const
 {
-    const Physics* physics = scenes().services().Find<Physics>();
-    if (physics == nullptr) {
-        return nullptr;
-    }
-    const Vector3 from = transform().position() + Chest;
-    const auto hit = physics->Raycast(from, Normalized(target - from));
-    const Collider* collider = hit ? hit->collider.Get() : nullptr;
-    return collider != nullptr ? &collider->gameObject() : nullptr;
+    return FirstHitFromChest(scenes(), transform().position(), target);
 }
 
 } // namespace facility

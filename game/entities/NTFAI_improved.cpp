@@ -8,12 +8,9 @@
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/Animation.hpp"
-#include "engine/services/anim/Animator.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/nav/NavMeshAgent.hpp"
 #include "engine/services/physics/CharacterController.hpp"
-#include "engine/services/physics/Collider.hpp"
-#include "engine/services/physics/Physics.hpp"
 #include "engine/services/physics/Rigidbody.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
@@ -23,9 +20,10 @@
 #include "game/entities/EntitySounds.hpp"
 #include "game/entities/NTFAnnouncment.hpp"
 #include "game/entities/NTFWayPoint.hpp"
+#include "game/entities/SquadDoors.hpp"
+#include "game/entities/SquadSight.hpp"
 #include "game/entities/VYR173AI.hpp"
 #include "game/entities/Zombie049AI.hpp"
-#include "game/machinery/DoorScript.hpp"
 #include "game/player/Health.hpp"
 
 namespace facility {
@@ -51,8 +49,6 @@ constexpr int RandomLeast = 1;
 constexpr int RandomBound = 999999999;
 constexpr float ZombieTurn = 3.0F;
 constexpr float LookTurn = 5.0F;
-// Figures stand with their pivot on the floor, so their sight runs between chest heights, clear of the floor.
-constexpr Vector3 Chest{0.0F, 1.0F, 0.0F};
 constexpr const char* ZombieName = "vyr0492";
 constexpr const char* ZombieSpotted = "Player0492_1";
 constexpr const char* ZombieDown = "Player0492_2";
@@ -275,7 +271,7 @@ void NTFAI_improved::SeeVYR173()
         Distance(entity->transform().position(), transform().position()) > SightRange) {
         return;
     }
-    const GameObject* seen = FirstHitObject(entity->transform().position() + Chest);
+    const GameObject* seen = FirstHitObject(entity->transform().position() + SquadChest);
     if (seen == nullptr) {
         return;
     }
@@ -310,7 +306,7 @@ void NTFAI_improved::SeeZombies()
         if (Distance(at, transform().position()) > ZombieReach) {
             continue;
         }
-        const GameObject* seen = FirstHitObject(at + Chest);
+        const GameObject* seen = FirstHitObject(at + SquadChest);
         if (seen == nullptr || !seen->name().starts_with(ZombieName) || currentZombie) {
             continue;
         }
@@ -513,17 +509,8 @@ void NTFAI_improved::PlayerFix()
 
 void NTFAI_improved::DoorUpdate()
 {
-    for (DoorScript* door : scenes().FindObjectsOfType<DoorScript>()) {
-        if (door->vyr860door || Distance(door->transform().position(), transform().position()) >= DoorReach) {
-            continue;
-        }
-        door->SetEnabled(true);
-        if (Animator* animator = door->anim.Get()) {
-            animator->SetEnabled(true);
-        }
-        door->siren = siren;
-        door->OpenNTF();
-    }
+    OpenSquadDoors(scenes(), transform().position(), {.reach = DoorReach, .sparesVyr860Door = true, .switchesOn = true},
+                   siren);
 }
 
 void NTFAI_improved::RunFromVYR(const Handle<AudioClip>& clip)
@@ -589,15 +576,7 @@ void NTFAI_improved::TurnTowards(const Vector3& direction, float rate)
     transform().SetRotation(Slerp(transform().rotation(), LookRotation(Normalized(level)), std::min(rate, 1.0F)));
 }
 
-void NTFAI_improved::Say(const Handle<AudioClip>& clip)
-{
-    AudioSource* voice = voiceSource.Get();
-    if (voice == nullptr || !clip) {
-        return;
-    }
-    voice->clip = clip;
-    voice->Play();
-}
+void NTFAI_improved::Say(const Handle<AudioClip>& clip) { PlayAsClip(voiceSource.Get(), clip); }
 
 void NTFAI_improved::Fade(const char* clip)
 {
@@ -628,14 +607,7 @@ bool NTFAI_improved::InView(const Bounds& bounds) const
 
 const GameObject* NTFAI_improved::FirstHitObject(const Vector3& target) const
 {
-    const Physics* physics = scenes().services().Find<Physics>();
-    if (physics == nullptr) {
-        return nullptr;
-    }
-    const Vector3 from = transform().position() + Chest;
-    const auto hit = physics->Raycast(from, Normalized(target - from));
-    const Collider* collider = hit ? hit->collider.Get() : nullptr;
-    return collider != nullptr ? &collider->gameObject() : nullptr;
+    return FirstHitFromChest(scenes(), transform().position(), target);
 }
 
 bool NTFAI_improved::HitTagged(const Vector3& target, std::string_view tag) const

@@ -11,6 +11,7 @@
 #include "engine/services/audio/AudioSource.hpp"
 #include "game/content/GameModSounds.hpp"
 #include "game/content/LoadFiles.hpp"
+#include "game/entities/EntitySounds.hpp"
 #include "game/entities/NTFAI_improved.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 
@@ -119,12 +120,7 @@ void NTFAnnouncment::Play(const Handle<AudioClip>& clip)
         std::find(std::begin(SilentRooms), std::end(SilentRooms), hub->roomName) != std::end(SilentRooms)) {
         return;
     }
-    AudioSource* source = audio.Get();
-    if (source == nullptr || !clip) {
-        return;
-    }
-    source->clip = clip;
-    source->Play();
+    PlayAsClip(audio.Get(), clip);
 }
 
 Routine NTFAnnouncment::Run(double seconds)

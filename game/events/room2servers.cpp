@@ -7,6 +7,7 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SetShown.hpp"
 #include "engine/services/anim/Animation.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/nav/NavMeshAgent.hpp"
@@ -64,13 +65,6 @@ void Walk(const Handle<GameObject>& figure, float speed, const Vector3& target)
     if (NavMeshAgent* agent = AgentOf(figure)) {
         agent->SetSpeed(speed);
         agent->SetDestination(target);
-    }
-}
-
-void Show(const Handle<GameObject>& object, bool shown)
-{
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
     }
 }
 
@@ -179,9 +173,9 @@ void room2servers::OpeningScene()
             RoomEventFrame::CloseIfOpen(*door);
         }
     }
-    Show(decals, false);
-    Show(guard, true);
-    Show(vyr096, true);
+    SetShown(decals, false);
+    SetShown(guard, true);
+    SetShown(vyr096, true);
     Walk(guard, 0.6F, PositionOf(guardWayPoint));
     Walk(vyr096, 0.3F, PositionOf(vyr096WayPoint));
     CrossFade(vyr096, vyr096Walk);
@@ -248,9 +242,9 @@ void room2servers::TimelineStep(int step)
             lines->clip = sounds[1];
             lines->Play();
         }
-        Show(guard, false);
-        Show(vyr096, false);
-        Show(decals, true);
+        SetShown(guard, false);
+        SetShown(vyr096, false);
+        SetShown(decals, true);
         if (const ResourcesManager* registry = ResourcesManager::instance.Get()) {
             if (const GameObject* live = registry->GetObject(LiveVYR096)) {
                 scenes().Instantiate(*live, PositionOf(guardWayPoint2), IdentityRotation());
@@ -336,7 +330,7 @@ void room2servers::UseLever()
     if (LevelObject* level = lo.Get()) {
         level->EventState = code;
     }
-    Show(generatorSouce, code >= GeneratorRunning);
+    SetShown(generatorSouce, code >= GeneratorRunning);
     SetAllDoorsPower(code == DoorsPowered);
 }
 
@@ -351,9 +345,9 @@ void room2servers::SetAllDoorsPower(bool powered)
 
 void room2servers::AfterScene()
 {
-    Show(guard, false);
-    Show(vyr096, false);
-    Show(decals, true);
+    SetShown(guard, false);
+    SetShown(vyr096, false);
+    SetShown(decals, true);
     if (AudioSource* lines = source.Get()) {
         scenes().Destroy(*lines);
     }

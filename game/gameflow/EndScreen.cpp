@@ -7,6 +7,7 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SetShown.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/ui/Image.hpp"
 #include "engine/services/ui/Text.hpp"
@@ -26,13 +27,6 @@ namespace facility {
 namespace {
 
 const Color DimmedLogo{150.0F / 255.0F, 150.0F / 255.0F, 150.0F / 255.0F, 1.0F};
-
-void SetShown(const Handle<GameObject>& object, bool shown)
-{
-    if (GameObject* found = object.Get()) {
-        found->SetActive(shown);
-    }
-}
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "engine/core/Text.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SetShown.hpp"
 #include "engine/services/audio/AudioListener.hpp"
 #include "engine/services/gameservices/GameServices.hpp"
 #include "engine/services/http/HttpModule.hpp"
@@ -75,13 +76,6 @@ constexpr std::array<std::string_view, 5> PackPictures = {"menuwhite", "menublac
 
 const Color Red{1.0F, 0.0F, 0.0F, 1.0F};
 constexpr float RefusedButtonAlpha = 0.35F;
-
-void Show(const Handle<GameObject>& object, bool shown)
-{
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
 
 ui::Text* SeedText(const Handle<ui::InputField>& field)
 {
@@ -256,16 +250,16 @@ void GameStart::Start()
     }
     if (menu3d) {
         for (const Handle<GameObject>& room : MainMenuRooms) {
-            Show(room, false);
+            SetShown(room, false);
         }
         if (!MainMenuRooms.empty()) {
             // A cosmetic draw: the menu never moves the level's generator.
-            Show(MainMenuRooms[static_cast<std::size_t>(
-                     Random::Cosmetic().Range(0, static_cast<int>(MainMenuRooms.size())))],
-                 true);
+            SetShown(MainMenuRooms[static_cast<std::size_t>(
+                         Random::Cosmetic().Range(0, static_cast<int>(MainMenuRooms.size())))],
+                     true);
         }
         MainScreen();
-        Show(WaitWindow, false);
+        SetShown(WaitWindow, false);
         return;
     }
     LoadFiles* registry = LoadFiles::instance.Get();
@@ -284,32 +278,32 @@ void GameStart::Start()
 void GameStart::ShowMainButtons(bool shown)
 {
     for (int i = 0; i < ScreenButtons && i < static_cast<int>(Buttons.size()); ++i) {
-        Show(Buttons[static_cast<std::size_t>(i)], i == WindowBack ? !shown : shown);
+        SetShown(Buttons[static_cast<std::size_t>(i)], i == WindowBack ? !shown : shown);
     }
 }
 
 void GameStart::MainScreen()
 {
-    Show(vyrlogo, true);
+    SetShown(vyrlogo, true);
     ShowMainButtons(true);
     for (int i = 0; i < ScreenWindows && i < static_cast<int>(Windows.size()); ++i) {
-        Show(Windows[static_cast<std::size_t>(i)], false);
+        SetShown(Windows[static_cast<std::size_t>(i)], false);
     }
 }
 
 void GameStart::WindowScreen(int k)
 {
-    Show(vyrlogo, false);
+    SetShown(vyrlogo, false);
     ShowMainButtons(false);
     for (int i = 0; i < ScreenWindows && i < static_cast<int>(Windows.size()); ++i) {
-        Show(Windows[static_cast<std::size_t>(i)], i == k);
+        SetShown(Windows[static_cast<std::size_t>(i)], i == k);
     }
 }
 
 void GameStart::ShowOnlyWindow(int k)
 {
     for (std::size_t i = 0; i < Windows.size(); ++i) {
-        Show(Windows[i], static_cast<int>(i) == k);
+        SetShown(Windows[i], static_cast<int>(i) == k);
     }
 }
 
@@ -325,7 +319,7 @@ void GameStart::WindowActive(int n)
                 description->text = GameText("mm.safeDesc");
             }
         }
-        Show(mapButton, false);
+        SetShown(mapButton, false);
         FreshSeed(false);
         return;
     case 2:
@@ -336,7 +330,7 @@ void GameStart::WindowActive(int n)
         LoadGame();
         return;
     case 4:
-        Show(noSavesFound, false);
+        SetShown(noSavesFound, false);
         ShowOnlyWindow(2);
         if (ui::Text* caption = loadSaveWindow.Get()) {
             caption->text = GameText("mm.lm");
@@ -391,7 +385,7 @@ void GameStart::NewGameMap() { WindowScreen(0); }
 
 void GameStart::LoadMapButton()
 {
-    Show(noSavesFound, false);
+    SetShown(noSavesFound, false);
     WindowScreen(ListWindow);
     LoadMaps();
 }
@@ -404,7 +398,7 @@ void GameStart::LoadMap(const std::string& fileName)
         SetMapButton("mm.des", &GameStart::Deselect);
         return;
     }
-    Show(mapButton, true);
+    SetShown(mapButton, true);
     WindowActive(5);
 }
 
@@ -460,13 +454,13 @@ void GameStart::checkDiff(int d)
 void GameStart::HideRooms()
 {
     for (const Handle<GameObject>& room : MainMenuRooms) {
-        Show(room, false);
+        SetShown(room, false);
     }
 }
 
 void GameStart::StartLoading()
 {
-    Show(WaitWindow, true);
+    SetShown(WaitWindow, true);
     if (AdDisplay* ads = scenes().FindObjectOfType<AdDisplay>(true)) {
         ads->HideBanner();
     }
@@ -559,7 +553,7 @@ void GameStart::Load()
     // A restore is always hosted, as from the list's own load button.
     record->server = true;
     record->loadSave = list->options[static_cast<std::size_t>(chosen)];
-    Show(WaitWindow, true);
+    SetShown(WaitWindow, true);
     Invoke("LoadScene", LoadingDelay);
 }
 
@@ -575,14 +569,14 @@ void GameStart::Back() { MainScreen(); }
 
 void GameStart::SettingsMenu()
 {
-    Show(vyrlogo, false);
+    SetShown(vyrlogo, false);
     for (int i = 0; i < ScreenButtons && i < static_cast<int>(Buttons.size()); ++i) {
         if (i != WindowBack) {
-            Show(Buttons[static_cast<std::size_t>(i)], false);
+            SetShown(Buttons[static_cast<std::size_t>(i)], false);
         }
     }
     for (int i = 0; i < ScreenWindows && i < static_cast<int>(Windows.size()); ++i) {
-        Show(Windows[static_cast<std::size_t>(i)], i == SettingsWindow);
+        SetShown(Windows[static_cast<std::size_t>(i)], i == SettingsWindow);
     }
 }
 
@@ -592,13 +586,13 @@ void GameStart::Mods() { WindowScreen(4); }
 
 void GameStart::COOPWindow()
 {
-    Show(vyrlogo, false);
+    SetShown(vyrlogo, false);
     ShowMainButtons(false);
     for (std::size_t i = 0; i < Windows.size(); ++i) {
         if (i < ScreenWindows) {
-            Show(Windows[i], false);
+            SetShown(Windows[i], false);
         } else if (i == ScreenWindows) {
-            Show(Windows[i], true);
+            SetShown(Windows[i], true);
         }
     }
 }
@@ -648,8 +642,8 @@ void GameStart::openUrl(std::string_view address)
 
 void GameStart::closeAllNew()
 {
-    Show(WC, false);
-    Show(NV, false);
+    SetShown(WC, false);
+    SetShown(NV, false);
 }
 
 void GameStart::Exit()
@@ -670,7 +664,7 @@ void GameStart::GetVersion()
             return;
         }
         if (menu.bundleVersion < *latest) {
-            Show(menu.NV, true);
+            SetShown(menu.NV, true);
             return;
         }
         menu.CheckPrevVersion();
@@ -696,7 +690,7 @@ void GameStart::WhatChanged()
         if (ui::Text* shown = menu.changes.Get()) {
             shown->text = text;
         }
-        Show(menu.WC, true);
+        SetShown(menu.WC, true);
     });
 }
 
@@ -757,8 +751,8 @@ void GameStart::LoadGame()
     }
     Result<std::vector<std::string>> files = ListFolder(folder, {.kind = ListKind::Files, .extension = {}});
     const bool none = !files || files->empty();
-    Show(noSavesFound, none);
-    Show(cloudSavesButton, CloudSavesAvailable());
+    SetShown(noSavesFound, none);
+    SetShown(cloudSavesButton, CloudSavesAvailable());
     if (files) {
         for (const std::string& file : *files) {
             if (!file.ends_with(SaveGameExtension)) {

@@ -6,6 +6,7 @@
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SetShown.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "game/content/EnglishTexts.hpp"
@@ -30,13 +31,6 @@ namespace {
 constexpr std::string_view RadioObject = "RadioObj";
 const Color Red{1.0F, 0.0F, 0.0F, 1.0F};
 const Color Green{0.0F, 1.0F, 0.0F, 1.0F};
-
-void Show(const Handle<GameObject>& object, bool shown)
-{
-    if (GameObject* found = object.Get()) {
-        found->SetActive(shown);
-    }
-}
 
 // The first entity of the type, when it stands nearer the player than the distance.
 template <typename Entity>
@@ -86,8 +80,8 @@ void PauseMenu::OnEnable()
 {
     Describe();
     PauseSounds();
-    Show(input, false);
-    Show(consoleButton, true);
+    SetShown(input, false);
+    SetShown(consoleButton, true);
     ApplyPauseRule(scenes());
     if (stopHidingCoroutine) {
         StopCoroutine(stopHidingCoroutine);
@@ -173,7 +167,7 @@ void PauseMenu::OnDisable()
         return;
     }
     scenes().time().SetTimeScale(1.0F);
-    Show(input, true);
+    SetShown(input, true);
     ResumeSounds();
 }
 
@@ -246,19 +240,19 @@ void PauseMenu::Console()
     if (service == nullptr || !service->consoleEnabled()) {
         return;
     }
-    Show(consoleView, true);
-    Show(returnButton, true);
-    Show(Main, false);
-    Show(consoleButton, false);
+    SetShown(consoleView, true);
+    SetShown(returnButton, true);
+    SetShown(Main, false);
+    SetShown(consoleButton, false);
 }
 
 void PauseMenu::SettingsMenu()
 {
-    Show(consoleButton, false);
+    SetShown(consoleButton, false);
     if (GameObject* panel = SettingsPanel()) {
         panel->SetActive(true);
     }
-    Show(Main, false);
+    SetShown(Main, false);
 }
 
 void PauseMenu::Return()
@@ -266,10 +260,10 @@ void PauseMenu::Return()
     if (GameObject* panel = SettingsPanel()) {
         panel->SetActive(false);
     }
-    Show(returnButton, false);
-    Show(consoleButton, true);
-    Show(consoleView, false);
-    Show(Main, true);
+    SetShown(returnButton, false);
+    SetShown(consoleButton, true);
+    SetShown(consoleView, false);
+    SetShown(Main, true);
 }
 
 void PauseMenu::Achievements()

@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SetShown.hpp"
 #include "engine/services/input/Input.hpp"
 #include "engine/services/ui/Button.hpp"
 #include "engine/services/ui/Text.hpp"
@@ -22,13 +23,6 @@ namespace {
 constexpr double DeniedStepSeconds = 0.75;
 constexpr double DeniedLastSeconds = 0.5;
 constexpr int DeniedFlashes = 5;
-
-void Show(const Handle<GameObject>& object, bool shown)
-{
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
 
 // The code display's own text is the panel's title; the denied sign's is its message.
 void Label(const Handle<GameObject>& object, std::string_view key)
@@ -90,12 +84,12 @@ void KeyPadHUD::OnEnable()
 {
     keyCode.clear();
     ShowCode();
-    Show(textObject, true);
-    Show(codeObject, true);
-    Show(deniedObject, false);
-    Show(input, true);
+    SetShown(textObject, true);
+    SetShown(codeObject, true);
+    SetShown(deniedObject, false);
+    SetShown(input, true);
     if (const RoomTemplates* hub = RoomTemplates::instance.Get()) {
-        Show(hub->input, false);
+        SetShown(hub->input, false);
     }
     // The pause rule: a second player's game keeps running.
     if (scenes().FindObjectsOfType<NetworkedPlayer>().size() == 1) {
@@ -152,9 +146,9 @@ void KeyPadHUD::Exit()
         StopCoroutine(denied);
         denied = {};
     }
-    Show(input, false);
+    SetShown(input, false);
     if (const RoomTemplates* hub = RoomTemplates::instance.Get()) {
-        Show(hub->input, true);
+        SetShown(hub->input, true);
     }
     scenes().time().SetTimeScale(1.0F);
     gameObject().SetActive(false);
@@ -170,15 +164,15 @@ void KeyPadHUD::AccessDeniend()
 
 Routine KeyPadHUD::DeniedSequence()
 {
-    Show(textObject, false);
-    Show(codeObject, false);
+    SetShown(textObject, false);
+    SetShown(codeObject, false);
     keyCode.clear();
     ShowCode();
     bool shown = false;
     for (int flash = 0; flash < DeniedFlashes; ++flash) {
         co_await WaitRealSeconds(DeniedStepSeconds);
         shown = !shown;
-        Show(deniedObject, shown);
+        SetShown(deniedObject, shown);
     }
     co_await WaitRealSeconds(DeniedLastSeconds);
     denied = {};

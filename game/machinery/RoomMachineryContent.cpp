@@ -104,6 +104,31 @@ Fields ButtonFields(Fields fields, bool cardReader, bool exitButton)
     return fields;
 }
 
+// A wall lever at `position` turned `yaw` about y, its handle's `Lever` given `leverFields`. The arm points out of
+// the wall; the handle's turn about x lifts it up (at -90) or lowers it (at +90). The handle model's arm stands up
+// from its hinge, so it is laid along the handle's +z; the base model faces -z, so it is turned to face the room,
+// its hinge landing on the handle's.
+Json LeverObject(const char* name, Json position, double yaw, Fields leverFields)
+{
+    const Json handle =
+        Object("Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
+               {Component("Lever", std::move(leverFields)),
+                Component("BoxCollider", {{"center", Numbers({0.0, 0.0, 0.2})}, {"size", Numbers({0.2, 0.2, 0.45})}})},
+               {Model("Arm", {{"rotation", Numbers({90.0, 0.0, 0.0})}}, "lever_handle.glb")});
+    const Json base = Object("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
+                             {Component("BoxCollider")});
+    return Object(name, {{"position", std::move(position)}, {"rotation", Numbers({0.0, yaw, 0.0})}}, {},
+                  {base, Model("Plate", {{"rotation", Numbers({0.0, 180.0, 0.0})}}, "lever_base.glb"), handle});
+}
+
+// The volume in front of a lever from which the player can pull it.
+Json PullVolume(const char* name, Json position)
+{
+    return Object(name, {{"position", std::move(position)}},
+                  {Component("BoxCollider", {{"isTrigger", Json::FromBool(true)}, {"size", Numbers({4.0, 3.0, 4.0})}}),
+                   Component("LeverRay")});
+}
+
 } // namespace
 
 Json CodeDoor(const std::string& room, const char* keyCode)
@@ -140,27 +165,12 @@ Json GateContainmentDoor(const char* doorName)
 
 std::vector<Json> ControlLever()
 {
-    // The arm points out of the wall; the handle's turn about x lifts it up (at -90) or lowers it (at +90). The
-    // handle model's arm stands up from its hinge, so it is laid along the handle's +z; the base model faces -z,
-    // so it is turned to face the room, its hinge landing on the handle's.
-    const Json handle =
-        Object("Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
-               {Component("Lever", {{"ccont", Json::FromBool(true)},
-                                    {"rotationX", Json::FromFloat(-90.0)},
-                                    {"maxRotation", Json::FromFloat(90.0)},
-                                    {"minRotation", Json::FromFloat(-90.0)}}),
-                Component("BoxCollider", {{"center", Numbers({0.0, 0.0, 0.2})}, {"size", Numbers({0.2, 0.2, 0.45})}})},
-               {Model("Arm", {{"rotation", Numbers({90.0, 0.0, 0.0})}}, "lever_handle.glb")});
-    const Json base = Object("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
-                             {Component("BoxCollider")});
-    const Json lever =
-        Object("ControlLever", {{"position", Numbers({-9.6, 1.5, 0.0})}, {"rotation", Numbers({0.0, 90.0, 0.0})}}, {},
-               {base, Model("Plate", {{"rotation", Numbers({0.0, 180.0, 0.0})}}, "lever_base.glb"), handle});
-    const Json volume =
-        Object("LeverRay", {{"position", Numbers({-8.0, 1.5, 0.0})}},
-               {Component("BoxCollider", {{"isTrigger", Json::FromBool(true)}, {"size", Numbers({4.0, 3.0, 4.0})}}),
-                Component("LeverRay")});
-    return {lever, volume};
+    return {LeverObject("ControlLever", Numbers({-9.6, 1.5, 0.0}), 90.0,
+                        {{"ccont", Json::FromBool(true)},
+                         {"rotationX", Json::FromFloat(-90.0)},
+                         {"maxRotation", Json::FromFloat(90.0)},
+                         {"minRotation", Json::FromFloat(-90.0)}}),
+            PullVolume("LeverRay", Numbers({-8.0, 1.5, 0.0}))};
 }
 
 Json RoomDoor(const std::string& parentPath, const std::string& name, const Vector3& position, double yaw, bool buttons)
@@ -188,26 +198,12 @@ Json RoomDoor(const std::string& parentPath, const std::string& name, const Vect
 
 std::vector<Json> WallLever(const std::string& name, const Vector3& position, double yaw, Fields leverFields)
 {
-    const Json handle =
-        Object("Handle", {{"position", Numbers({0.0, 0.0, 0.05})}},
-               {Component("Lever", std::move(leverFields)),
-                Component("BoxCollider", {{"center", Numbers({0.0, 0.0, 0.2})}, {"size", Numbers({0.2, 0.2, 0.45})}})},
-               {Model("Arm", {{"rotation", Numbers({90.0, 0.0, 0.0})}}, "lever_handle.glb")});
-    const Json lever = Object(
-        name.c_str(),
-        {{"position", Numbers({position.x, position.y, position.z})}, {"rotation", Numbers({0.0, yaw, 0.0})}}, {},
-        {Object("Base", {{"position", Numbers({0.0, 0.0, 0.0})}, {"scale", Numbers({0.3, 0.4, 0.1})}},
-                {Component("BoxCollider")}),
-         Model("Plate", {{"rotation", Numbers({0.0, 180.0, 0.0})}}, "lever_base.glb"), handle});
     // The volume stands 1.6 units out from the wall, into the room.
     const double radians = yaw * 3.14159265358979 / 180.0;
     const Vector3 out(static_cast<float>(std::sin(radians)), 0.0F, static_cast<float>(std::cos(radians)));
     const Vector3 front = position + out * 1.6F;
-    const Json volume =
-        Object((name + "Ray").c_str(), {{"position", Numbers({front.x, front.y, front.z})}},
-               {Component("BoxCollider", {{"isTrigger", Json::FromBool(true)}, {"size", Numbers({4.0, 3.0, 4.0})}}),
-                Component("LeverRay")});
-    return {lever, volume};
+    return {LeverObject(name.c_str(), Numbers({position.x, position.y, position.z}), yaw, std::move(leverFields)),
+            PullVolume((name + "Ray").c_str(), Numbers({front.x, front.y, front.z}))};
 }
 
 Json BreachAlarm(const std::string& room)

@@ -7,6 +7,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SetShown.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/input/Input.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
@@ -69,13 +70,6 @@ struct PickUpAchievement {
 constexpr PickUpAchievement PickUpAchievements[] = {
     {"vyr148ingot", "148"}, {"vyr148", "148"}, {"vyr860", "860"}, {"key6", "omni"}, {"navultimate", "snav"},
 };
-
-void SetShown(const Handle<GameObject>& object, bool shown)
-{
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
 
 bool IsKeyCard(const std::string& itemId)
 {

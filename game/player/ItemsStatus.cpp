@@ -7,6 +7,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SetShown.hpp"
 #include "engine/services/audio/AudioSource.hpp"
 #include "engine/services/input/Input.hpp"
 #include "engine/services/render/Camera.hpp"
@@ -75,13 +76,6 @@ struct AmuletText {
 };
 constexpr AmuletText EarlyTexts[] = {{60.0F, "game.vyr427.a1"}, {180.0F, "game.vyr427.a2"}};
 constexpr AmuletText LateTexts[] = {{360.0F, "game.vyr427.a3"}, {390.0F, "game.vyr427.a4"}};
-
-void SetShown(const Handle<GameObject>& object, bool shown)
-{
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
 
 void PlayLooping(const Handle<AudioSource>& source)
 {

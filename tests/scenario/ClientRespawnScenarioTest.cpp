@@ -3,18 +3,14 @@
 // dying again at the next tick of the vitals. Two whole games over the in-process network.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/core/Time.hpp"
 #include "engine/scene/GameObject.hpp"
-#include "engine/services/net/LoopbackNetwork.hpp"
 #include "engine/services/net/NetworkObject.hpp"
 #include "engine/services/physics/CharacterController.hpp"
 #include "engine/services/ui/Button.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "game/gameflow/DieScreen.hpp"
 #include "game/gameflow/PauseMenu.hpp"
-#include "game/gameflow/VYRLoading.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
 #include "tests/scenario/TwoGames.hpp"
@@ -26,59 +22,12 @@ constexpr int kPort = 7777;
 
 class Scenario_ClientRespawn : public test::TwoGamesFixture {
 protected:
-    void StepBoth()
-    {
-        network->Advance(0.02);
-        TwoGamesFixture::StepBoth();
-    }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames)
-    {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) {
-                return true;
-            }
-            StepBoth();
-        }
-        return done();
-    }
-
-    void RunFrames(int frames)
-    {
-        for (int frame = 0; frame < frames; ++frame) {
-            StepBoth();
-        }
-    }
-
     void HostAndJoin()
     {
-        GameApp::Settings hosting = host.HeadlessSettings();
-        hosting.options.newGame = true;
-        hosting.options.seed = "abc";
-        hosting.options.noTap = true;
-        hosting.options.hostPort = kPort;
-        host.Start(hosting, network);
+        HostNewGame(kPort);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                const auto* loading = host.scenes().FindObjectOfType<VYRLoading>(true);
-                return loading != nullptr && loading->mapGenerated;
-            },
-            1500))
-            << "the host plays";
-        GameApp::Settings joining = client.HeadlessSettings();
-        joining.options.joinAddress = "127.0.0.1";
-        joining.options.joinPort = kPort;
-        client.Start(joining, network);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                const auto* loading = client.scenes().FindObjectOfType<VYRLoading>(true);
-                return loading != nullptr && !loading->gameObject().activeSelf();
-            },
-            1500))
-            << "the client's loading screen closes";
-        RunFrames(100);
+        JoinHost(
+            kPort, [&] { return ClientPlays(); }, "the client's loading screen closes");
     }
 
     // The host's own body as one game sees it.
@@ -91,8 +40,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::shared_ptr<LoopbackNetwork> network = std::make_shared<LoopbackNetwork>();
 };
 
 TEST_F(Scenario_ClientRespawn, TheJoinedPlayerRespawnsAboveTheHostAndStaysAlive)

@@ -7,6 +7,7 @@
 
 #include "apps/common/GameApp.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "game/entities/VYR173AI.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "tests/support/TempFolder.hpp"
 
@@ -52,6 +53,15 @@ protected:
             },
             1000))
             << "play starts";
+    }
+
+    // The statue stands free beside the player in a new game; a test about the player, not it, holds it still,
+    // since its kill would stop time under the test.
+    void HoldTheStatueStill()
+    {
+        for (VYR173AI* statue : scenes().FindObjectsOfType<VYR173AI>()) {
+            statue->canMove = false;
+        }
     }
 
     [[nodiscard]] SceneManager& scenes() { return app->engine().scenes(); }

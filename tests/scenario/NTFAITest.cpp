@@ -1,9 +1,11 @@
 // The older squad controller on a test squad built in code (no shipped template carries it), against the real
 // VYR-173 template and player body: it walks the relocation points, closes in on the entity together, contains
-// it on a 1 in 15 draw and drags it along, and fires at the player without hurting them.
+// it on a 1 in 15 draw and drags it along, fires at the player without hurting them and opens the doors near it.
 #include "game/entities/NTFAI.hpp"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/core/Random.hpp"
 #include "engine/services/audio/AudioSource.hpp"
@@ -11,6 +13,7 @@
 #include "engine/services/nav/NavMeshSurface.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "game/entities/VYR173AI.hpp"
+#include "game/machinery/DoorScript.hpp"
 #include "tests/scenario/EntityWorld.hpp"
 
 namespace facility {
@@ -122,6 +125,37 @@ TEST_F(Squad_OlderMember, AReachedRelocationPointIsOutOfUseFor30Seconds)
     EXPECT_EQ(member.current.Get(), &farther) << "it walks on to the other point";
     world.headless.RunFor(30.5);
     EXPECT_EQ(nearer.tag(), "VYR173Teleport") << "back in use after 30 s";
+}
+
+// The member does not pass over the VYR-860 door as the newer one does; the door refuses the squad itself.
+TEST_F(Squad_OlderMember, DoorsNearerThanSixteenAreOpened)
+{
+    Health::notarget = true;
+    BuildMesh();
+    struct Case {
+        const char* name;
+        Vector3 at;
+        bool vyr860;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"15 away", {45.0F, 0.0F, 30.0F}, false, true},
+        {"the VYR-860 door 10 away", {20.0F, 0.0F, 30.0F}, true, false},
+        {"17 away", {30.0F, 0.0F, 47.0F}, false, false},
+    };
+    std::vector<DoorScript*> doors;
+    for (const Case& c : cases) {
+        DoorScript* door = world.Place("Door1", c.at).GetComponentInChildren<DoorScript>();
+        door->vyr860door = c.vyr860;
+        doors.push_back(door);
+    }
+    NTFAI& member = Member({30.0F, 0.0F, 30.0F});
+    member.siren = world.content->SelectedMod.sounds.GunshotSFX;
+    world.headless.RunFor(6.5);
+    for (std::size_t at = 0; at < doors.size(); ++at) {
+        EXPECT_EQ(doors[at]->opened, cases[at].opened) << cases[at].name;
+    }
+    EXPECT_TRUE(doors[0]->siren) << "with the member's siren";
 }
 
 } // namespace

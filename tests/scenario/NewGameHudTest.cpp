@@ -10,7 +10,6 @@
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "engine/services/ui/UiSystem.hpp"
-#include "game/entities/VYR173AI.hpp"
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYRLoading.hpp"
@@ -30,10 +29,7 @@ protected:
         }
         hub = RoomTemplates::instance.Get();
         ASSERT_NE(hub, nullptr);
-        // The statue stands free beside the player in a new game; its kill would stop time under these cases.
-        for (VYR173AI* statue : scenes().FindObjectsOfType<VYR173AI>()) {
-            statue->canMove = false;
-        }
+        HoldTheStatueStill();
     }
 
     // What the interface shows of the text object.

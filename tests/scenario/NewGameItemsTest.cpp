@@ -11,7 +11,6 @@
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Text.hpp"
-#include "game/entities/VYR173AI.hpp"
 #include "game/gameflow/GameText.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/SaveLoad.hpp"
@@ -35,10 +34,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        // The statue stands free beside the player in a new game; these cases are about the player, not it.
-        for (VYR173AI* statue : scenes().FindObjectsOfType<VYR173AI>()) {
-            statue->canMove = false;
-        }
+        HoldTheStatueStill();
         hub = RoomTemplates::instance.Get();
         inventory = Inventory::instance.Get();
         status = ItemsStatus::instance.Get();

@@ -47,10 +47,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        // The statue stands free beside the player in a new game; these cases are about the player, not it.
-        for (VYR173AI* statue : scenes().FindObjectsOfType<VYR173AI>()) {
-            statue->canMove = false;
-        }
+        HoldTheStatueStill();
         menu = scenes().FindObjectOfType<PauseMenu>(true);
         ASSERT_NE(menu, nullptr);
         ASSERT_FALSE(menu->isShowing()) << "the game starts running";

@@ -7,7 +7,6 @@
 
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
-#include "game/content/ResourcesManager.hpp"
 #include "game/entities/VYR096AI.hpp"
 #include "game/events/Events.hpp"
 #include "game/events/room2nuclear.hpp"
@@ -16,41 +15,16 @@
 #include "game/gameflow/LevelObject.hpp"
 #include "game/gameflow/SaveGameFiles.hpp"
 #include "game/gameflow/SaveLoad.hpp"
-#include "game/gameflow/VYRLoading.hpp"
-#include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
 #include "game/machinery/Lever.hpp"
 #include "game/machinery/testhand.hpp"
-#include "tests/scenario/GameAppFixture.hpp"
+#include "tests/scenario/GameSceneFixture.hpp"
 
 namespace facility {
 namespace {
 
-class Scenario_RoomEvents : public test::GameAppFixture {
+class Scenario_RoomEvents : public test::GameSceneFixture {
 protected:
-    void OpenGameScene()
-    {
-        Start(HeadlessSettings());
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(RunUntil([&] { return scenes().activeScene().name() == "MainMenuClassic"; }, 20));
-        scenes().LoadScene("GRID_Generation");
-        app->Step();
-        saves = scenes().FindObjectOfType<SaveLoad>(true);
-        ASSERT_NE(saves, nullptr);
-        mapRoot = DoorNeighbours::MapRoot(scenes());
-        ASSERT_NE(mapRoot, nullptr);
-        scenes().FindObjectOfType<VYRLoading>(true)->gameObject().SetActive(false);
-    }
-
-    GameObject& Place(const std::string& id, const Vector3& at = Vector3(0.0F))
-    {
-        const GameObject* original = ResourcesManager::instance->GetObject(id);
-        EXPECT_NE(original, nullptr) << id;
-        GameObject& placed = scenes().Instantiate(*original, at, IdentityRotation());
-        placed.transform().SetParent(&mapRoot->transform());
-        return placed;
-    }
-
     // Saves, then restores what was saved, and steps until the restored objects have started.
     void SaveAndRestore()
     {
@@ -72,9 +46,6 @@ protected:
         }
         return nullptr;
     }
-
-    SaveLoad* saves = nullptr;
-    GameObject* mapRoot = nullptr;
 };
 
 TEST_F(Scenario_RoomEvents, ARestoreBringsASwitchedOnEventBackOnAndRollsAFailedOneAgain)

@@ -18,7 +18,6 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/services/physics/CharacterController.hpp"
-#include "game/content/ResourcesManager.hpp"
 #include "game/entities/NTFAI_improved.hpp"
 #include "game/entities/VYR173AI.hpp"
 #include "game/facility/ForestGenerator.hpp"
@@ -29,7 +28,6 @@
 #include "game/gameflow/SaveGameFiles.hpp"
 #include "game/gameflow/SaveGameJson.hpp"
 #include "game/gameflow/VYRLoading.hpp"
-#include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
 #include "game/machinery/Lever.hpp"
 #include "game/player/AnimTest.hpp"
@@ -39,7 +37,7 @@
 #include "game/player/ItemScript.hpp"
 #include "game/player/MotionBlur.hpp"
 #include "game/player/Stamina.hpp"
-#include "tests/scenario/GameAppFixture.hpp"
+#include "tests/scenario/GameSceneFixture.hpp"
 #include "tests/support/SaveGameLines.hpp"
 
 namespace facility {
@@ -54,37 +52,8 @@ public:
     }
 };
 
-class SaveLoad_Game : public test::GameAppFixture {
+class SaveLoad_Game : public test::GameSceneFixture {
 protected:
-    // The game scene with nothing built: no hand-over record, so the loading screen stays quiet.
-    void OpenGameScene()
-    {
-        Start(HeadlessSettings());
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(RunUntil([&] { return scenes().activeScene().name() == "MainMenuClassic"; }, 20));
-        scenes().LoadScene("GRID_Generation");
-        app->Step();
-        saves = scenes().FindObjectOfType<SaveLoad>(true);
-        ASSERT_NE(saves, nullptr);
-        mapRoot = DoorNeighbours::MapRoot(scenes());
-        ASSERT_NE(mapRoot, nullptr);
-        loading = scenes().FindObjectOfType<VYRLoading>(true);
-        ASSERT_NE(loading, nullptr);
-        loading->gameObject().SetActive(false);
-    }
-
-    // A template of the registry placed as the level builders place it; rooms go below the map root.
-    GameObject& Place(const std::string& id, const Vector3& at, float yaw = 0.0F)
-    {
-        const GameObject* original = ResourcesManager::instance->GetObject(id);
-        EXPECT_NE(original, nullptr) << id;
-        GameObject& placed = scenes().Instantiate(*original, at, Euler(0.0F, yaw, 0.0F));
-        if (placed.GetComponent<Rooms>() != nullptr) {
-            placed.transform().SetParent(&mapRoot->transform());
-        }
-        return placed;
-    }
-
     [[nodiscard]] std::filesystem::path SaveFile(const std::string& file) const { return data.path() / "saves" / file; }
 
     [[nodiscard]] LevelSaveable Read(const std::string& file) const
@@ -123,9 +92,6 @@ protected:
                            [&](const LogLine& line) { return line.level == level && line.text.starts_with(start); });
     }
 
-    SaveLoad* saves = nullptr;
-    GameObject* mapRoot = nullptr;
-    VYRLoading* loading = nullptr;
     ScopedLogCapture log;
 };
 

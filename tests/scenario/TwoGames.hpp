@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "apps/common/GameApp.hpp"
@@ -15,6 +16,7 @@
 #include "game/content/ResourcesManager.hpp"
 #include "game/gameflow/Achievements.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
+#include "game/gameflow/VYRLoading.hpp"
 #include "game/player/AnimTest.hpp"
 #include "game/player/Health.hpp"
 #include "game/player/NoclipController.hpp"
@@ -107,7 +109,8 @@ private:
     bool noclip = false;
 };
 
-// A host and a client, stepped in turn.
+// A host and a client, stepped in turn, on the in-process network unless a test sets `network` to null for the
+// real transport.
 class TwoGamesFixture : public testing::Test {
 protected:
     void TearDown() override
@@ -122,6 +125,9 @@ protected:
 
     void StepBoth()
     {
+        if (network) {
+            network->Advance(0.02);
+        }
         host.Step();
         if (client.running()) {
             client.Step();
@@ -146,6 +152,46 @@ protected:
         }
     }
 
+    // The host starts a new game on seed "abc" on `port` (0: one of the transport's choosing) and plays.
+    void HostNewGame(int port)
+    {
+        GameApp::Settings hosting = host.HeadlessSettings();
+        hosting.options.newGame = true;
+        hosting.options.seed = "abc";
+        hosting.options.noTap = true;
+        hosting.options.hostPort = port;
+        host.Start(hosting, network);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const auto* loading = host.scenes().FindObjectOfType<VYRLoading>(true);
+                return loading != nullptr && loading->mapGenerated;
+            },
+            1500))
+            << "the host plays";
+    }
+
+    // The client joins the host on `port` and plays until `joined` holds, then 100 frames more, past the doors'
+    // locks; `what` says what a join that never gets there missed.
+    void JoinHost(int port, const std::function<bool()>& joined, std::string_view what)
+    {
+        GameApp::Settings joining = client.HeadlessSettings();
+        joining.options.joinAddress = "127.0.0.1";
+        joining.options.joinPort = port;
+        client.Start(joining, network);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(RunUntil(joined, 1500)) << what;
+        RunFrames(100);
+    }
+
+    // The client's loading screen has closed.
+    bool ClientPlays()
+    {
+        const auto* loading = client.scenes().FindObjectOfType<VYRLoading>(true);
+        return loading != nullptr && !loading->gameObject().activeSelf();
+    }
+
+    std::shared_ptr<LoopbackNetwork> network = std::make_shared<LoopbackNetwork>();
     GamePeer host;
     GamePeer client;
 };

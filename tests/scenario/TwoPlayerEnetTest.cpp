@@ -112,6 +112,9 @@ struct RawClient {
 
 class Scenario_TwoPlayersEnet : public test::TwoGamesFixture {
 protected:
+    // The real transport.
+    void SetUp() override { network = nullptr; }
+
     // Real packets need real time: each frame waits a little for the transport threads.
     bool Pump(const std::function<bool()>& done, std::vector<RawClient*> raws = {})
     {
@@ -132,19 +135,8 @@ protected:
     // A new game on seed "abc" hosted on a free port, played.
     void HostGame()
     {
-        GameApp::Settings hosting = host.HeadlessSettings();
-        hosting.options.newGame = true;
-        hosting.options.seed = "abc";
-        hosting.options.noTap = true;
-        hosting.options.hostPort = 0;
-        host.Start(hosting, nullptr);
+        HostNewGame(0);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                const auto* loading = host.scenes().FindObjectOfType<VYRLoading>(true);
-                return loading != nullptr && loading->mapGenerated;
-            },
-            1500));
         port = host.scenes().services().Get<NetworkModule>().LocalPort();
         ASSERT_NE(port, 0);
     }

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "game/gameflow/CloneName.hpp"
 #include "game/gameflow/NetworkedPlayer.hpp"
 #include "game/gameflow/NetworkedRoomObject.hpp"
-#include "game/gameflow/VYRLoading.hpp"
 #include "game/interfaces/LocalPlayer.hpp"
 #include "game/machinery/DoorScript.hpp"
 #include "tests/scenario/TwoGames.hpp"
@@ -57,34 +55,9 @@ class Scenario_TwoPlayers : public test::TwoGamesFixture, public testing::WithPa
 protected:
     void SetUp() override
     {
-        network = std::make_shared<LoopbackNetwork>();
         if (GetParam()) {
             network->SetConditions(LinkConditions{
                 .latencySeconds = 0.03, .jitterSeconds = 0.02, .loss = 0.1F, .reordering = 0.1F, .seed = 7});
-        }
-    }
-
-    void StepBoth()
-    {
-        network->Advance(0.02);
-        TwoGamesFixture::StepBoth();
-    }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames)
-    {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (done()) {
-                return true;
-            }
-            StepBoth();
-        }
-        return done();
-    }
-
-    void RunFrames(int frames)
-    {
-        for (int frame = 0; frame < frames; ++frame) {
-            StepBoth();
         }
     }
 
@@ -92,34 +65,15 @@ protected:
     // has closed and every room has arrived.
     void HostAndJoin()
     {
-        GameApp::Settings hosting = host.HeadlessSettings();
-        hosting.options.newGame = true;
-        hosting.options.seed = "abc";
-        hosting.options.noTap = true;
-        hosting.options.hostPort = kPort;
-        host.Start(hosting, network);
+        HostNewGame(kPort);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                const auto* loading = host.scenes().FindObjectOfType<VYRLoading>(true);
-                return loading != nullptr && loading->mapGenerated;
-            },
-            1500))
-            << "the host plays";
-
-        GameApp::Settings joining = client.HeadlessSettings();
-        joining.options.joinAddress = "127.0.0.1";
-        joining.options.joinPort = kPort;
-        client.Start(joining, network);
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(RunUntil([&] { return Joined(); }, 1500)) << "the client's loading screen closes with its rooms";
-        RunFrames(100); // past the doors' locks
+        JoinHost(
+            kPort, [&] { return Joined(); }, "the client's loading screen closes with its rooms");
     }
 
     bool Joined()
     {
-        const VYRLoading* loading = client.scenes().FindObjectOfType<VYRLoading>(true);
-        if (loading == nullptr || loading->gameObject().activeSelf()) {
+        if (!ClientPlays()) {
             return false;
         }
         const Shared hostSide = SharedObjects(host.scenes());
@@ -144,8 +98,6 @@ protected:
             },
             100);
     }
-
-    std::shared_ptr<LoopbackNetwork> network;
 };
 
 TEST_P(Scenario_TwoPlayers, TheClientGetsEveryRoomWithTheHostsNameAndPose)

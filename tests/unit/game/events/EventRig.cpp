@@ -23,6 +23,26 @@ EventRig::EventRig() : physics(doors.scenes, CreateBulletPhysicsWorld(), CreateR
 
 EventRig::~EventRig() { doors.engine.engine().RemoveHooks(physics); }
 
+void EventRig::DoorsWithButtons(std::vector<DoorScript*>& placed, std::vector<testhand*>& buttons)
+{
+    for (const char* name : {"DoorNorth", "DoorSouth"}) {
+        DoorScript& door = doors.Door(name, {0.0F, 0.0F, name[4] == 'N' ? 7.5F : -7.5F});
+        build.Object(std::string(name) + "Button");
+        build.current().transform().SetParent(&door.transform());
+        buttons.push_back(&build.Add<testhand>());
+        buttons.back()->door = door;
+        placed.push_back(&door);
+    }
+}
+
+LevelObject& EventRig::Room(const std::string& tag, int eventState)
+{
+    build.Object(tag + "(Clone)").Tag(tag);
+    auto& level = build.Add<LevelObject>();
+    level.EventState = eventState;
+    return level;
+}
+
 void EventRig::Volume(const Vector3& size)
 {
     auto& box = build.Add<BoxCollider>();

@@ -45,17 +45,8 @@ struct ServerRoom {
         build.Object("Registry").Add<ResourcesManager>().Objects = {{"096"}};
         blink = &build.Object("Blink").Add<Blink>();
         blink->SetEnabled(false);
-        for (const char* name : {"DoorNorth", "DoorSouth"}) {
-            DoorScript& door = rig.doors.Door(name, {0.0F, 0.0F, name[4] == 'N' ? 7.5F : -7.5F});
-            build.Object(std::string(name) + "Button");
-            build.current().transform().SetParent(&door.transform());
-            buttons.push_back(&build.Add<testhand>());
-            buttons.back()->door = door;
-            doors.push_back(&door);
-        }
-        build.Object("room2servers(Clone)").Tag("room2servers");
-        level = &build.Add<LevelObject>();
-        level->EventState = eventState;
+        rig.DoorsWithButtons(doors, buttons);
+        level = &rig.Room("room2servers", eventState);
         build.Child("GeneratorLever");
         generator = &build.Add<Lever>();
         generator->rotationX = -90.0F;

@@ -51,17 +51,8 @@ struct LockdownRoom {
         build.Add<VYR049AI>().voice = voice;
         build.Object("Registry").Add<ResourcesManager>().Objects = {{"049"}};
         music = &build.Object("Music").Add<Music>();
-        for (const char* name : {"DoorNorth", "DoorSouth"}) {
-            DoorScript& door = rig.doors.Door(name, {0.0F, 0.0F, name[4] == 'N' ? 7.5F : -7.5F});
-            build.Object(std::string(name) + "Button");
-            build.current().transform().SetParent(&door.transform());
-            buttons.push_back(&build.Add<testhand>());
-            buttons.back()->door = door;
-            doors.push_back(&door);
-        }
-        build.Object("room2sl(Clone)").Tag("room2sl");
-        level = &build.Add<LevelObject>();
-        level->EventState = eventState;
+        rig.DoorsWithButtons(doors, buttons);
+        level = &rig.Room("room2sl", eventState);
         build.Child("LockdownLever").At({-9.0F, 1.5F, 0.0F});
         lever = &build.Add<Lever>();
         build.Add<BoxCollider>();
