@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +58,36 @@ protected:
     void OnTriggerExit(Collider& other) override;
 
 private:
-    bool startedChecking = false;
+    void InitTriggerBox(bool isTrigger);
+    void InitDoorPoint();
+    void RunBlinkTool();
+    void RunDestroyTool();
+    void RunDistanceTool();
+    void RunMoveTool();
+    void RunMultiTool();
+    void RunSoundTool();
+    void RunStopSoundTool();
+    void RunSpawnNpcTool();
+    void RunTeleportTool();
+    void RunTimerTool();
+    void DistanceCheck();
+    void MoveCheck();
+    // The check of a distance or move tool repeats from its first run on; later runs only rebuild the pair.
+    void StartChecking();
+    // Element 0 is the last object of the room bearing `first`, element 1 the last other one bearing `second`.
+    void MakePair(const std::string& first, const std::string& second);
+    // Both pair elements, or false (and the fault reported) when an id named no object of the room.
+    [[nodiscard]] bool HasPair();
+    void RunInRoom(const std::string& objectID);
+    void React(std::size_t parameter);
+    // The parameter, or none (and the fault reported) when the object has too few.
+    [[nodiscard]] const std::string* Parameter(std::size_t index);
+    // Parameter `index` read as whole milliseconds, in seconds.
+    [[nodiscard]] std::optional<float> Milliseconds(std::size_t index);
+    // `text`, taken from parameter `index`, read as a decimal number with '.'.
+    [[nodiscard]] std::optional<float> Number(std::string_view text, std::size_t index);
+    void Report(const std::string& fault);
+
     bool reportedFault = false;
 };
 
