@@ -25,6 +25,7 @@
 #include "game/gameflow/ConsoleController.hpp"
 #include "game/gameflow/ConsoleView.hpp"
 #include "game/gameflow/GameStart.hpp"
+#include "game/player/Blink.hpp"
 #include "game/player/Health.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
 #include "tests/support/RoomFileWriter.hpp"
@@ -49,6 +50,9 @@ RoomFileWriter Floor(std::string textureName)
 
 class Scenario_CustomRooms : public test::GameAppFixture {
 protected:
+    // The game test holds the entities off the player.
+    void TearDown() override { Health::notarget = false; }
+
     [[nodiscard]] fs::path Rooms() const { return data.path() / "rooms"; }
 
     void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
@@ -189,10 +193,12 @@ TEST_F(Scenario_CustomRooms, TheSmallRoomStandsAtItsCoordinatesTexturedFromTheBu
     EXPECT_EQ(ids, (std::vector<std::string>{"crate1", "spot", "door", "chain", "multi", "blink", "move"}));
 
     const GameObject& crate = Child(room, "crate1");
-    EXPECT_EQ(crate.transform().position(), Vector3(2, 0, 2));
+    EXPECT_NEAR(crate.transform().position().x, 2.0F, 0.001F);
+    EXPECT_NEAR(crate.transform().position().y, 0.0F, 0.01F) << "its body rests on the floor";
+    EXPECT_NEAR(crate.transform().position().z, 2.0F, 0.001F);
     EXPECT_TRUE(crate.GetComponent<MeshCollider>()->convex());
     EXPECT_EQ(crate.GetComponent<SaveObject>()->type, "OBJECT");
-    EXPECT_EQ(crate.GetComponent<SaveObject>()->settings, (std::vector<std::string>{"true"}));
+    EXPECT_EQ(crate.GetComponent<SaveObject>()->settings, (std::vector<std::string>{"crate", "true"}));
     const GameObject& floor = Child(room, "ROOMMESH0");
     EXPECT_FALSE(floor.GetComponent<MeshCollider>()->convex());
     EXPECT_EQ(floor.GetComponent<SaveObject>()->type, "ROOMMESH");
@@ -336,7 +342,7 @@ TEST_F(Scenario_CustomRooms, ThePackChangeOfTheMenuKeepsTheRoomsAndAPackStartOfT
     EXPECT_FALSE(room);
 }
 
-TEST_F(Scenario_CustomRooms, InAGameTheRoomStandsTexturedAndTheConsoleTeleportPutsThePlayerOnItsFloor)
+TEST_F(Scenario_CustomRooms, InAGameTheRoomStandsTexturedItsFloorHoldsThePlayerAndItsTriggerRunsTheChain)
 {
     CopyFixture("small-room.rt");
     StartNewGameUntilPlay();
@@ -344,21 +350,30 @@ TEST_F(Scenario_CustomRooms, InAGameTheRoomStandsTexturedAndTheConsoleTeleportPu
     Health::notarget = true;
     const GameObject* room = scenes().Find("RoomLoader/small-room");
     ASSERT_NE(room, nullptr) << "the room stands in the game scene";
-    EXPECT_EQ(Child(*room, "crate1").transform().position().x, 2.0F);
     EXPECT_EQ(DrawnTexture(*room, "ROOMMESH0"), MaterialTexture("lcz_floor"));
 
     auto* view = scenes().FindObjectOfType<ConsoleView>(true);
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->console().runCommandString("tele 6 1 6"));
+    EXPECT_TRUE(view->console().runCommandString("tele 1 1 6"));
     RunFor(1.0);
     const GameObject* player = scenes().FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     const Vector3 standing = player->transform().position();
-    EXPECT_NEAR(standing.x, 6.0F, 0.1F);
+    EXPECT_NEAR(standing.x, 1.0F, 0.1F);
     EXPECT_NEAR(standing.z, 6.0F, 0.1F);
     EXPECT_GT(standing.y, 0.0F) << "the room's floor holds the player";
     EXPECT_LT(standing.y, 1.5F);
-    Health::notarget = false;
+
+    // Into the trigger: 1.5 s later its timer runs the multi-tool, which blinks and moves the crate to the spot.
+    const Blink* blink = scenes().FindObjectOfType<Blink>();
+    ASSERT_NE(blink, nullptr);
+    const Transform& crate = Child(*room, "crate1").transform();
+    EXPECT_TRUE(view->console().runCommandString("tele 4 1 4"));
+    const double entered = app->engine().time().time();
+    ASSERT_TRUE(RunUntil([&] { return blink->blscreentime; }, 200));
+    EXPECT_NEAR(app->engine().time().time() - entered, 1.5, 0.1);
+    EXPECT_NEAR(crate.position().x, 6.0F, 0.1F);
+    EXPECT_NEAR(crate.position().z, 6.0F, 0.1F);
 }
 
 } // namespace
