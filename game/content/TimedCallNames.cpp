@@ -40,6 +40,7 @@ constexpr TimedCallName calls[] = {
     {"RoomTemplates", "DropFarTapTargets"},
     {"RoomTemplates", "VYR1025Update"},
     {"Rooms", "spawnSprite"},
+    {"SaveObject", "miniUpdate"},
     {"SlideGUI", "updater"},
     {"Stamina", "UpdateEffect"},
     {"StartBreachSounds", "PlayAmbient"},

@@ -144,15 +144,15 @@ void SaveObject::Init()
             body.SetUseGravity(true);
         }
     } else if (type == "Trigger" || type == "KILLTRIGGER" || type == "GASTRIGGER") {
-        InitTriggerBox(true);
+        InitBox(true);
     } else if (type == "TRANSPARENTWALL") {
-        InitTriggerBox(false);
+        InitBox(false);
     } else if (type == "DOORGENERATOR") {
         InitDoorPoint();
     }
 }
 
-void SaveObject::InitTriggerBox(bool isTrigger)
+void SaveObject::InitBox(bool isTrigger)
 {
     // The unit box, scaled with the object.
     auto& box = gameObject().AddComponent<BoxCollider>();

@@ -58,7 +58,7 @@ protected:
     void OnTriggerExit(Collider& other) override;
 
 private:
-    void InitTriggerBox(bool isTrigger);
+    void InitBox(bool isTrigger);
     void InitDoorPoint();
     void RunBlinkTool();
     void RunDestroyTool();

@@ -37,14 +37,8 @@ TEST(CustomRoom_Scripts, EachTypeGetsItsSetUpWhenTheRoomIsBuilt)
         throw std::out_of_range(id);
     };
 
-    const Rigidbody* crate = find("a").GetComponent<Rigidbody>();
-    ASSERT_NE(crate, nullptr) << "parameter 1 \"true\" makes a body";
-    EXPECT_FLOAT_EQ(crate->mass(), SaveObject::BodyMass);
-    EXPECT_TRUE(crate->continuous());
-    EXPECT_FALSE(crate->isKinematic());
-    EXPECT_TRUE(crate->useGravity());
+    EXPECT_NE(find("a").GetComponent<Rigidbody>(), nullptr);
     EXPECT_EQ(find("b").GetComponent<Rigidbody>(), nullptr);
-
     for (const char* trigger : {"t", "k", "g"}) {
         const auto* box = find(trigger).GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr) << trigger;
@@ -61,12 +55,54 @@ TEST(CustomRoom_Scripts, EachTypeGetsItsSetUpWhenTheRoomIsBuilt)
     EXPECT_EQ(point->localPosition(), Vector3(0.0F, 0.0F, SaveObject::DoorPointZ));
 }
 
-TEST(CustomRoom_Scripts, ASolidWallGetsABoxThatIsNoTrigger)
+TEST(CustomRoom_Scripts, AnObjectFallsAsABodyOfMass10WhenParameter1IsTrue)
 {
+    struct Case {
+        const char* name;
+        std::vector<std::string> parameters;
+        bool body;
+    };
+    const Case cases[] = {
+        {"parameter 1 true", {"crate", "true"}, true},
+        {"parameter 1 false", {"crate", "false"}, false},
+        {"parameter 1 True", {"crate", "True"}, false},
+        {"only parameter 0", {"true"}, false},
+        {"no parameters", {}, false},
+    };
     ScriptedRoom room;
-    const auto* wall = room.Add("TRANSPARENTWALL", "wall", {"wall"}).gameObject().GetComponent<BoxCollider>();
-    ASSERT_NE(wall, nullptr);
-    EXPECT_FALSE(wall->isTrigger());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rigidbody* body = room.Add("OBJECT", c.name, c.parameters).gameObject().GetComponent<Rigidbody>();
+        ASSERT_EQ(body != nullptr, c.body);
+        if (body != nullptr) {
+            EXPECT_FLOAT_EQ(body->mass(), SaveObject::BodyMass);
+            EXPECT_TRUE(body->continuous());
+            EXPECT_FALSE(body->isKinematic());
+            EXPECT_TRUE(body->useGravity());
+        }
+    }
+}
+
+TEST(CustomRoom_Scripts, TriggersGetATriggerBoxAWallASolidOneAndOtherTriggerLikeTypesNone)
+{
+    struct Case {
+        const char* type;
+        bool box;
+        bool isTrigger;
+    };
+    const Case cases[] = {
+        {"Trigger", true, true},          {"KILLTRIGGER", true, true},  {"GASTRIGGER", true, true},
+        {"TRANSPARENTWALL", true, false}, {"FogTrigger", false, false}, {"trigger", false, false},
+    };
+    ScriptedRoom room;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const auto* box = room.Add(c.type, c.type, {"label", "", "", ""}).gameObject().GetComponent<BoxCollider>();
+        ASSERT_EQ(box != nullptr, c.box);
+        if (box != nullptr) {
+            EXPECT_EQ(box->isTrigger(), c.isTrigger);
+        }
+    }
 }
 
 // The small room's chain: walking into its trigger starts a timer of 1.5 s, which runs a multi-tool that blinks
