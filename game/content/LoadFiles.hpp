@@ -175,6 +175,9 @@ protected:
 private:
     Routine StartPack();
     void HopToMenuSoon();
+    // The custom rooms were built before the registry existed: their meshes take their textures from it once its
+    // own are in place.
+    void AssignCustomRoomTextures();
     Routine LoadLoosePictures(std::vector<std::filesystem::path> files);
     void FillBuiltInSounds();
     // The archive of a pack file, or an error; a file that is already open is handed back as it is.

@@ -95,6 +95,7 @@ void LoadFiles::Start()
 {
     scenes().DontDestroyOnLoad(transform().root().gameObject());
     if (original) {
+        AssignCustomRoomTextures();
         originalVoid();
         return;
     }

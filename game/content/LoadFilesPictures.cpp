@@ -13,6 +13,7 @@
 #include "game/content/LoadFiles.hpp"
 #include "game/content/PackFolder.hpp"
 #include "game/gameflow/LoadingScreenDescriptions.hpp"
+#include "game/interfaces/CustomRoomLoader.hpp"
 
 namespace facility {
 
@@ -115,8 +116,16 @@ void LoadFiles::AssignTextures()
             }
         }
     }
+    AssignCustomRoomTextures();
     Log::Info("Textures Assigned. Loading Scene!");
     HopToMenuSoon();
+}
+
+void LoadFiles::AssignCustomRoomTextures()
+{
+    for (CustomRoomLoader* rooms : scenes().FindObjectsOfType<CustomRoomLoader>(true)) {
+        rooms->AssignRoomTextures();
+    }
 }
 
 void LoadFiles::LoadOther(const fs::path& file, const std::shared_ptr<Archive>& other)

@@ -19,6 +19,7 @@
 #include "game/content/PackFolder.hpp"
 #include "game/content/StartupScenes.hpp"
 #include "game/gameflow/GameStart.hpp"
+#include "game/interfaces/CustomRoomLoader.hpp"
 
 namespace facility {
 
@@ -238,6 +239,9 @@ void ServerTalk::ShowEntry(const std::string& pack, const std::string& header, c
 
 void ServerTalk::RunMod(const GameObject& entry)
 {
+    for (CustomRoomLoader* rooms : scenes().FindObjectsOfType<CustomRoomLoader>(true)) {
+        rooms->DestroyWithRooms();
+    }
     if (GPlayService* services = scenes().FindObjectOfType<GPlayService>(true)) {
         scenes().Destroy(services->gameObject());
     }

@@ -11,6 +11,7 @@
 #include "game/facility/MTGenerator.hpp"
 #include "game/facility/MapGenerator.hpp"
 #include "game/facility/MapSpriteSelector.hpp"
+#include "game/facility/RoomLoader.hpp"
 #include "game/facility/RoomOpt.hpp"
 #include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/RoomSpawner.hpp"
@@ -49,6 +50,7 @@ Status RegisterFacilityComponents(ComponentRegistry& registry)
         &EditorRoomButton::StaticType(),
         &RoomTemplate::StaticType(),
         &SaveObject::StaticType(),
+        &RoomLoader::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -220,6 +220,11 @@ std::string RoomFile::MeshObjectName(const Mesh& mesh, std::size_t index)
     return mesh.IsObject() ? mesh.id : "ROOMMESH" + std::to_string(index);
 }
 
+bool RoomFile::IsBuiltType(std::string_view type)
+{
+    return EndsWith(type, "TOOL") || EndsWith(ToLowerAscii(type), "trigger") || type == "DOORGENERATOR";
+}
+
 std::optional<std::string> RoomFile::EntityObjectName(const Entity& entity)
 {
     const auto parameter = [&](std::size_t i) -> std::optional<std::string> {

@@ -77,6 +77,9 @@ struct RoomFile {
     // among all meshes; an entity by its kind and a parameter. None for an entity of a type the game does not build
     // or without the parameter its name needs.
     [[nodiscard]] static std::string MeshObjectName(const Mesh& mesh, std::size_t index);
+    // The entity types the game builds: a tool (ending with "TOOL"), a trigger (ending with "trigger" in any letter
+    // case) or "DOORGENERATOR".
+    [[nodiscard]] static bool IsBuiltType(std::string_view type);
     [[nodiscard]] static std::optional<std::string> EntityObjectName(const Entity& entity);
 };
 
