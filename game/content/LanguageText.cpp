@@ -15,7 +15,7 @@ const ComponentType& LanguageText::StaticType()
 
 void LanguageText::VisitFields(FieldVisitor& fields) { fields.Field("key", key); }
 
-void LanguageText::Start()
+void LanguageText::Awake()
 {
     if (ui::Text* label = gameObject().GetComponent<ui::Text>()) {
         label->text = GameText(key);
