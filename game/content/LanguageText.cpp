@@ -15,8 +15,12 @@ const ComponentType& LanguageText::StaticType()
 
 void LanguageText::VisitFields(FieldVisitor& fields) { fields.Field("key", key); }
 
-void LanguageText::Start()
+void LanguageText::OnEnable()
 {
+    if (applied) {
+        return;
+    }
+    applied = true;
     if (ui::Text* label = gameObject().GetComponent<ui::Text>()) {
         label->text = GameText(key);
     }

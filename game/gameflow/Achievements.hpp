@@ -6,6 +6,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "game/gameflow/AchievementsList.hpp"
+#include "game/interfaces/AchievementGrants.hpp"
 
 namespace facility {
 
@@ -18,7 +19,7 @@ class Text;
 // The achievements of the game scene. A grant records the id for this run, shows the pop-up the first time (when
 // the pop-ups are switched on) and reports the grant to the game-services account, unless the console was used in
 // this game.
-class Achievements final : public Behaviour {
+class Achievements final : public Behaviour, public AchievementGrants {
     FACILITY_COMPONENT(Achievements)
 
     // The service enabled last; never cleared.
@@ -34,7 +35,7 @@ class Achievements final : public Behaviour {
 
     void VisitFields(FieldVisitor& fields) override;
 
-    void GetAchievement(const std::string& achievementId);
+    void GetAchievement(const std::string& achievementId) override;
     void AcquireAchievement(const std::string& achievementId);
 
     [[nodiscard]] bool Acquired(const std::string& achievementId) const;

@@ -693,7 +693,7 @@ void ConsoleCommands::spawnitem(const Args& args)
     GameObject& item = scenes.Instantiate(Template(name), PlayerObject().transform().position(), IdentityRotation());
     SpawnedItem& lying = Require(item.GetComponent<SpawnedItem>(), "item component on " + item.name());
     lying.CheckGround();
-    Answer(lying.itemText() + " spawned.");
+    Answer(lying.itemCaption() + " spawned.");
     Rigidbody& body = Require(item.GetComponent<Rigidbody>(), "rigid body on " + item.name());
     body.SetIsKinematic(false);
     body.SetUseGravity(true);

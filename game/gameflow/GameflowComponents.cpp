@@ -9,6 +9,7 @@
 #include "game/gameflow/CreditsList.hpp"
 #include "game/gameflow/DieScreen.hpp"
 #include "game/gameflow/EndScreen.hpp"
+#include "game/gameflow/FrameRateCounter.hpp"
 #include "game/gameflow/GM.hpp"
 #include "game/gameflow/GameStart.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -57,6 +58,7 @@ Status RegisterGameflowComponents(ComponentRegistry& registry)
         &AchievementTrigger::StaticType(),
         &ConsoleView::StaticType(),
         &Console::StaticType(),
+        &FrameRateCounter::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

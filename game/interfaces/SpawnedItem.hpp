@@ -11,8 +11,8 @@ public:
 
     // Moves the item straight down onto the floor when a downward ray finds one within 4 units.
     virtual void CheckGround() = 0;
-    // The caption the console prints once the item lies there.
-    [[nodiscard]] virtual std::string itemText() const = 0;
+    // The caption the console prints once the item lies there (`ItemScript.itemText`).
+    [[nodiscard]] virtual std::string itemCaption() const = 0;
 };
 
 } // namespace facility

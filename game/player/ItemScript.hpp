@@ -5,6 +5,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/scene/Behaviour.hpp"
 #include "engine/scene/GameObject.hpp"
+#include "game/interfaces/SpawnedItem.hpp"
 #include "game/interfaces/TapItem.hpp"
 
 namespace facility {
@@ -15,7 +16,7 @@ class SceneManager;
 // An item lying in the world: the player walking into its 3.75-unit volume makes it the target of the next tap
 // and puts the pick-up hint on it. Devices keep their battery and clipboards their entries in the item's
 // `LevelObject.RoomID`.
-class ItemScript final : public Behaviour, public TapItem {
+class ItemScript final : public Behaviour, public TapItem, public SpawnedItem {
     FACILITY_COMPONENT(ItemScript)
 
     static constexpr float VolumeSize = 3.75F;
@@ -38,7 +39,7 @@ class ItemScript final : public Behaviour, public TapItem {
 
     void VisitFields(FieldVisitor& fields) override;
 
-    void CheckGround();
+    void CheckGround() override;
     // Creates the world item of the id at the point, unturned, and drops it onto the floor below; logs
     // "Cant Find: " + id and creates nothing when the registry has no such template. The drops, the console and
     // the room events create items this way.
@@ -52,6 +53,7 @@ class ItemScript final : public Behaviour, public TapItem {
 
     [[nodiscard]] bool usable() const override { return canuse; }
     [[nodiscard]] bool untouchable() const override { return cantTouch.Get() != nullptr; }
+    [[nodiscard]] std::string itemCaption() const override { return itemText; }
 
 protected:
     void Start() override;

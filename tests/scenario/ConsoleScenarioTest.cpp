@@ -7,6 +7,7 @@
 #include "engine/core/Text.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/anim/Animation.hpp"
 #include "engine/services/physics/MeshCollider.hpp"
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
@@ -16,8 +17,10 @@
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Text.hpp"
 #include "engine/services/ui/UiSystem.hpp"
+#include "game/content/Settings.hpp"
 #include "game/entities/VYR173AI.hpp"
 #include "game/facility/Rooms.hpp"
+#include "game/gameflow/Achievements.hpp"
 #include "game/gameflow/ConsoleController.hpp"
 #include "game/gameflow/ConsoleView.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -25,6 +28,7 @@
 #include "game/gameflow/SaveLoad.hpp"
 #include "game/gameflow/VYRLoading.hpp"
 #include "game/player/Health.hpp"
+#include "game/player/ItemScript.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
 
 namespace facility {
@@ -70,11 +74,32 @@ protected:
         const UiElement* element = ui->Find(view->logTextArea->rectTransform().ExistingElement());
         return element != nullptr && element->text ? element->text->text : "<not drawn>";
     }
+    // What the widget of an interface text shows.
+    [[nodiscard]] std::string Drawn(ui::Text& text) const
+    {
+        const UiElement* element = ui->Find(text.rectTransform().ExistingElement());
+        return element != nullptr && element->text ? element->text->text : "<not drawn>";
+    }
     [[nodiscard]] std::string LastEntry() const
     {
         const std::string& shown = view->logTextArea->text;
         const auto echo = shown.rfind("\n$ ");
         return echo == std::string::npos ? shown : shown.substr(echo + 1);
+    }
+
+    // The world item of the id lying nearest to the point, or null.
+    [[nodiscard]] ItemScript* LyingNearest(const std::string& id, const Vector3& point)
+    {
+        ItemScript* nearest = nullptr;
+        float nearestDistance = 0.0F;
+        for (ItemScript* item : scenes().FindObjectsOfType<ItemScript>()) {
+            const float distance = glm::distance(item->transform().position(), point);
+            if (item->prefab == id && (nearest == nullptr || distance < nearestDistance)) {
+                nearest = item;
+                nearestDistance = distance;
+            }
+        }
+        return nearest;
     }
 
     ConsoleView* view = nullptr;
@@ -209,6 +234,62 @@ TEST_F(Scenario_Console, SpawnPutsTheEntityOfTheListAtThePlayerAndCamerafogReads
     Type("camerafog");
     EXPECT_EQ(LastEntry(), "$ camerafog\nFOG near value: 15, far value: 20");
     EXPECT_EQ(RenderSettings::Scene(scenes()).fogEndDistance, 20.0F);
+}
+
+TEST_F(Scenario_Console, SpawnitemLaysTheItemAtThePlayersFeetAndTakingItPopsUpItsAchievementOnce)
+{
+    Achievements* achievements = Achievements::instance.Get();
+    ASSERT_NE(achievements, nullptr);
+    Animation* popUp = achievements->achAnim.Get();
+    ASSERT_NE(popUp, nullptr);
+    const GameObject* player = scenes().FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    const Vector3 at = player->transform().position();
+
+    Type("spawnitem VYR860");
+    EXPECT_EQ(LastEntry(), "$ spawnitem VYR860\nVYR-860 key spawned.");
+    ItemScript* card = LyingNearest("vyr860", at);
+    ASSERT_NE(card, nullptr);
+    const Vector3 lying = card->transform().position();
+    EXPECT_LT(glm::length(Vector2(lying.x - at.x, lying.z - at.z)), 0.01F) << "straight below the player";
+    EXPECT_LT(lying.y, at.y - 0.5F) << "on the floor";
+    RunFor(0.2);
+    ASSERT_EQ(RoomTemplates::instance->pickuphand.Get(), &card->gameObject()) << "the player stands at the item";
+    RoomTemplates::instance->Tap();
+    app->Step();
+    EXPECT_EQ(achievements->achievementsAcquired, std::vector<std::string>{"860"});
+    ASSERT_NE(achievements->achName.Get(), nullptr);
+    EXPECT_EQ(Drawn(*achievements->achName), achievements->Record("860")->AchName);
+    EXPECT_TRUE(popUp->isPlaying()) << "the pop-up slides in";
+
+    popUp->Stop();
+    Type("spawnitem vyr860");
+    RunFor(0.2);
+    ASSERT_EQ(RoomTemplates::instance->pickuphand.Get(), &LyingNearest("vyr860", at)->gameObject());
+    RoomTemplates::instance->Tap();
+    app->Step();
+    EXPECT_EQ(achievements->achievementsAcquired, std::vector<std::string>{"860"}) << "granted once";
+    EXPECT_FALSE(popUp->isPlaying()) << "no second pop-up";
+}
+
+TEST_F(Scenario_Console, TheHudCountsTheFrameRateInPausesTooAndShowfpsSwitchesTheCounter)
+{
+    ASSERT_NE(Settings::instance.Get(), nullptr);
+    GameObject* counter = Settings::instance->FPSCounter.Get();
+    ASSERT_NE(counter, nullptr) << "the game scene has a frame-rate counter";
+    EXPECT_TRUE(counter->activeInHierarchy()) << "shown on a fresh install";
+    auto* shown = counter->GetComponent<ui::Text>();
+    ASSERT_NE(shown, nullptr);
+    scenes().time().SetTimeScale(0.0F);
+    RunUntil([] { return false; }, 50);
+    EXPECT_EQ(Drawn(*shown), "50 FPS") << "frames of 0.02 s of real time";
+
+    Type("showfps");
+    EXPECT_EQ(LastEntry(), "$ showfps\nFPS COUNTER OFF.");
+    EXPECT_FALSE(counter->activeInHierarchy());
+    Type("showfps ON");
+    EXPECT_EQ(LastEntry(), "$ showfps ON\nFPS COUNTER ON.");
+    EXPECT_TRUE(counter->activeInHierarchy());
 }
 
 } // namespace

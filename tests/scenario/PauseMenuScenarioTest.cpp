@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "apps/common/GameApp.hpp"
 #include "engine/core/Time.hpp"
@@ -18,6 +19,7 @@
 #include "engine/services/ui/Text.hpp"
 #include "engine/services/ui/Toggle.hpp"
 #include "engine/services/ui/UiSystem.hpp"
+#include "game/content/LanguageText.hpp"
 #include "game/content/LoadFiles.hpp"
 #include "game/content/Settings.hpp"
 #include "game/entities/VYR173AI.hpp"
@@ -110,6 +112,25 @@ TEST_F(Scenario_PauseMenu, EscapeStopsTheGameOfOnePlayerAndEverySoundButTheRadio
     menu->Resume();
     app->Step();
     EXPECT_FALSE(hum.isPlaying()) << "a stopped sound does not start again";
+}
+
+TEST_F(Scenario_PauseMenu, TheFrameThatShowsTheMenuDrawsItsLabelsInTheChosenLanguage)
+{
+    InputModule& input = scenes().services().Get<InputModule>();
+    input.QueueEvent(InputEvent::Key(KeyCode::Escape, true));
+    app->Step();
+    ASSERT_TRUE(menu->isShowing());
+    const UiSystem* ui = scenes().services().Find<UiSystem>();
+    ASSERT_NE(ui, nullptr);
+    const std::vector<LanguageText*> labels = menu->Main->GetComponentsInChildren<LanguageText>();
+    ASSERT_FALSE(labels.empty());
+    for (LanguageText* label : labels) {
+        auto* text = label->GetComponent<ui::Text>();
+        ASSERT_NE(text, nullptr) << label->key;
+        const UiElement* drawn = ui->Find(text->rectTransform().ExistingElement());
+        ASSERT_TRUE(drawn != nullptr && drawn->text) << label->key << " is drawn";
+        EXPECT_EQ(drawn->text->text, GameText(label->key)) << label->key;
+    }
 }
 
 TEST_F(Scenario_PauseMenu, SaveAnswersByDifficultyDeathAndTheMomentAndWritesOnlyOnSafe)

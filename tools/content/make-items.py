@@ -17,6 +17,7 @@ import zlib
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 TEMPLATES = os.path.join(ROOT, "templates", "items")
 TEXTURES = os.path.join(ROOT, "textures")
+ENGLISH = os.path.join(ROOT, "languages", "English.txt")
 
 PAPER, CARD, METAL, CLOTH = 0, 1, 2, 3
 
@@ -208,10 +209,25 @@ def flat(name, size, pixel):
     png(os.path.join(TEXTURES, name + ".png"), size, size, pixel)
 
 
+def english_captions():
+    """The English item captions by id, read as the game reads its language file ("game.items." + id)."""
+    captions = {}
+    with open(ENGLISH, encoding="utf-8") as language:
+        for line in language:
+            pieces = line.split("=")
+            if len(pieces) >= 2 and pieces[0].strip().startswith("game.items."):
+                captions[pieces[0].strip()[len("game.items."):]] = pieces[1].strip()
+    return captions
+
+
+CAPTIONS = english_captions()
+
+
 def template(item_id, kind, s, item_int, pick, battery, fixture=False):
     colour, scale = LOOKS[kind]
+    # The caption the console prints when it spawns the item.
     fields = {"prefab": item_id, "s": s, "ItemInt": item_int, "pickSound": pick, "spr": "inv_" + item_id,
-              "img": item_id, "itemState": battery, "itemText": "", "usedis": 2}
+              "img": item_id, "itemState": battery, "itemText": CAPTIONS.get(item_id, ""), "usedis": 2}
     if item_id == "screen":
         fields["img"] = ""
     components = [

@@ -36,7 +36,7 @@ struct StandInItem final : Behaviour, SpawnedItem {
     FACILITY_STAND_IN(StandInItem)
     bool grounded = false;
     void CheckGround() override { grounded = true; }
-    [[nodiscard]] std::string itemText() const override { return "Level 1 key card"; }
+    [[nodiscard]] std::string itemCaption() const override { return "Level 1 key card"; }
 };
 
 class Console_Level : public testing::Test {
