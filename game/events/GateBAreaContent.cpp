@@ -106,6 +106,11 @@ std::vector<Json> Yard()
         Block("HouseNorthA", {-2.75F, up, half}, {2.5F, WallHeight, WallThickness}, walls),
         Block("HouseNorthB", {2.75F, up, half}, {2.5F, WallHeight, WallThickness}, walls),
         Block("HouseRoof", {0.0F, WallHeight + 0.1F, 0.0F}, {2.0F * half + 0.3F, 0.2F, 2.0F * half + 0.3F}, walls),
+        Object("Sun", "", {0.0F, 30.0F, 0.0F},
+               {Component("Light", {{"type", Json::FromString("Directional")},
+                                    {"color", Colour(1.0F, 0.97F, 0.9F)},
+                                    {"intensity", Number(1.1F)}})},
+               {}, Vector3(1.0F), {50.0F, 25.0F, 0.0F}),
         Block("ElevatorFloor", {0.0F, 0.01F, -1.5F}, {3.0F, 0.02F, 3.0F}, Colour(0.2F, 0.2F, 0.22F), false),
     };
 }
