@@ -265,7 +265,7 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.sound = "049";
     } else if (name == "start") {
         spec.markers = {{"PlayerSpawn", "playerspawn", {0.0F, 0.0F, 4.0F}},
-                        {"VYR173Spawn", "vyr173spawn", {4.0F, 0.0F, 4.0F}},
+                        {"VYR173Spawn", "vyr173spawn", {0.0F, 0.0F, 9.0F}},
                         {"ToTeleport", "ToTeleport", {0.0F, 0.0F, 2.0F}}};
         spec.extras = {RoomMachineryContent::BreachAlarm(name), StartRoomItems()};
     } else if (name == "room106") {
