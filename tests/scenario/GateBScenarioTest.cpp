@@ -25,8 +25,8 @@ namespace {
 
 class Scenario_GateB : public test::GameAppFixture {
 protected:
-    // Puts the warhead lever, lets the warhead room read it, and walks the player from the elevator's top into the
-    // start volume; the ending clip the end screen then plays.
+    // Puts the warhead lever and walks the player from the elevator's top into the start volume; the ending clip
+    // the end screen then plays.
     std::string PlayTheFinale(bool armed)
     {
         StartNewGameUntilPlay();
@@ -46,7 +46,6 @@ protected:
             return "";
         }
         warheads->ChangeState(armed, false);
-        RunFor(10.5);
         GameObject& player = *FindLocalPlayer(scenes());
         player.GetComponent<Health>()->godmode = true;
         // Shown as the console's teleport shows a room that the culling switched off.
