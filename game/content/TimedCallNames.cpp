@@ -8,6 +8,8 @@ constexpr TimedCallName calls[] = {
     {"DoorScript", "ChangeObstacleState"},
     {"DoorScript", "VYR106Play"},
     {"DoorScript", "miniFix"},
+    {"EXIT1", "ShowDueEnding"},
+    {"EXIT1Trigger", "FakeShoot"},
     {"Enable_Disable", "Check"},
     {"Enable_Disable", "UpdateList"},
     {"FirstGameStart", "LoadScene"},

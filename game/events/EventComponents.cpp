@@ -1,6 +1,10 @@
 #include "game/events/EventComponents.hpp"
 
 #include "engine/scene/ComponentRegistry.hpp"
+#include "game/events/Apache.hpp"
+#include "game/events/EXIT1.hpp"
+#include "game/events/EXIT1ElevatorTrigger.hpp"
+#include "game/events/EXIT1Trigger.hpp"
 #include "game/events/Events.hpp"
 #include "game/events/checkpoint1.hpp"
 #include "game/events/checkpoint2.hpp"
@@ -17,10 +21,11 @@ namespace facility {
 Status RegisterEventComponents(ComponentRegistry& registry)
 {
     const ComponentType* types[] = {
-        &room2nuclear::StaticType(),  &room035::StaticType(),      &room049::StaticType(),
-        &room860forest::StaticType(), &room2servers::StaticType(), &room2sl::StaticType(),
-        &room3storage::StaticType(),  &Events::StaticType(),       &checkpoint1::StaticType(),
-        &checkpoint2::StaticType(),
+        &room2nuclear::StaticType(),         &room035::StaticType(),      &room049::StaticType(),
+        &room860forest::StaticType(),        &room2servers::StaticType(), &room2sl::StaticType(),
+        &room3storage::StaticType(),         &Events::StaticType(),       &checkpoint1::StaticType(),
+        &checkpoint2::StaticType(),          &EXIT1::StaticType(),        &EXIT1Trigger::StaticType(),
+        &EXIT1ElevatorTrigger::StaticType(), &Apache::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/events/GateBAreaContent.hpp"
 #include "game/facility/TemplateJson.hpp"
 #include "game/machinery/RoomMachineryContent.hpp"
 
@@ -273,6 +274,9 @@ std::vector<Json> EventObjects(const std::string& room)
     }
     if (room == "room3storage") {
         return StorageRoom(room);
+    }
+    if (room == "exit1") {
+        return {GateBAreaContent::Objects(room)};
     }
     if (room == "room2offices") {
         // The offices' own event comes with VYR-035's escape; until then its object waits empty.

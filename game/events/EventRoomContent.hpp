@@ -8,8 +8,9 @@
 namespace facility {
 
 // The scripted events of the room templates, as template objects for the room shell generator: the checkpoints,
-// the warhead, server, lockdown and storage rooms and the offices' room trigger. Each room's objects lie below
-// its root, named by the room's template name; the event object that `LevelObject.Event` names is "Event".
+// the warhead, server, lockdown and storage rooms, the offices' room trigger and the Gate B surface. Each room's
+// objects lie below its root, named by the room's template name; the event object that `LevelObject.Event` names is
+// "Event".
 namespace EventRoomContent {
 
 inline constexpr const char* EventObject = "Event";

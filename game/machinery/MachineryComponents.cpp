@@ -9,6 +9,7 @@
 #include "game/machinery/Lever.hpp"
 #include "game/machinery/LeverRay.hpp"
 #include "game/machinery/LightFlares.hpp"
+#include "game/machinery/RotateObject.hpp"
 #include "game/machinery/StartBreachAlarm2.hpp"
 #include "game/machinery/StartBreachSounds.hpp"
 #include "game/machinery/TimeDisabler.hpp"
@@ -39,6 +40,7 @@ Status RegisterMachineryComponents(ComponentRegistry& registry)
         &LeverRay::StaticType(),
         &TimeDisabler::StaticType(),
         &VYR914::StaticType(),
+        &RotateObject::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
