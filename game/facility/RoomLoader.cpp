@@ -1,5 +1,6 @@
 #include "game/facility/RoomLoader.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -39,15 +40,14 @@ TextureId TextureFor(const LoadFiles& registry, RenderModule& render, const std:
         const PackTexture* picture = registry.GetTex(textureName);
         return picture != nullptr ? picture->texture : TextureId{};
     }
-    TextureId found{};
-    for (const LoadFiles::GameTextures& entry : registry.materials) {
-        if (entry.textureName.find(textureName) == std::string::npos || entry.materials.empty()) {
-            continue;
-        }
-        const Material* material = render.scene().FindMaterial(render.assets().NamedMaterial(entry.materials.front()));
-        found = material != nullptr ? material->mainTexture.texture : TextureId{};
+    const auto last = std::find_if(registry.materials.rbegin(), registry.materials.rend(), [&](const auto& entry) {
+        return entry.textureName.find(textureName) != std::string::npos && !entry.materials.empty();
+    });
+    if (last == registry.materials.rend()) {
+        return {};
     }
-    return found;
+    const Material* material = render.scene().FindMaterial(render.assets().NamedMaterial(last->materials.front()));
+    return material != nullptr ? material->mainTexture.texture : TextureId{};
 }
 
 std::string Parameter(std::size_t index) { return "parameter " + std::to_string(index); }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Text.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -100,18 +99,6 @@ bool Holds(Comparison comparison, float distance, float limit)
         return distance > limit;
     }
     return false;
-}
-
-template <typename T>
-std::optional<T> ReadWhole(std::string_view text)
-{
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 } // namespace
@@ -489,7 +476,7 @@ std::optional<float> SaveObject::Milliseconds(std::size_t index)
     if (text == nullptr) {
         return std::nullopt;
     }
-    const std::optional<long long> milliseconds = ReadWhole<long long>(*text);
+    const Result<int> milliseconds = ParseInt(*text);
     if (!milliseconds) {
         Report("parameter " + std::to_string(index) + " \"" + *text + "\" is not a whole number");
         return std::nullopt;
@@ -499,8 +486,8 @@ std::optional<float> SaveObject::Milliseconds(std::size_t index)
 
 std::optional<float> SaveObject::Number(std::string_view text, std::size_t index)
 {
-    if (const std::optional<float> value = ReadWhole<float>(text)) {
-        return value;
+    if (const Result<float> value = ParseFloat(text)) {
+        return *value;
     }
     Report("parameter " + std::to_string(index) + " \"" + std::string(text) + "\" is not a number");
     return std::nullopt;

@@ -55,8 +55,8 @@ protected:
             << "play starts";
     }
 
-    // The statue stands free beside the player in a new game; a test about the player, not it, holds it still,
-    // since its kill would stop time under the test.
+    // The statue stands free in a new game's start room; a test about the player, not it, holds it still, since
+    // its kill would stop time under the test.
     void HoldTheStatueStill()
     {
         for (VYR173AI* statue : scenes().FindObjectsOfType<VYR173AI>()) {
