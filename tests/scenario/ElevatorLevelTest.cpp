@@ -68,6 +68,8 @@ TEST_F(Scenario_Elevator, ThePlayerInTheExitRoomRidesUpToGateBAndTheFinaleTakesO
 {
     GameObject* room = PlacedRoom("exit1");
     ASSERT_NE(room, nullptr);
+    // As the console's teleport does: the culling had switched the far room off.
+    room->SetActive(true);
     const Elevator* elevator = room->transform().Find("Elevator")->gameObject().GetComponent<Elevator>();
     const Transform& at = room->transform();
     // At the outer button, which opens the cabin standing there, then in the cabin at its inner button.
@@ -91,6 +93,7 @@ TEST_F(Scenario_Elevator, TheTunnelLiftsFindTheirLowerFloorsInTheMazeAndCarryThe
 {
     GameObject* room = PlacedRoom("room2tunnel");
     ASSERT_NE(room, nullptr);
+    room->SetActive(true);
     Put(room->transform().TransformPoint({0.0F, Standing, 0.0F}));
     RunFor(3.5);
     const auto lifts = room->GetComponentsInChildren<Elevator>(true);
