@@ -130,19 +130,27 @@ private:
     template <SavedRecord R>
     void WriteRecord(std::int32_t id, const R& record)
     {
-        const std::int32_t earlier = EarlierClass(R::className);
-        if (earlier != 0) {
-            WriteClassWithId(id, earlier);
-        } else {
+        // Records of one class mostly follow one another; their class names are one static text.
+        const bool sameClass = R::className.data() == lastRecordClass.data();
+        const std::int32_t earlier = sameClass ? lastRecordClassId : EarlierClass(R::className);
+        lastRecordClass = R::className;
+        lastRecordClassId = earlier != 0 ? earlier : id;
+        if (earlier == 0) {
             std::vector<MemberInfo> members;
             VisitFields(record,
                         [&](std::string_view name, const auto& field) { members.push_back(Describe(name, field)); });
             WriteClassHeader(id, R::className, false, members);
         }
-        // The members go straight to the bytes after one check of the room they may take.
-        std::size_t most = 0;
+        // A record of a class already described, and its members, go straight to the bytes after one check of the
+        // room they may take.
+        std::size_t most = earlier != 0 ? ClassWithIdBytes : 0;
         VisitFields(record, [&](std::string_view, const auto& field) { most += MostBytes(field); });
         at = out.Open(most);
+        if (earlier != 0) {
+            PutKind(RecordKind::ClassWithId);
+            Put32(static_cast<std::uint32_t>(id));
+            Put32(static_cast<std::uint32_t>(earlier));
+        }
         VisitFields(record, [this](std::string_view, const auto& field) { PutValue(field); });
         out.Commit(at);
     }
@@ -195,6 +203,7 @@ private:
     {
         return 5;
     }
+    static constexpr std::size_t ClassWithIdBytes = 9;
     // A string record: its kind, id, length of up to five bytes and text.
     static std::size_t TextBytes(std::string_view text) { return 10 + text.size(); }
 
@@ -241,6 +250,8 @@ private:
     std::vector<Pending> queue;
     std::size_t head = 0;
     std::vector<std::pair<std::string, std::int32_t>> classesWritten;
+    std::string_view lastRecordClass; // the class of the last record written, and the id describing it
+    std::int32_t lastRecordClassId = 0;
     std::int32_t nextId = 1;
     std::int32_t libraryId = 0;
 };
