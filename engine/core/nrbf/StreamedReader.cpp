@@ -250,7 +250,8 @@ bool StreamedReader::ReadClassHead(const Pending& next, std::uint8_t kind, std::
     if (!Id(id) || id != next.id || !Define(id)) {
         return false;
     }
-    if (kind == Kind(RecordKind::ClassWithMembersAndTypes) || kind == Kind(RecordKind::SystemClassWithMembersAndTypes)) {
+    if (kind == Kind(RecordKind::ClassWithMembersAndTypes) ||
+        kind == Kind(RecordKind::SystemClassWithMembersAndTypes)) {
         if (!ReadClassMeta(id, kind == Kind(RecordKind::SystemClassWithMembersAndTypes), meta)) {
             return false;
         }
@@ -319,11 +320,12 @@ bool StreamedReader::ReadClassMeta(std::int32_t id, bool systemClass, std::uint3
     return true;
 }
 
-bool StreamedReader::IsList(const ClassMeta& info, const Pending& next, std::string_view elementClass,
-                            BinaryType items, std::string_view itemsClass) const
+bool StreamedReader::IsList(const ClassMeta& info, const Pending& next, std::string_view elementClass, BinaryType items,
+                            std::string_view itemsClass) const
 {
     const std::string_view name = info.name;
-    const bool named = name.size() > ListClassPrefix.size() + elementClass.size() && name.starts_with(ListClassPrefix) &&
+    const bool named = name.size() > ListClassPrefix.size() + elementClass.size() &&
+                       name.starts_with(ListClassPrefix) &&
                        name.substr(ListClassPrefix.size()).starts_with(elementClass) &&
                        name[ListClassPrefix.size() + elementClass.size()] == ',';
     if (!info.systemClass || name != next.expectedClass || !named || info.memberNames.size() != 3) {
@@ -434,9 +436,9 @@ bool StreamedReader::DecodeFloats(StreamedReader& reader, const Pending& next, s
     std::vector<float>& values = static_cast<std::optional<std::vector<float>>*>(next.target)->emplace(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* at = bytes + 4 * i;
-        values[i] = std::bit_cast<float>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-                                         static_cast<std::uint32_t>(at[2]) << 16 |
-                                         static_cast<std::uint32_t>(at[3]) << 24);
+        values[i] =
+            std::bit_cast<float>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+                                 static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24);
     }
     return true;
 }

@@ -302,8 +302,8 @@ private:
                 if (!reader.Refer(reference)) {
                     return false;
                 }
-                reader.pending.push_back(Pending{reference, next.depth + 1, 0, &records.emplace_back(),
-                                                 &DecodeRecord<R>, {}});
+                reader.pending.push_back(
+                    Pending{reference, next.depth + 1, 0, &records.emplace_back(), &DecodeRecord<R>, {}});
             }
             slot += reference != 0 ? 1 : nulls;
         }
