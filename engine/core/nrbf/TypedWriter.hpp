@@ -3,6 +3,7 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -209,12 +210,12 @@ private:
 
     void PutByte(std::uint8_t value) { *at++ = value; }
     void PutKind(RecordKind kind) { PutByte(static_cast<std::uint8_t>(kind)); }
+    // One store of four bytes: stores of single bytes could alias `at` itself, so each would reload it.
     void Put32(std::uint32_t value)
     {
-        at[0] = static_cast<std::uint8_t>(value);
-        at[1] = static_cast<std::uint8_t>(value >> 8);
-        at[2] = static_cast<std::uint8_t>(value >> 16);
-        at[3] = static_cast<std::uint8_t>(value >> 24);
+        const std::uint8_t little[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+        std::memcpy(at, little, 4);
         at += 4;
     }
     void PutText(std::string_view text);
