@@ -126,6 +126,18 @@ void BM_CopyFullSaveBytes(benchmark::State& state)
 }
 BENCHMARK(BM_CopyFullSaveBytes)->Arg(400)->Arg(6400);
 
+// A copy of the record itself, every text and list allocated anew: no reader that returns the record can take less.
+void BM_CopyFullSaveRecord(benchmark::State& state)
+{
+    const LevelSaveable record = FullSave(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LevelSaveable copy = record;
+        benchmark::DoNotOptimize(copy);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyFullSaveRecord)->Arg(400)->Arg(6400);
+
 } // namespace
 } // namespace facility
 

@@ -6,6 +6,9 @@
 #include <span>
 
 #include "engine/core/nrbf/Reader.hpp"
+#include "engine/core/nrbf/Stream.hpp"
+#include "engine/core/nrbf/StreamedReader.hpp"
+#include "engine/core/nrbf/TypedReader.hpp"
 #include "engine/core/nrbf/Writer.hpp"
 #include "game/gameflow/SaveGameCodec.hpp"
 
@@ -39,6 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Result<LevelSaveable> back = ReadLevelSaveable(written, roomy);
         if (written != nrbf::Write(ToRecord(*record), GameLibraryName).value() || !back ||
             WriteLevelSaveable(*back).value() != written) {
+            std::abort();
+        }
+    }
+    // The one-pass reader takes only what the checked stream reads to the same record (compared as written bytes,
+    // which hold a float's bits whatever they are).
+    LevelSaveable streamed;
+    if (nrbf::StreamedReader(bytes, {}).Run(streamed)) {
+        const Result<nrbf::Stream> stream = nrbf::Stream::Parse(bytes);
+        const Result<LevelSaveable> checked =
+            stream ? nrbf::TypedReader(*stream).Run<LevelSaveable>() : Result<LevelSaveable>::Error(stream.error());
+        if (!checked || WriteLevelSaveable(*checked).value() != WriteLevelSaveable(streamed).value()) {
             std::abort();
         }
     }

@@ -145,6 +145,14 @@ bool IsValidUtf8(std::string_view text)
         }
         i += 8;
     }
+    // The last bytes of a text of eight or more, as one word that overlaps the ones already checked.
+    if (i + 8 > text.size() && i < text.size() && text.size() >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        if ((word & highBits) == 0) {
+            return true;
+        }
+    }
     while (i < text.size()) {
         const auto lead = static_cast<std::uint8_t>(text[i]);
         std::size_t extra = 0;

@@ -1,8 +1,14 @@
 #include "engine/core/BinaryWriter.hpp"
 
+#include <algorithm>
 #include <bit>
 
 namespace facility {
+
+void BinaryWriter::Grow(std::size_t count)
+{
+    bytes.resize(std::max({length + count, 2 * length, std::size_t{64}, bytes.capacity()}));
+}
 
 void BinaryWriter::WriteDouble(double value) { WriteInt64(std::bit_cast<std::int64_t>(value)); }
 

@@ -33,6 +33,16 @@ public:
     // Room for this many bytes more, so that a writer that knows roughly what it will write grows once.
     void Reserve(std::size_t count) { bytes.reserve(length + count); }
 
+    // Room for at most `count` bytes, written straight through the pointer with no check per byte; `Commit` then
+    // says where the writing stopped.
+    [[nodiscard]] std::uint8_t* Open(std::size_t count)
+    {
+        std::uint8_t* at = Room(count);
+        length -= count;
+        return at;
+    }
+    void Commit(const std::uint8_t* end) { length = static_cast<std::size_t>(end - bytes.data()); }
+
     [[nodiscard]] const std::vector<std::uint8_t>& data() const
     {
         bytes.resize(length);
@@ -50,13 +60,15 @@ private:
     // check and a store; `data()` and `Take()` cut it back to the bytes written.
     std::uint8_t* Room(std::size_t count)
     {
-        if (bytes.size() - length < count) {
-            bytes.resize(std::max({length + count, 2 * length, std::size_t{64}}));
+        if (bytes.size() - length < count) [[unlikely]] {
+            Grow(count);
         }
         std::uint8_t* at = bytes.data() + length;
         length += count;
         return at;
     }
+    // Makes room for `count` bytes more: all that is reserved at once, else twice what is written.
+    void Grow(std::size_t count);
 
     template <int Count>
     void WriteLittleEndian(std::uint64_t value)

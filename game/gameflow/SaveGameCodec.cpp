@@ -5,6 +5,7 @@
 
 #include "engine/core/nrbf/List.hpp"
 #include "engine/core/nrbf/Stream.hpp"
+#include "engine/core/nrbf/StreamedReader.hpp"
 #include "engine/core/nrbf/TypedReader.hpp"
 #include "engine/core/nrbf/TypedWriter.hpp"
 
@@ -156,6 +157,12 @@ Result<std::vector<std::uint8_t>> WriteLevelSaveable(const LevelSaveable& record
 
 Result<LevelSaveable> ReadLevelSaveable(std::span<const std::uint8_t> bytes, const nrbf::Limits& limits)
 {
+    // Our own files and the runtime formatter's read in one pass; any other layout, and any fault, goes through
+    // the checked stream, which reads every conforming layout and names what is wrong.
+    LevelSaveable record;
+    if (nrbf::StreamedReader(bytes, limits).Run(record)) {
+        return record;
+    }
     const Result<nrbf::Stream> stream = nrbf::Stream::Parse(bytes, limits);
     if (!stream) {
         return Result<LevelSaveable>::Error(stream.error());

@@ -11,6 +11,7 @@
 
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/Text.hpp"
+#include "engine/core/nrbf/ReadCosts.hpp"
 #include "engine/core/nrbf/RecordKind.hpp"
 #include "engine/core/nrbf/Stream.hpp"
 
@@ -61,9 +62,6 @@ std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes)
     }
     return value;
 }
-
-// What one parsed record costs beyond its own contents: its entry in the record table and the id index.
-constexpr std::size_t RecordCost = sizeof(Stream::Record) + 4 * sizeof(void*);
 
 } // namespace
 
@@ -257,7 +255,7 @@ bool StreamParser::ReadLibrary()
 {
     std::int32_t id = 0;
     std::string_view name;
-    if (!ReadId(id, "library id") || !ReadText(name) || !Charge(RecordCost)) {
+    if (!ReadId(id, "library id") || !ReadText(name) || !Charge(cost::Record)) {
         return false;
     }
     // Library names and versions are never compared: any writer's name for the game's library will do.
@@ -280,7 +278,7 @@ bool StreamParser::ReadClass(bool systemClass)
     info.systemClass = systemClass;
     std::size_t count = 0;
     if (!ReadId(id, "object id") || !ReadName(info.name) || !ReadLength(count, 2, "member count") ||
-        !Charge(sizeof(ClassInfo) + count * (sizeof(SharedText) + sizeof(MemberType)))) {
+        !Charge(cost::ClassInfo(count))) {
         return false;
     }
     info.memberNames.resize(count);
@@ -374,7 +372,7 @@ bool StreamParser::ReadMemberTypes(ClassInfo& info)
 bool StreamParser::ReadMemberValues(ClassRecord& record)
 {
     const ClassInfo& info = parsed.classInfos[record.info];
-    if (!Charge(RecordCost + info.memberTypes.size() * sizeof(Slot))) {
+    if (!Charge(cost::MemberValues(info.memberTypes.size()))) {
         return false;
     }
     record.firstSlot = static_cast<std::uint32_t>(parsed.slots.size());
@@ -440,7 +438,7 @@ bool StreamParser::ReadText(std::string_view& out)
 bool StreamParser::ReadName(std::string_view& out)
 {
     std::string_view text;
-    if (!ReadText(text) || !Charge(sizeof(std::string) + 2 * sizeof(void*) + text.size())) {
+    if (!ReadText(text) || !Charge(cost::Name(text.size()))) {
         return false;
     }
     out = text;
@@ -450,7 +448,7 @@ bool StreamParser::ReadName(std::string_view& out)
 bool StreamParser::ReadStringObject(std::int32_t& id)
 {
     std::string_view text;
-    if (!ReadId(id, "string id") || !ReadText(text) || !Charge(RecordCost)) {
+    if (!ReadId(id, "string id") || !ReadText(text) || !Charge(cost::Record)) {
         return false;
     }
     return AddRecord(id, TextRecord{text});
@@ -477,7 +475,7 @@ bool StreamParser::ReadPrimitiveArray()
         return Fail("arrays hold more than " + std::to_string(limits.maxArraySlots) + " slots");
     }
     arraySlots += static_cast<std::size_t>(length);
-    if (!Charge(RecordCost) || !reader.ReadBytes(static_cast<std::size_t>(length) * each, array.primitives)) {
+    if (!Charge(cost::Record) || !reader.ReadBytes(static_cast<std::size_t>(length) * each, array.primitives)) {
         return false;
     }
     return AddRecord(id, std::move(array));
@@ -529,7 +527,7 @@ bool StreamParser::ReadArrayElements(std::int32_t id, ArrayRecord array, std::si
     }
     arraySlots += length;
     // A run of nulls describes many slots in a few bytes, so the length is charged before anything is read.
-    if (!Charge(RecordCost + length * sizeof(std::int32_t))) {
+    if (!Charge(cost::ArraySlots(length))) {
         return false;
     }
     array.firstRef = static_cast<std::uint32_t>(parsed.elementIds.size());
@@ -666,7 +664,7 @@ bool StreamParser::CheckClass(const ClassRecord& record, int depth)
         return CheckFail("records nest deeper than " + std::to_string(limits.maxDepth));
     }
     const ClassInfo& info = parsed.Info(record);
-    if (!ChargeTree(info.memberNames.size() * sizeof(Member))) {
+    if (!ChargeTree(cost::TreeMembers(info.memberNames.size()))) {
         return false;
     }
     const std::span<const Slot> values = parsed.Slots(record);
@@ -734,7 +732,7 @@ bool StreamParser::CheckArray(const ArrayRecord& record, int depth)
     }
     const std::size_t count =
         record.kind == ArrayKind::Primitive ? record.primitives.size() / PrimitiveSize(record.primitive) : record.count;
-    if (!ChargeTree(count * sizeof(Value))) {
+    if (!ChargeTree(cost::TreeElements(count))) {
         return false;
     }
     if (record.kind == ArrayKind::Primitive) {

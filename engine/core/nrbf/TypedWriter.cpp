@@ -1,6 +1,7 @@
 #include "engine/core/nrbf/TypedWriter.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/nrbf/List.hpp"
 #include "engine/core/nrbf/RecordKind.hpp"
@@ -43,9 +44,10 @@ void TypedWriter::EnsureLibrary()
 
 std::int32_t TypedWriter::EarlierClass(std::string_view className) const
 {
-    const auto found = std::find_if(classesWritten.begin(), classesWritten.end(),
+    // Records of one class mostly follow one another: the latest class is looked at first.
+    const auto found = std::find_if(classesWritten.rbegin(), classesWritten.rend(),
                                     [&](const auto& written) { return written.first == className; });
-    return found == classesWritten.end() ? 0 : found->second;
+    return found == classesWritten.rend() ? 0 : found->second;
 }
 
 void TypedWriter::WriteClassHeader(std::int32_t id, std::string_view className, bool systemClass,
@@ -92,9 +94,25 @@ void TypedWriter::WriteClassWithId(std::int32_t id, std::int32_t metadataId)
 
 void TypedWriter::WriteText(std::string_view text)
 {
-    WriteKind(out, RecordKind::BinaryObjectString);
-    out.WriteInt32(nextId++);
-    out.WriteString(text);
+    at = out.Open(TextBytes(text));
+    PutText(text);
+    out.Commit(at);
+}
+
+void TypedWriter::PutText(std::string_view text)
+{
+    PutKind(RecordKind::BinaryObjectString);
+    Put32(static_cast<std::uint32_t>(nextId++));
+    auto length = static_cast<std::uint32_t>(text.size());
+    while (length >= 0x80) {
+        PutByte(static_cast<std::uint8_t>(length | 0x80U));
+        length >>= 7;
+    }
+    PutByte(static_cast<std::uint8_t>(length));
+    if (!text.empty()) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    }
 }
 
 void TypedWriter::WriteNull() { WriteKind(out, RecordKind::ObjectNull); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 
 #include "engine/core/BinaryWriter.hpp"
 #include "engine/core/nrbf/Record.hpp"
+#include "engine/core/nrbf/RecordKind.hpp"
 
 namespace facility::nrbf {
 
@@ -112,9 +115,13 @@ private:
     {
         const auto& records = *static_cast<const std::vector<R>*>(value);
         writer.WriteRecordArrayHeader(id, R::className, ListCapacity(records.size()));
+        writer.queue.reserve(writer.queue.size() + records.size());
+        writer.at = writer.out.Open(5 * records.size());
         for (const R& record : records) {
-            writer.WriteReferenceKind(writer.Reference(&record, &WriteRecordAt<R>));
+            writer.PutKind(RecordKind::MemberReference);
+            writer.Put32(static_cast<std::uint32_t>(writer.Reference(&record, &WriteRecordAt<R>)));
         }
+        writer.out.Commit(writer.at);
         writer.WriteNullRun(ListCapacity(records.size()) - records.size());
     }
 
@@ -124,16 +131,29 @@ private:
     template <SavedRecord R>
     void WriteRecord(std::int32_t id, const R& record)
     {
-        const std::int32_t earlier = EarlierClass(R::className);
-        if (earlier != 0) {
-            WriteClassWithId(id, earlier);
-        } else {
+        // Records of one class mostly follow one another; their class names are one static text.
+        const bool sameClass = R::className.data() == lastRecordClass.data();
+        const std::int32_t earlier = sameClass ? lastRecordClassId : EarlierClass(R::className);
+        lastRecordClass = R::className;
+        lastRecordClassId = earlier != 0 ? earlier : id;
+        if (earlier == 0) {
             std::vector<MemberInfo> members;
             VisitFields(record,
                         [&](std::string_view name, const auto& field) { members.push_back(Describe(name, field)); });
             WriteClassHeader(id, R::className, false, members);
         }
-        VisitFields(record, [this](std::string_view, const auto& field) { WriteValue(field); });
+        // A record of a class already described, and its members, go straight to the bytes after one check of the
+        // room they may take.
+        std::size_t most = earlier != 0 ? ClassWithIdBytes : 0;
+        VisitFields(record, [&](std::string_view, const auto& field) { most += MostBytes(field); });
+        at = out.Open(most);
+        if (earlier != 0) {
+            PutKind(RecordKind::ClassWithId);
+            Put32(static_cast<std::uint32_t>(id));
+            Put32(static_cast<std::uint32_t>(earlier));
+        }
+        VisitFields(record, [this](std::string_view, const auto& field) { PutValue(field); });
+        out.Commit(at);
     }
 
     static MemberInfo Describe(std::string_view name, std::int32_t)
@@ -174,35 +194,65 @@ private:
         return {name, BinaryType::SystemClass, PrimitiveType::Int32, RecordListClass(R::className)};
     }
 
-    void WriteValue(std::int32_t value) { out.WriteInt32(value); }
-    void WriteValue(float value) { out.WriteFloat(value); }
-    void WriteValue(bool value) { out.WriteByte(value ? 1 : 0); }
-    void WriteValue(const Optional<std::string>& text) { text ? WriteText(*text) : WriteNull(); }
-    void WriteValue(const Optional<std::vector<float>>& values) { WriteReferenceTo(values, &WriteFloats); }
-    void WriteValue(const Optional<std::vector<bool>>& values) { WriteReferenceTo(values, &WriteBools); }
-    void WriteValue(const Optional<Texts>& texts) { WriteReferenceTo(texts, &WriteTextArray); }
-    void WriteValue(const Optional<std::vector<std::string>>& texts) { WriteReferenceTo(texts, &WriteTextList); }
-    template <SavedRecord R>
-    void WriteValue(const Optional<std::vector<R>>& records)
+    // The most bytes a member's value takes: a text record, a reference or null, or the primitive itself.
+    static std::size_t MostBytes(std::int32_t) { return 4; }
+    static std::size_t MostBytes(float) { return 4; }
+    static std::size_t MostBytes(bool) { return 1; }
+    static std::size_t MostBytes(const Optional<std::string>& text) { return text ? TextBytes(*text) : 1; }
+    template <typename T>
+    static std::size_t MostBytes(const Optional<T>&)
     {
-        WriteReferenceTo(records, &WriteRecordList<R>);
+        return 5;
+    }
+    static constexpr std::size_t ClassWithIdBytes = 9;
+    // A string record: its kind, id, length of up to five bytes and text.
+    static std::size_t TextBytes(std::string_view text) { return 10 + text.size(); }
+
+    void PutByte(std::uint8_t value) { *at++ = value; }
+    void PutKind(RecordKind kind) { PutByte(static_cast<std::uint8_t>(kind)); }
+    // One store of four bytes: stores of single bytes could alias `at` itself, so each would reload it.
+    void Put32(std::uint32_t value)
+    {
+        const std::uint8_t little[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+        std::memcpy(at, little, 4);
+        at += 4;
+    }
+    void PutText(std::string_view text);
+
+    void PutValue(std::int32_t value) { Put32(static_cast<std::uint32_t>(value)); }
+    void PutValue(float value) { Put32(std::bit_cast<std::uint32_t>(value)); }
+    void PutValue(bool value) { PutByte(value ? 1 : 0); }
+    void PutValue(const Optional<std::string>& text) { text ? PutText(*text) : PutKind(RecordKind::ObjectNull); }
+    void PutValue(const Optional<std::vector<float>>& values) { PutReference(values, &WriteFloats); }
+    void PutValue(const Optional<std::vector<bool>>& values) { PutReference(values, &WriteBools); }
+    void PutValue(const Optional<Texts>& texts) { PutReference(texts, &WriteTextArray); }
+    void PutValue(const Optional<std::vector<std::string>>& texts) { PutReference(texts, &WriteTextList); }
+    template <SavedRecord R>
+    void PutValue(const Optional<std::vector<R>>& records)
+    {
+        PutReference(records, &WriteRecordList<R>);
     }
 
     template <typename T>
-    void WriteReferenceTo(const Optional<T>& value, WriteFn write)
+    void PutReference(const Optional<T>& value, WriteFn write)
     {
         if (!value) {
-            WriteNull();
+            PutKind(RecordKind::ObjectNull);
             return;
         }
-        WriteReferenceKind(Reference(&*value, write));
+        PutKind(RecordKind::MemberReference);
+        Put32(static_cast<std::uint32_t>(Reference(&*value, write)));
     }
 
     std::string_view libraryName;
     BinaryWriter out;
+    std::uint8_t* at = nullptr; // where a record's members go, between `Open` and `Commit`
     std::vector<Pending> queue;
     std::size_t head = 0;
     std::vector<std::pair<std::string, std::int32_t>> classesWritten;
+    std::string_view lastRecordClass; // the class of the last record written, and the id describing it
+    std::int32_t lastRecordClassId = 0;
     std::int32_t nextId = 1;
     std::int32_t libraryId = 0;
 };

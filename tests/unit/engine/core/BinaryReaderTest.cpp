@@ -75,5 +75,26 @@ TEST(Core_Binary, RejectsMalformedInput)
     }
 }
 
+// Texts are checked a word at a time where they are plain ASCII; a fault or a letter at any place, in a short text
+// or in a long one's last word, must still be seen.
+TEST(Core_Binary, ChecksUtf8AtEveryPlaceOfATextOfAnyLength)
+{
+    for (std::size_t length = 0; length <= 24; ++length) {
+        const std::string ascii(length, 'a');
+        EXPECT_TRUE(IsValidUtf8(ascii)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string broken = ascii;
+            broken[at] = '\xC3'; // a lead byte without its continuation byte
+            EXPECT_FALSE(IsValidUtf8(broken)) << "a fault at " << at << " of " << length;
+            if (at + 1 < length) {
+                std::string accented = ascii;
+                accented[at] = '\xC3';
+                accented[at + 1] = '\xA9';
+                EXPECT_TRUE(IsValidUtf8(accented)) << "a letter at " << at << " of " << length;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace facility

@@ -6,6 +6,9 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/nrbf/Reader.hpp"
+#include "engine/core/nrbf/Stream.hpp"
+#include "engine/core/nrbf/StreamedReader.hpp"
+#include "engine/core/nrbf/TypedReader.hpp"
 #include "engine/core/nrbf/Writer.hpp"
 #include "game/gameflow/SaveGameJson.hpp"
 #include "tests/support/SaveGameLines.hpp"
@@ -78,6 +81,84 @@ TEST(SaveGame_Codec, WritesTheSameBytesAsTheRecordTree)
     }
     for (const LevelSaveable& record : records) {
         EXPECT_EQ(WriteLevelSaveable(record).value(), nrbf::Write(ToRecord(record), GameLibraryName).value());
+    }
+}
+
+LevelSaveable CheckedRead(std::span<const std::uint8_t> bytes, const nrbf::Limits& limits = {})
+{
+    const Result<nrbf::Stream> stream = nrbf::Stream::Parse(bytes, limits);
+    EXPECT_TRUE(stream.ok()) << stream.error();
+    return stream.ok() ? nrbf::TypedReader(*stream).Run<LevelSaveable>().value() : LevelSaveable{};
+}
+
+std::vector<std::uint8_t> WithNullLevelObject(const LevelSaveable& record)
+{
+    nrbf::Object root = ToRecord(record);
+    auto& list = std::get<nrbf::Object>(root.members[5].value.data);
+    std::get<nrbf::Array>(list.members[0].value.data).elements[1] = {};
+    return nrbf::Write(root, GameLibraryName).value();
+}
+
+std::vector<std::uint8_t> WithMembersReordered(const LevelSaveable& record)
+{
+    nrbf::Object root = ToRecord(record);
+    std::swap(root.members[0], root.members[5]);
+    return nrbf::Write(root, GameLibraryName).value();
+}
+
+// Our own files and the reference formatter's are read in one pass straight into the record; a layout that pass
+// does not take is read through the checked stream. Either way the record is the checked stream's.
+TEST(SaveGame_Codec, ReadsItsOwnAndTheFormattersFilesInOnePassToTheCheckedRecord)
+{
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        bool onePass;
+    };
+    const LevelSaveable sample = ReferenceSample();
+    std::vector<Case> cases;
+    for (const char* name : referenceFiles) {
+        cases.push_back({std::string("the formatter's ") + name, test::ReadBytes(Fixture(name, ".sav")), true});
+    }
+    cases.push_back({"our sample", WriteLevelSaveable(sample).value(), true});
+    cases.push_back({"our empty record", WriteLevelSaveable(LevelSaveable{}).value(), true});
+    cases.push_back({"a null level object", WithNullLevelObject(sample), false});
+    cases.push_back({"members in another order", WithMembersReordered(sample), false});
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LevelSaveable streamed;
+        EXPECT_EQ(nrbf::StreamedReader(test.bytes, {}).Run(streamed), test.onePass);
+        const LevelSaveable checked = CheckedRead(test.bytes);
+        if (test.onePass) {
+            EXPECT_EQ(streamed, checked);
+        }
+        EXPECT_EQ(ReadLevelSaveable(test.bytes).value(), checked);
+    }
+}
+
+// The one pass keeps every bound of the checked stream: what those refuse it leaves to them, which say why.
+TEST(SaveGame_Codec, TheOnePassReaderKeepsTheReadersBounds)
+{
+    struct Case {
+        const char* name;
+        nrbf::Limits limits;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"nesting", {.maxDepth = 3}, "nest deeper than 3"},
+        {"text", {.maxTextBytes = 100}, "strings hold more than 100 bytes"},
+        {"array slots", {.maxArraySlots = 20}, "arrays hold more than 20 slots"},
+        {"memory", {.memoryPerByte = 1, .minimumMemory = 0}, "bytes of memory"},
+        {"size", {.maxBytes = 1000}, "larger than 1000"},
+    };
+    const std::vector<std::uint8_t> bytes = WriteLevelSaveable(ReferenceSample()).value();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LevelSaveable streamed;
+        EXPECT_FALSE(nrbf::StreamedReader(bytes, test.limits).Run(streamed));
+        const Result<LevelSaveable> read = ReadLevelSaveable(bytes, test.limits);
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().find(test.error), std::string::npos) << read.error();
     }
 }
 
