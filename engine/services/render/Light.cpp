@@ -56,7 +56,13 @@ void Light::SyncToScene(RenderScene& scene)
     if (entry == nullptr) {
         return;
     }
-    *entry = {.enabled = IsDrawn(),
+    // A light that is not drawn keeps its last pose: room culling switches most lights off, and their poses
+    // cost a walk up their parents each.
+    if (!IsDrawn()) {
+        entry->enabled = false;
+        return;
+    }
+    *entry = {.enabled = true,
               .type = type,
               .position = transform().position(),
               .direction = transform().forward(),

@@ -122,9 +122,13 @@ void SkinnedMeshRenderer::SyncToScene(RenderScene& scene)
         return;
     }
     entry->enabled = IsDrawn();
-    entry->worldMatrix = transform().localToWorldMatrix();
     entry->visibilityOverride = visibility;
     entry->mesh = meshId;
+    // A renderer that is not drawn is posed again when it is drawn next.
+    if (!entry->enabled) {
+        return;
+    }
+    entry->worldMatrix = transform().localToWorldMatrix();
     ComputeJointMatrices(*entry);
 }
 
