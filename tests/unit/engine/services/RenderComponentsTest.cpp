@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Log.hpp"
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/scene/FieldAccess.hpp"
 #include "engine/services/render/Camera.hpp"
+#include "engine/services/render/Light.hpp"
 #include "engine/services/render/MeshFilter.hpp"
 #include "engine/services/render/MeshRenderer.hpp"
 #include "tests/unit/engine/services/DisplayWorld.hpp"
@@ -189,6 +192,37 @@ TEST(Render_Components, AnEntryFollowsEveryChangeToItsObjectOrAParent)
         world.Step();
         c.check(world, *world.scene().FindRenderer(renderer.id()));
     }
+}
+
+// A light moved and turned while its room was switched off shines from its new place once the room is back.
+TEST(Render_Components, ALightShownAgainShinesFromWhereItWasMovedWhileHidden)
+{
+    test::DisplayWorld world;
+    world.build.Object("Room").Child("Lamp");
+    world.build.Add<Light>().type = LightType::Spot;
+    GameObject& room = *world.scenes().Find("Room");
+    Transform& lamp = world.scenes().Find("Room/Lamp")->transform();
+    const auto entry = [&world] {
+        std::vector<LightState> lights;
+        world.scene().ForEachLight([&lights](LightId, const LightState& light) { lights.push_back(light); });
+        return lights;
+    };
+    world.Step();
+    ASSERT_EQ(entry().size(), 1U);
+
+    room.SetActive(false);
+    lamp.SetPosition({2.0F, 3.0F, 4.0F});
+    lamp.SetEulerAngles({0.0F, 90.0F, 0.0F});
+    world.Step();
+    EXPECT_FALSE(entry().front().enabled);
+
+    room.SetActive(true);
+    world.Step();
+    const LightState shown = entry().front();
+    EXPECT_TRUE(shown.enabled);
+    EXPECT_EQ(shown.position, Vector3(2.0F, 3.0F, 4.0F));
+    EXPECT_NEAR(shown.direction.x, 1.0F, 1e-5F);
+    EXPECT_NEAR(shown.direction.z, 0.0F, 1e-5F);
 }
 
 TEST(Render_Components, TheFrameRateTargetOfTheQualitySettingsPacesThePlatform)
