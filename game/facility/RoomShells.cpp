@@ -8,12 +8,14 @@
 #include <utility>
 
 #include "game/events/EventRoomContent.hpp"
+#include "game/events/GateBAreaContent.hpp"
 #include "game/facility/ForcedRoomTable.hpp"
 #include "game/facility/LevelExtrasContent.hpp"
 #include "game/facility/MapGrid.hpp"
 #include "game/facility/RoomDressing.hpp"
 #include "game/facility/SoundPlacements.hpp"
 #include "game/facility/TemplateJson.hpp"
+#include "game/machinery/ElevatorContent.hpp"
 #include "game/machinery/RoomMachineryContent.hpp"
 
 namespace facility {
@@ -242,7 +244,8 @@ void ApplyExceptions(RoomShellSpec& spec)
         spec.volumeRoomName = "gateAentrance";
         spec.extras = {RoomMachineryContent::GateContainmentDoor("GateAContDoor")};
     } else if (name == "exit1") {
-        spec.extras = {RoomMachineryContent::GateContainmentDoor("GateBContDoor")};
+        spec.extras = {RoomMachineryContent::GateContainmentDoor("GateBContDoor"),
+                       ElevatorContent::GateB(name, GateBAreaContent::SurfaceHeight)};
     } else if (name == "room2testroom2") {
         spec.extras = {RoomMachineryContent::CodeDoor(name, "AccessCode")};
     } else if (name == "testroom") {
@@ -255,6 +258,9 @@ void ApplyExceptions(RoomShellSpec& spec)
                        LevelExtrasContent::ZoneAmbience(name, spec.zone[0])};
     } else if (name == "room2tunnel") {
         spec.extras = {LevelExtrasContent::TunnelGenerator()};
+        for (Json& lift : ElevatorContent::Tunnel(name)) {
+            spec.extras.push_back(std::move(lift));
+        }
     } else if (name == "room3storage") {
         spec.sound = "room3storage";
     } else if (name == "room079") {

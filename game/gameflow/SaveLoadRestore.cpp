@@ -33,6 +33,7 @@
 #include "game/interfaces/GameNetwork.hpp"
 #include "game/interfaces/PlayerBody.hpp"
 #include "game/machinery/AmbienceRoom.hpp"
+#include "game/machinery/Elevator.hpp"
 #include "game/machinery/Lever.hpp"
 #include "game/machinery/VYR914key.hpp"
 #include "game/machinery/VYR914knob.hpp"
@@ -332,6 +333,9 @@ void SaveLoad::RestoreWorld(const LevelSaveable& record)
     }
     if (VYR096AI* vyr096 = world.FindObjectOfType<VYR096AI>()) {
         vyr096->ChangeState(record.vyr096_angered, record.vyr096_run);
+    }
+    for (Elevator* elevator : world.FindObjectsOfType<Elevator>(true)) {
+        elevator->SetFloor();
     }
     GameObject* player = world.FindWithTag(PlayerTag);
     GameObject* vyr173 = world.FindWithTag("vyr173");

@@ -4,6 +4,7 @@
 #include "game/machinery/Ambience.hpp"
 #include "game/machinery/AmbienceRoom.hpp"
 #include "game/machinery/DoorScript.hpp"
+#include "game/machinery/Elevator.hpp"
 #include "game/machinery/Enable_Disable.hpp"
 #include "game/machinery/KeyPadHUD.hpp"
 #include "game/machinery/Lever.hpp"
@@ -41,6 +42,7 @@ Status RegisterMachineryComponents(ComponentRegistry& registry)
         &TimeDisabler::StaticType(),
         &VYR914::StaticType(),
         &RotateObject::StaticType(),
+        &Elevator::StaticType(),
     };
     for (const ComponentType* type : types) {
         if (Status added = registry.Add(*type); !added) {
