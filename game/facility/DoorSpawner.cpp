@@ -185,6 +185,7 @@ DoorScript* DoorSpawner::Place(const TemplateRef& door, const GameObject& point)
         return nullptr;
     }
     placed->DoorGeneration = true;
+    placed->HoldCarvingForDuplicateCheck();
     doors.emplace_back(placed);
     return placed;
 }

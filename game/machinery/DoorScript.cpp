@@ -253,7 +253,21 @@ void DoorScript::SetUpObstacle()
             bCollider = solid;
         }
     }
+    if (own != nullptr && carvingHeld) {
+        own->SetCarving(false);
+    }
     obstacle = own;
+}
+
+void DoorScript::ReleaseCarving()
+{
+    if (!carvingHeld) {
+        return;
+    }
+    carvingHeld = false;
+    if (NavMeshObstacle* cut = obstacle.Get()) {
+        cut->SetCarving(true);
+    }
 }
 
 // Alignment
@@ -636,6 +650,7 @@ void DoorScript::CheckDoorGeneration()
     NearestDoor = nearest;
     if (nearest == nullptr || nearestDistance > TwinDistance) {
         NearestDoor = nullptr;
+        ReleaseCarving();
         Seal();
         return;
     }
@@ -643,11 +658,14 @@ void DoorScript::CheckDoorGeneration()
         RandomForDoorGeneration = Random::Shared().Range(1, RedrawEnd);
         Log::Error("ERROR! My Random is " + std::to_string(RandomForDoorGeneration) + " Nearest Door Random is " +
                    std::to_string(nearest->RandomForDoorGeneration));
+        ReleaseCarving();
         return;
     }
     if (RandomForDoorGeneration < nearest->RandomForDoorGeneration) {
         scenes().Destroy(PlacedDoor());
+        return;
     }
+    ReleaseCarving();
 }
 
 GameObject& DoorScript::PlacedDoor() const

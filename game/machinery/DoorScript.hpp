@@ -73,6 +73,9 @@ class DoorScript final : public NetworkBehaviour, public TapDoor, public SharedD
     void Open049();
     void CheckDoorGeneration();
     void CDG() { CheckDoorGeneration(); }
+    // A placed door does not cut the navigation mesh until the duplicate check kept it: half of the placed doors
+    // are removed as twins, and cutting and mending the mesh for each of them is most of the doors' build time.
+    void HoldCarvingForDuplicateCheck() { carvingHeld = true; }
     [[nodiscard]] bool IsOpened() const override { return opened; }
     void miniFix();
     void ChangeObstacleState();
@@ -118,6 +121,7 @@ private:
     // A received state: shown at once when it changes the door, or by the enable step's alignment when the door
     // is hidden.
     void TakeState(bool openState);
+    void ReleaseCarving();
     [[nodiscard]] DoorElevator* Elevator() const;
     [[nodiscard]] Kind DecideKind() const;
     void TakeKindSounds();
@@ -138,6 +142,7 @@ private:
     void CloseSelfOpened();
 
     Kind doorKind = Kind::Other;
+    bool carvingHeld = false;
     // Set by OpenNTF and Open049, which open the paired leaf too: their self-closing closes it again.
     bool closesSecondDoor = false;
 };

@@ -12,6 +12,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/nav/NavMeshObstacle.hpp"
 #include "engine/services/physics/CharacterController.hpp"
 #include "game/GameComponents.hpp"
 #include "game/content/ResourcesManager.hpp"
@@ -24,6 +25,7 @@
 #include "game/gameflow/RoomTemplates.hpp"
 #include "game/gameflow/VYR173Spawner.hpp"
 #include "game/gameflow/VYRLoading.hpp"
+#include "game/machinery/DoorScript.hpp"
 #include "game/player/FirstPersonController.hpp"
 #include "game/player/Health.hpp"
 #include "tests/scenario/GameAppFixture.hpp"
@@ -145,6 +147,16 @@ TEST_F(Scenario_NewGame, FromTheHandOverRecordToTheStandingLevel)
     EXPECT_NEAR(loading->loadingProgress, RoomsProgress + 50.0F, 1e-3F);
     EXPECT_EQ(loading->statusLine, GameText("game.loadingscreen.click"));
     EXPECT_FALSE(scenes().FindGameObjectsWithTag("Door").empty());
+    // The placed doors the duplicate check kept cut the navigation mesh while closed.
+    int closedCutting = 0;
+    for (const DoorScript* door : scenes().FindObjectsOfType<DoorScript>()) {
+        const NavMeshObstacle* cut = door->obstacle.Get();
+        if (door->DoorGeneration && cut != nullptr) {
+            EXPECT_TRUE(cut->carving()) << door->transform().root().gameObject().name();
+            closedCutting += cut->isActiveAndEnabled() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(closedCutting, 0);
     EXPECT_TRUE(loading->gameObject().activeSelf());
     ASSERT_EQ(Health::instance.Get(), body->GetComponent<Health>()) << "the body started long ago";
     EXPECT_FALSE(body->GetComponent<FirstPersonController>()->enabled()) << "the controllers stay off until the tap";

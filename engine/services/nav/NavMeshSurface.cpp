@@ -13,6 +13,10 @@ namespace {
 constexpr std::string_view walkableAidTag = "NAVWalkableTag";
 constexpr std::string_view walkableAidPrefix = "NMSurface";
 
+// Cells along a tile's side, and their height.
+constexpr int TileCells = 64;
+constexpr float CellHeight = 0.2F;
+
 bool IsWalkableAid(const GameObject& object)
 {
     return object.CompareTag(walkableAidTag) || object.name().starts_with(walkableAidPrefix);
@@ -84,9 +88,13 @@ void NavMeshSurface::OnDisable()
 NavBuildSettings NavMeshSurface::Settings() const
 {
     NavBuildSettings settings;
-    // Cells of half the agent's radius, as fine as an agent needs: the player's 0.4 gives cells of 0.2 and tiles
-    // of 25.6 units, a little over a facility cell, so each tile holds about one room.
-    settings.cellSize = agentRadius * 0.5F;
+    // Cells as wide as the agent's radius and 0.2 tall: the player's radius, climb and height are whole cells, so
+    // the mesh keeps exactly the clearance the agent asks for, and the level's build costs a quarter of what cells
+    // of half the radius cost. Tiles of 64 cells are 25.6 units for the player's 0.4, a little over a facility
+    // cell of 20.5, so each tile holds about one room.
+    settings.cellSize = agentRadius;
+    settings.cellHeight = CellHeight;
+    settings.tileSize = TileCells;
     settings.agentRadius = agentRadius;
     settings.agentHeight = agentHeight;
     settings.agentMaxClimb = agentClimb;
