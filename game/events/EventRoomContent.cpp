@@ -14,6 +14,7 @@ namespace facility::EventRoomContent {
 namespace {
 
 using TemplateJson::Component;
+using TemplateJson::Hidden;
 using TemplateJson::Number;
 using TemplateJson::Object;
 using TemplateJson::Vector;
@@ -88,14 +89,6 @@ std::vector<Json> InnerDoors(const std::string& room)
 {
     return {RoomMachineryContent::RoomDoor(room, "DoorNorth", {0.0F, 0.0F, InnerDoor}, 0.0),
             RoomMachineryContent::RoomDoor(room, "DoorSouth", {0.0F, 0.0F, -InnerDoor}, 180.0)};
-}
-
-// A template object that starts hidden.
-Json Hidden(const Json& object)
-{
-    std::vector<std::pair<std::string, Json>> members = object.Members();
-    members.emplace_back("active", Json::FromBool(false));
-    return Json::FromObject(members);
 }
 
 // The first checkpoint: the VYR-1048 figure waits in the event object until the player's first contact with the

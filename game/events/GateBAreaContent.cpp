@@ -12,7 +12,10 @@ namespace facility::GateBAreaContent {
 
 namespace {
 
+using TemplateJson::Block;
+using TemplateJson::Colour;
 using TemplateJson::Component;
+using TemplateJson::Hidden;
 using TemplateJson::Number;
 using TemplateJson::Object;
 using TemplateJson::Vector;
@@ -21,19 +24,6 @@ using Fields = std::vector<std::pair<std::string, Json>>;
 constexpr float WallHeight = 4.0F;
 constexpr float WallThickness = 0.3F;
 constexpr float FenceZ = 40.0F;
-
-Json Colour(float r, float g, float b) { return Json::FromArray({Number(r), Number(g), Number(b), Number(1.0F)}); }
-
-// A solid unit cube scaled to the piece.
-Json Block(const std::string& name, const Vector3& at, const Vector3& size, const Json& colour, bool solid = true)
-{
-    std::vector<Json> components = {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
-                                    Component("MeshRenderer", {{"color", colour}})};
-    if (solid) {
-        components.push_back(Component("BoxCollider", {}));
-    }
-    return Object(name, "", at, std::move(components), {}, size);
-}
 
 Json Volume(const Vector3& size, const Vector3& centre = Vector3(0.0F))
 {
@@ -61,13 +51,6 @@ Json Disabled(const Json& component)
 {
     std::vector<std::pair<std::string, Json>> members = component.Members();
     members.insert(members.begin() + 1, {"enabled", Json::FromBool(false)});
-    return Json::FromObject(members);
-}
-
-Json Hidden(const Json& object)
-{
-    std::vector<std::pair<std::string, Json>> members = object.Members();
-    members.emplace_back("active", Json::FromBool(false));
     return Json::FromObject(members);
 }
 

@@ -44,4 +44,23 @@ Json Object(const std::string& name, const std::string& tag, const Vector3& posi
     return Json::FromObject(members);
 }
 
+Json Colour(float r, float g, float b) { return Json::FromArray({Number(r), Number(g), Number(b), Number(1.0F)}); }
+
+Json Block(const std::string& name, const Vector3& at, const Vector3& size, const Json& colour, bool solid)
+{
+    std::vector<Json> components = {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
+                                    Component("MeshRenderer", {{"color", colour}})};
+    if (solid) {
+        components.push_back(Component("BoxCollider", {}));
+    }
+    return Object(name, "", at, std::move(components), {}, size);
+}
+
+Json Hidden(const Json& object)
+{
+    std::vector<std::pair<std::string, Json>> members = object.Members();
+    members.emplace_back("active", Json::FromBool(false));
+    return Json::FromObject(members);
+}
+
 } // namespace facility::TemplateJson

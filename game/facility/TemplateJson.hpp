@@ -19,5 +19,11 @@ Json Component(std::string_view type, std::vector<std::pair<std::string, Json>> 
 Json Object(const std::string& name, const std::string& tag, const Vector3& position, std::vector<Json> components = {},
             std::vector<Json> children = {}, const Vector3& scale = Vector3(1.0F),
             const Vector3& rotation = Vector3(0.0F));
+// An opaque colour in whole millimetres, as `Number` writes.
+Json Colour(float r, float g, float b);
+// A unit cube scaled to the piece, coloured, solid unless told otherwise.
+Json Block(const std::string& name, const Vector3& at, const Vector3& size, const Json& colour, bool solid = true);
+// The object, starting hidden.
+Json Hidden(const Json& object);
 
 } // namespace facility::TemplateJson

@@ -28,16 +28,9 @@ constexpr float TunnelCabin = 2.4F;
 constexpr float TunnelDoorWidth = 2.2F;
 constexpr float TunnelCabinHeight = 3.0F;
 
-Json Colour(float r, float g, float b) { return Json::FromArray({Number(r), Number(g), Number(b), Number(1.0F)}); }
-
-Json Block(const std::string& name, const Vector3& at, const Vector3& size, bool solid = true)
+Json CabinBlock(const std::string& name, const Vector3& at, const Vector3& size, bool solid = true)
 {
-    std::vector<Json> components = {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
-                                    Component("MeshRenderer", {{"color", Colour(0.5F, 0.52F, 0.55F)}})};
-    if (solid) {
-        components.push_back(Component("BoxCollider", {}));
-    }
-    return Object(name, "", at, std::move(components), {}, size);
+    return TemplateJson::Block(name, at, size, TemplateJson::Colour(0.5F, 0.52F, 0.55F), solid);
 }
 
 Json Face(const char* name, const Vector3& at, double yaw, const std::string& doorPath, int floor)
@@ -50,7 +43,7 @@ Json Face(const char* name, const Vector3& at, double yaw, const std::string& do
                {Component("MeshFilter", {{"mesh", Json::FromString("Cube")}}),
                 Json::FromObject({{"type", Json::FromString("MeshRenderer")},
                                   {"enabled", Json::FromBool(false)},
-                                  {"fields", Json::FromObject({{"color", Colour(0.8F, 0.15F, 0.1F)}})}})},
+                                  {"fields", Json::FromObject({{"color", TemplateJson::Colour(0.8F, 0.15F, 0.1F)}})}})},
                {}, {0.06F, 0.1F, 0.021F});
     return Object(name, "", at,
                   {Component("testhand", {{"door", Json::FromString(doorPath)},
@@ -71,11 +64,13 @@ std::vector<Json> CabinShell(const std::string& prefix, const Vector3& front, fl
     const Vector3 middle = front + Vector3(depth * 0.5F, 0.0F, 0.0F);
     const float up = height * 0.5F;
     return {
-        Block(prefix + "Plate", middle + Vector3(0.0F, 0.01F, 0.0F), {depth, 0.02F, width}, false),
-        Block(prefix + "WallNorth", middle + Vector3(0.0F, up, halfWidth), {depth, height, CabinWall}),
-        Block(prefix + "WallSouth", middle + Vector3(0.0F, up, -halfWidth), {depth, height, CabinWall}),
-        Block(prefix + "PostNorth", front + Vector3(0.0F, up, halfDoorway + post * 0.5F), {CabinWall, height, post}),
-        Block(prefix + "PostSouth", front + Vector3(0.0F, up, -halfDoorway - post * 0.5F), {CabinWall, height, post}),
+        CabinBlock(prefix + "Plate", middle + Vector3(0.0F, 0.01F, 0.0F), {depth, 0.02F, width}, false),
+        CabinBlock(prefix + "WallNorth", middle + Vector3(0.0F, up, halfWidth), {depth, height, CabinWall}),
+        CabinBlock(prefix + "WallSouth", middle + Vector3(0.0F, up, -halfWidth), {depth, height, CabinWall}),
+        CabinBlock(prefix + "PostNorth", front + Vector3(0.0F, up, halfDoorway + post * 0.5F),
+                   {CabinWall, height, post}),
+        CabinBlock(prefix + "PostSouth", front + Vector3(0.0F, up, -halfDoorway - post * 0.5F),
+                   {CabinWall, height, post}),
     };
 }
 
@@ -147,12 +142,12 @@ Json GateB(const std::string& room, float surfaceHeight)
     for (const float side : {-1.0F, 1.0F}) {
         const bool west = side < 0.0F;
         children.push_back(
-            Block(west ? "UpperFrontWest" : "UpperFrontEast",
-                  upperFront + Vector3(side * (HalfDoorway + pieceWidth * 0.5F), upperHeight * 0.5F, 0.0F),
-                  {pieceWidth, upperHeight, CabinWall}));
-        children.push_back(Block(west ? "UpperWallWest" : "UpperWallEast",
-                                 point2 + Vector3(side * depth * 0.5F, upperHeight * 0.5F, 0.0F),
-                                 {CabinWall, upperHeight, width}));
+            CabinBlock(west ? "UpperFrontWest" : "UpperFrontEast",
+                       upperFront + Vector3(side * (HalfDoorway + pieceWidth * 0.5F), upperHeight * 0.5F, 0.0F),
+                       {pieceWidth, upperHeight, CabinWall}));
+        children.push_back(CabinBlock(west ? "UpperWallWest" : "UpperWallEast",
+                                      point2 + Vector3(side * depth * 0.5F, upperHeight * 0.5F, 0.0F),
+                                      {CabinWall, upperHeight, width}));
     }
     const Fields fields = {{"door1", Json::FromString(elevator + "/Door1/Door")},
                            {"door2", Json::FromString(elevator + "/Door2/Door")},
@@ -179,8 +174,8 @@ std::vector<Json> Tunnel(const std::string& room)
         const Vector3 anchor = front + Vector3(TunnelCabin * 0.5F, 0.0F, 0.0F);
         std::vector<Json> children =
             CabinShell("Cabin", front, TunnelCabin, TunnelCabin, TunnelCabinHeight, TunnelDoorWidth);
-        children.push_back(Block("CabinRoof", anchor + Vector3(0.0F, TunnelCabinHeight + 0.1F, 0.0F),
-                                 {TunnelCabin, 0.2F, TunnelCabin}));
+        children.push_back(CabinBlock("CabinRoof", anchor + Vector3(0.0F, TunnelCabinHeight + 0.1F, 0.0F),
+                                      {TunnelCabin, 0.2F, TunnelCabin}));
         children.push_back(Object("Point1", "", anchor));
         children.push_back(
             CabinDoor(path, "Door1", front, -90.0, path, 1, {TunnelDoorWidth, TunnelCabinHeight, TunnelCabin}));
