@@ -121,6 +121,7 @@ UiSystem* RectTransform::Interface() const
 
 bool RectTransform::Relink(bool rectanglesChanged)
 {
+    placeless = false;
     const auto& components = gameObject().components();
     const Handle<Component> newest(components.back().get());
     if (components.size() != linkedCount || !(newest == linkedNewest)) {
@@ -150,7 +151,9 @@ UiElementId RectTransform::MirrorInto(UiSystem& ui)
 {
     UiElement* shown = ui.Find(element);
     if (shown == nullptr) {
-        if (!Element()) {
+        // Without a canvas above, only a change of the scene's shape can give the object a place.
+        if (placeless || !Element()) {
+            placeless = true;
             return {};
         }
         shown = ui.Find(element);

@@ -93,6 +93,7 @@ private:
     std::vector<Handle<Widget>> widgets;
     bool hasPointerEvents = false;
     Handle<RectTransform> rectAbove;
+    bool placeless = false; // the mirror found no canvas above, so no element, since the last Relink
 };
 
 } // namespace facility::ui
