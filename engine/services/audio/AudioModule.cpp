@@ -87,13 +87,13 @@ void AudioModule::OnApplicationPause(bool paused)
 
 void AudioModule::Animate()
 {
-    std::erase_if(sources, [](const Handle<AudioSource>& source) { return !source; });
-    for (const Handle<AudioSource>& handle : sources) {
-        AudioSource& source = *handle;
-        if (source.gameObject().activeInHierarchy() && !source.IsPendingDestroy()) {
-            source.Sync();
+    std::erase_if(sources, [](const Handle<AudioSource>& handle) {
+        AudioSource* source = handle.Get();
+        if (source != nullptr && source->gameObject().activeInHierarchy() && !source->IsPendingDestroy()) {
+            source->Sync();
         }
-    }
+        return source == nullptr;
+    });
     PlaceListener();
     audio.Update(scenes.time().unscaledTime());
 }
