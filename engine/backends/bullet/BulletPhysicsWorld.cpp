@@ -128,7 +128,7 @@ ColliderId BulletPhysicsWorld::AddCollider(const ColliderDesc& desc, ControllerI
     Insert(*collider);
     const ColliderId id = collider->id;
     if (collider->desc.isTrigger) {
-        triggers.Watch(id);
+        triggers.Watch(id, collider->inWorld);
     }
     colliders.emplace(id.value, std::move(collider));
     return id;
@@ -211,6 +211,7 @@ void BulletPhysicsWorld::Insert(Collider& collider)
     }
     world->addCollisionObject(&collider.object);
     collider.inWorld = true;
+    triggers.Entered(collider.id);
 }
 
 void BulletPhysicsWorld::Remove(Collider& collider)
@@ -220,6 +221,7 @@ void BulletPhysicsWorld::Remove(Collider& collider)
     }
     world->removeCollisionObject(&collider.object);
     collider.inWorld = false;
+    triggers.Left(collider.id);
 }
 
 // Bullet decides pairing once per pair; a collider whose role changed starts over with fresh pairs.
@@ -237,7 +239,7 @@ void BulletPhysicsWorld::DestroyCollider(ColliderId id)
     }
     Detach(*collider);
     Remove(*collider);
-    triggers.Forget(id);
+    triggers.Drop(id);
     std::erase_if(ignoredPairs, [id](const auto& pair) { return pair.first == id.value || pair.second == id.value; });
     colliders.erase(id.value);
 }
@@ -311,7 +313,7 @@ void BulletPhysicsWorld::SetColliderTrigger(ColliderId id, bool isTrigger)
     }
     collider->desc.isTrigger = isTrigger;
     if (isTrigger) {
-        triggers.Watch(id);
+        triggers.Watch(id, collider->inWorld);
     }
     collider->object.setCollisionFlags(collider->object.getCollisionFlags() ^
                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);

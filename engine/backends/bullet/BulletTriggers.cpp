@@ -27,16 +27,39 @@ std::vector<BulletCollider*> MoversInWorld(const BulletColliderTable& colliders,
 
 } // namespace
 
+void BulletTriggers::Watch(ColliderId collider, bool inWorld)
+{
+    candidates.insert(collider.value);
+    if (inWorld) {
+        present.insert(collider.value);
+    }
+}
+
+void BulletTriggers::Entered(ColliderId collider)
+{
+    if (candidates.contains(collider.value)) {
+        present.insert(collider.value);
+    }
+}
+
+void BulletTriggers::Drop(ColliderId collider)
+{
+    candidates.erase(collider.value);
+    present.erase(collider.value);
+    tracker.Forget(collider);
+}
+
 void BulletTriggers::Update(btCollisionWorld& world, const BulletColliderTable& colliders, const PairRule& reports,
                             std::span<const ColliderId> movers)
 {
     const std::vector<BulletCollider*> moving = MoversInWorld(colliders, movers);
     std::vector<TriggerOverlap> overlaps;
     std::vector<ColliderId> touched;
-    for (auto candidate = candidates.begin(); candidate != candidates.end();) {
+    for (auto candidate = present.begin(); candidate != present.end();) {
         const auto found = colliders.find(*candidate);
         if (found == colliders.end()) {
-            candidate = candidates.erase(candidate);
+            candidates.erase(*candidate);
+            candidate = present.erase(candidate);
             continue;
         }
         ++candidate;

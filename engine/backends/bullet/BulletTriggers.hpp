@@ -25,10 +25,16 @@ public:
     // alone, the colliders of bodies and controllers, instead of against everything around it.
     void Update(btCollisionWorld& world, const BulletColliderTable& colliders, const PairRule& reports,
                 std::span<const ColliderId> movers);
-    // The collider is a trigger, or may become one; it is looked at on every step until it is gone.
-    void Watch(ColliderId collider) { candidates.insert(collider.value); }
+    // The collider is a trigger, or may become one; it is looked at on every step it spends in the world, until it
+    // is gone.
+    void Watch(ColliderId collider, bool inWorld);
+    // A collider entered or left the world.
+    void Entered(ColliderId collider);
+    void Left(ColliderId collider) { present.erase(collider.value); }
     // A collider that left the world sends no exit.
     void Forget(ColliderId collider) { tracker.Forget(collider); }
+    // A collider that was destroyed: no exit, and it is watched no longer.
+    void Drop(ColliderId collider);
     [[nodiscard]] std::span<const TriggerEvent> Events() const { return tracker.Events(); }
 
 private:
@@ -39,6 +45,8 @@ private:
 
     TriggerTracker tracker;
     std::set<std::uint64_t> candidates;
+    // The candidates that are in the world: only they can touch anything.
+    std::set<std::uint64_t> present;
 };
 
 } // namespace facility

@@ -26,6 +26,17 @@ void SignOut(std::vector<Handle<T>>& list, T& item)
     std::erase(list, Handle<T>(item));
 }
 
+// Those that were switched on before the module came.
+template <typename T>
+void SignInEnabled(const SceneManager& scenes, std::vector<Handle<T>>& list)
+{
+    for (T* item : scenes.FindObjectsOfType<T>()) {
+        if (item->isActiveAndEnabled()) {
+            list.emplace_back(*item);
+        }
+    }
+}
+
 // Those that woke before the module came.
 template <typename T>
 void SignInAwake(const SceneManager& scenes, std::vector<Handle<T>>& list)
@@ -47,7 +58,7 @@ AudioModule::AudioModule(SceneManager& sceneManager, std::unique_ptr<AudioServic
     if (decoding != nullptr) {
         scenes.services().Provide(*decoding);
     }
-    SignInAwake(scenes, sources);
+    SignInEnabled(scenes, sources);
     SignInAwake(scenes, listeners);
 }
 
@@ -59,7 +70,7 @@ AudioModule::AudioModule(SceneManager& sceneManager, AudioService& service, Audi
     if (decoding != nullptr) {
         scenes.services().Provide(*decoding);
     }
-    SignInAwake(scenes, sources);
+    SignInEnabled(scenes, sources);
     SignInAwake(scenes, listeners);
 }
 
@@ -89,7 +100,7 @@ void AudioModule::Animate()
 {
     std::erase_if(sources, [](const Handle<AudioSource>& handle) {
         AudioSource* source = handle.Get();
-        if (source != nullptr && source->gameObject().activeInHierarchy() && !source->IsPendingDestroy()) {
+        if (source != nullptr && !source->IsPendingDestroy()) {
             source->Sync();
         }
         return source == nullptr;

@@ -17,8 +17,8 @@ class SceneManager;
 // Sound in the frame. It provides the audio service (and the decoder, when it has one) to components, and at the
 // audio point of the frame, after animation has moved the objects, it places every spatial source at its
 // object, places the listener at the active AudioListener, and lets the service apply the frame on real time.
-// Sources and listeners sign in when they wake and out when they are destroyed, so the frame visits them without
-// searching the scene.
+// Sources sign in while they are enabled on an active object and listeners from waking to destruction, so the frame
+// visits them without searching the scene.
 // Add it to the engine after the animation module:
 //
 //     AudioModule audio(engine.scenes(), OpenAudioOutput(settings));

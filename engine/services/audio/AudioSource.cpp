@@ -33,9 +33,6 @@ void AudioSource::VisitFields(FieldVisitor& fields)
 
 void AudioSource::Awake()
 {
-    if (AudioModule* module = scenes().services().Find<AudioModule>()) {
-        module->Register(*this);
-    }
     AudioService* service = Service();
     if (service == nullptr) {
         return;
@@ -48,6 +45,9 @@ void AudioSource::Awake()
 
 void AudioSource::OnEnable()
 {
+    if (AudioModule* module = scenes().services().Find<AudioModule>()) {
+        module->Register(*this);
+    }
     const bool resume = std::exchange(loopWhenBack, false) && loop && clip;
     if (activatedOnce && !resume) {
         return;
@@ -61,6 +61,9 @@ void AudioSource::OnEnable()
 
 void AudioSource::OnDisable()
 {
+    if (AudioModule* module = scenes().services().Find<AudioModule>()) {
+        module->Unregister(*this);
+    }
     AudioService* service = Service();
     if (service != nullptr && (service->IsPlaying(id) || service->IsPaused(id))) {
         loopWhenBack = loop && service->IsPlaying(id);
@@ -70,9 +73,6 @@ void AudioSource::OnDisable()
 
 void AudioSource::OnDestroy()
 {
-    if (AudioModule* module = scenes().services().Find<AudioModule>()) {
-        module->Unregister(*this);
-    }
     if (AudioService* service = Service()) {
         service->DestroySource(id);
     }

@@ -49,7 +49,7 @@ class AudioSource final : public Behaviour {
     [[nodiscard]] float time() const;
 
     // Brings the service up to date with the fields and, when spatial, the object's position. The audio module
-    // calls it every frame.
+    // calls it every frame while the source is enabled on an active object.
     void Sync();
     [[nodiscard]] AudioSourceId sourceId() const { return id; }
 

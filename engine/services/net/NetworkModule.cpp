@@ -429,8 +429,11 @@ void NetworkModule::MoveRemoteCopies(double deltaSeconds)
 {
     const double step = settings.poseSendInterval > 0.0 ? deltaSeconds / settings.poseSendInterval : 1.0;
     for (auto& [id, entry] : spawned) {
+        if (entry.progress >= 1.0) {
+            continue;
+        }
         NetworkObject* object = entry.object.Get();
-        if (object == nullptr || entry.progress >= 1.0) {
+        if (object == nullptr) {
             continue;
         }
         entry.progress = std::min(1.0, entry.progress + step);

@@ -215,9 +215,9 @@ TEST_F(Audio_Components, AnUnloadedClipReadsAsEmptyAndFreesItsSound)
     EXPECT_FALSE(source.isPlaying());
 }
 
-// The module that takes over the sound places what woke before it; a source whose object is switched off keeps its
-// last place until it is back, and one destroyed is dropped.
-TEST(Audio_Module, PlacesWhatWokeBeforeItAndOnlyWhatIsActive)
+// The module that takes over the sound places what woke before it; a source switched off, by its object or by
+// itself, keeps its last place until it is back, and one destroyed is dropped.
+TEST(Audio_Module, PlacesWhatWokeBeforeItAndOnlyWhatIsSwitchedOn)
 {
     HeadlessEngine engine;
     NullAudioService audio;
@@ -233,24 +233,37 @@ TEST(Audio_Module, PlacesWhatWokeBeforeItAndOnlyWhatIsActive)
     AudioModule module(engine.scenes(), audio);
     engine.engine().AddHooks(module);
     guard->spatial = true;
-    radio->spatial = true;
-    const auto placed = [&audio](const AudioSource& source) {
-        return audio.SourceSettings(source.sourceId())->position;
-    };
-
+    const auto placed = [&audio, guard] { return audio.SourceSettings(guard->sourceId())->position; };
     guard->gameObject().transform().SetPosition({3.0F, 0.0F, 4.0F});
     engine.Step();
-    EXPECT_EQ(placed(*guard), Vector3(3.0F, 0.0F, 4.0F));
+    EXPECT_EQ(placed(), Vector3(3.0F, 0.0F, 4.0F));
     EXPECT_EQ(audio.listenerPosition(), Vector3(0.0F, 1.0F, 0.0F));
 
-    guard->gameObject().SetActive(false);
-    guard->gameObject().transform().SetPosition({-1.0F, 0.0F, 0.0F});
+    struct Case {
+        const char* name;
+        void (*switchOn)(AudioSource& source, bool on);
+    };
+    const Case cases[] = {
+        {"object", [](AudioSource& source, bool on) { source.gameObject().SetActive(on); }},
+        {"component", [](AudioSource& source, bool on) { source.SetEnabled(on); }},
+    };
+    float x = 3.0F;
+    for (const Case& way : cases) {
+        SCOPED_TRACE(way.name);
+        const Vector3 before = placed();
+        way.switchOn(*guard, false);
+        guard->gameObject().transform().SetPosition({x += 1.0F, 0.0F, 0.0F});
+        engine.Step();
+        EXPECT_EQ(placed(), before) << "switched off";
+        way.switchOn(*guard, true);
+        engine.Step();
+        EXPECT_EQ(placed(), Vector3(x, 0.0F, 0.0F)) << "back";
+    }
+
     engine.scenes().Destroy(radio->gameObject());
     engine.Step();
-    EXPECT_EQ(placed(*guard), Vector3(3.0F, 0.0F, 4.0F)) << "switched off";
-    guard->gameObject().SetActive(true);
     engine.Step();
-    EXPECT_EQ(placed(*guard), Vector3(-1.0F, 0.0F, 0.0F)) << "back";
+    EXPECT_EQ(placed(), Vector3(x, 0.0F, 0.0F));
     engine.engine().RemoveHooks(module);
 }
 
