@@ -1,6 +1,7 @@
 #include "engine/services/render/RenderAssets.hpp"
 
-#include <cstdio>
+#include <bit>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/FileSystem.hpp"
@@ -23,11 +24,14 @@ bool IsPlainName(std::string_view name)
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
 }
 
-std::string MaterialKey(std::string_view shader, const Color& color, std::string_view textureName)
+std::uint32_t ChannelBits(float channel)
 {
-    char rgba[64];
-    std::snprintf(rgba, sizeof rgba, "%.9g,%.9g,%.9g,%.9g", color.r, color.g, color.b, color.a);
-    return std::string(shader) + '|' + rgba + '|' + std::string(textureName);
+    return std::isnan(channel) ? 0x7FC00000U : std::bit_cast<std::uint32_t>(channel);
+}
+
+std::array<std::uint32_t, 4> ColorBits(const Color& color)
+{
+    return {ChannelBits(color.r), ChannelBits(color.g), ChannelBits(color.b), ChannelBits(color.a)};
 }
 
 // The node's placement in the model, through its parents.
@@ -128,7 +132,7 @@ SpriteId RenderAssets::Sprite(std::string_view textureName)
 
 MaterialId RenderAssets::SharedMaterial(std::string_view shader, const Color& color, std::string_view textureName)
 {
-    std::string key = MaterialKey(shader, color, textureName);
+    const MaterialKeyView key{shader, ColorBits(color), textureName};
     if (const auto found = materials.find(key); found != materials.end()) {
         return found->second;
     }
@@ -142,7 +146,7 @@ MaterialId RenderAssets::SharedMaterial(std::string_view shader, const Color& co
     if (!textureName.empty()) {
         material.mainTexture = {Texture(textureName), {}};
     }
-    materials.emplace(std::move(key), *made);
+    materials.emplace(MaterialKey{std::string(shader), key.color, std::string(textureName)}, *made);
     return *made;
 }
 
