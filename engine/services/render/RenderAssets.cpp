@@ -78,8 +78,8 @@ std::vector<std::optional<Bounds>> JointBounds(const MeshData& mesh, std::size_t
 
 } // namespace
 
-RenderAssets::RenderAssets(RenderScene& scene, std::string contentFolder)
-    : renderScene(scene), folder(std::move(contentFolder))
+RenderAssets::RenderAssets(RenderScene& scene, std::string contentFolder, bool texturePixels)
+    : renderScene(scene), folder(std::move(contentFolder)), decodeTextures(texturePixels)
 {}
 
 MeshId RenderAssets::Primitive(std::string_view name)
@@ -106,7 +106,8 @@ TextureId RenderAssets::Texture(std::string_view name)
     TextureId id;
     if (image.ok()) {
         image->name = std::string(name);
-        id = *renderScene.CreateTexture(std::move(image).value());
+        id = decodeTextures ? *renderScene.CreateTexture(std::move(image).value())
+                            : *renderScene.CreateTextureOfSize(std::move(image).value());
     } else {
         Log::Warning("texture '" + std::string(name) + "' not loaded (" + image.error() + "); using a white one");
         id = Fallback();
@@ -216,7 +217,7 @@ Result<Image> RenderAssets::ReadTexture(std::string_view name) const
         if (!bytes.ok()) {
             return Result<Image>::Error(bytes.error());
         }
-        return DecodeImage(*bytes);
+        return decodeTextures ? DecodeImage(*bytes) : ReadImageSize(*bytes);
     }
     return Result<Image>::Error("no such file in " + textureFolder.string());
 }

@@ -33,7 +33,9 @@ public:
         std::vector<std::optional<Bounds>> jointBounds{};
     };
 
-    RenderAssets(RenderScene& scene, std::string contentFolder);
+    // With `texturePixels` false, textures read from files keep their name and size only (see
+    // RenderScene::CreateTextureOfSize).
+    RenderAssets(RenderScene& scene, std::string contentFolder, bool texturePixels = true);
 
     // A built-in shape (see PrimitiveMeshes.hpp); empty, with an error line, for an unknown name.
     [[nodiscard]] MeshId Primitive(std::string_view name);
@@ -74,6 +76,7 @@ private:
 
     RenderScene& renderScene;
     std::string folder;
+    bool decodeTextures = true;
     std::map<std::string, MeshId, std::less<>> primitives;
     std::map<std::string, TextureId, std::less<>> textures;
     std::map<std::string, SpriteId, std::less<>> sprites;

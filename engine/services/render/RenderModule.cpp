@@ -12,8 +12,8 @@ namespace facility {
 RenderModule::RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
                            std::string contentFolder)
     : sceneManager(scenes), window(platform), renderService(std::move(renderer)),
-      sharedAssets(renderService->Scene(), contentFolder), changesReader(scenes.changes().AddReader()),
-      fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
+      sharedAssets(renderService->Scene(), contentFolder, renderService->DrawsTexturePixels()),
+      changesReader(scenes.changes().AddReader()), fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
 {
     Services& services = scenes.services();
     services.Provide<RenderModule>(*this);

@@ -76,6 +76,14 @@ Result<TextureId> RenderScene::CreateTexture(Image image)
     return textures.Insert({std::move(image), nextRevision++});
 }
 
+Result<TextureId> RenderScene::CreateTextureOfSize(Image image)
+{
+    if (image.IsEmpty() || !image.pixels.empty()) {
+        return Result<TextureId>::Error("texture '" + image.name + "' has no size or has pixels");
+    }
+    return textures.Insert({std::move(image), nextRevision++});
+}
+
 Status RenderScene::UpdateTexture(TextureId id, Image image)
 {
     TextureEntry* entry = textures.Get(id);

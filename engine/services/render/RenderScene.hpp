@@ -42,6 +42,8 @@ public:
     [[nodiscard]] std::uint64_t Revision(TextureId id) const;
 
     [[nodiscard]] Result<TextureId> CreateTexture(Image image);
+    // A texture known by its name and size alone, for a renderer that draws no pixels.
+    [[nodiscard]] Result<TextureId> CreateTextureOfSize(Image image);
     Status UpdateTexture(TextureId id, Image image);
     [[nodiscard]] const Image* FindTexture(TextureId id) const;
     void DestroyTexture(TextureId id);

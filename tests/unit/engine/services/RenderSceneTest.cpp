@@ -5,6 +5,7 @@
 
 #include "engine/services/render/CameraMath.hpp"
 #include "engine/services/render/NullRenderService.hpp"
+#include "engine/services/render/RenderAssets.hpp"
 #include "engine/services/render/ShaderNames.hpp"
 
 namespace facility {
@@ -262,6 +263,25 @@ TEST(Render_Visibility, SpriteAndLocalBoundsFollowTheWorldMatrix)
     EXPECT_NEAR(turned.Center().x, 1.0F, 1e-5F);
     EXPECT_NEAR(turned.Extents().x, 3.0F, 1e-5F);
     EXPECT_NEAR(turned.Extents().z, 1.0F, 1e-5F);
+}
+
+// A renderer that draws no pixels keeps a content texture's name and size; one that draws gets its pixels too.
+TEST(Render_Assets, ContentTexturesKeepTheirPixelsOnlyWhereTheyAreDrawn)
+{
+    for (const bool pixels : {true, false}) {
+        SCOPED_TRACE(pixels ? "drawn" : "not drawn");
+        RenderScene scene;
+        RenderAssets assets(scene, "data", pixels);
+        const Image* texture = scene.FindTexture(assets.Texture("1025_0"));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->name, "1025_0");
+        EXPECT_GT(texture->width, 1) << "the file's own size, not the white stand-in";
+        EXPECT_GT(texture->height, 1);
+        EXPECT_EQ(texture->pixels.size(),
+                  pixels ? static_cast<std::size_t>(texture->width) * texture->height * 4U : 0U);
+        const Image* sprite = scene.FindTexture(scene.FindSprite(assets.Sprite("1025_0"))->texture);
+        EXPECT_EQ(sprite, texture) << "a sprite over the whole of it";
+    }
 }
 
 TEST(Render_NullRenderer, RecordsScreenshotsAndDrawsNothing)
