@@ -11,6 +11,8 @@ namespace facility {
 struct Plane {
     Vector3 normal{0.0F, 1.0F, 0.0F};
     float distance = 0.0F;
+
+    bool operator==(const Plane&) const = default;
 };
 
 // The six planes of a camera's view volume: left, right, bottom, top, near, far.

@@ -195,6 +195,29 @@ void AppendBytes(void* context, void* data, int size)
 
 Result<Image> DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits)
 {
+    Result<Image> header = ReadImageSize(bytes, limits);
+    if (!header.ok()) {
+        return header;
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* decoded =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (decoded == nullptr) {
+        return Result<Image>::Error(std::string("image data is corrupt: ") + stbi_failure_reason());
+    }
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(decoded, decoded + static_cast<std::size_t>(width) * height * 4U);
+    stbi_image_free(decoded);
+    FlipRows(image.pixels, width, height);
+    return image;
+}
+
+Result<Image> ReadImageSize(std::span<const std::uint8_t> bytes, const ImageLimits& limits)
+{
     if (bytes.size() > limits.maxBytes || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         return Result<Image>::Error("image file is larger than " + std::to_string(limits.maxBytes) + " bytes");
     }
@@ -220,16 +243,9 @@ Result<Image> DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits
                                     " is over the limit of " + std::to_string(limits.maxWidth) + "x" +
                                     std::to_string(limits.maxHeight));
     }
-    stbi_uc* decoded = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
-    if (decoded == nullptr) {
-        return Result<Image>::Error(std::string("image data is corrupt: ") + stbi_failure_reason());
-    }
     Image image;
     image.width = width;
     image.height = height;
-    image.pixels.assign(decoded, decoded + static_cast<std::size_t>(width) * height * 4U);
-    stbi_image_free(decoded);
-    FlipRows(image.pixels, width, height);
     return image;
 }
 

@@ -21,6 +21,8 @@ struct ImageLimits {
 
 // Decodes a PNG or JPEG file into RGBA pixels, bottom row first. Anything else is refused.
 Result<Image> DecodeImage(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+// The size of a PNG or JPEG file, from the same checks DecodeImage makes before it decodes; no pixels.
+Result<Image> ReadImageSize(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
 // A PNG file of the image (rows turned back to top first).
 Result<std::vector<std::uint8_t>> EncodePng(const Image& image);
 Status WritePngFile(const std::string& path, const Image& image);

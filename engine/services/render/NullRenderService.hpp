@@ -20,6 +20,7 @@ public:
     void Render() override;
     void RenderCamera(CameraId camera) override;
     [[nodiscard]] bool SupportsRenderTextures() const override { return renderTexturesSupported; }
+    [[nodiscard]] bool DrawsTexturePixels() const override { return false; }
 
     void RequestScreenshot(std::string path) override;
     [[nodiscard]] Result<Image> ReadFrame() override;

@@ -1,6 +1,7 @@
 #include "engine/services/render/RenderAssets.hpp"
 
-#include <cstdio>
+#include <bit>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/FileSystem.hpp"
@@ -23,11 +24,14 @@ bool IsPlainName(std::string_view name)
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
 }
 
-std::string MaterialKey(std::string_view shader, const Color& color, std::string_view textureName)
+std::uint32_t ChannelBits(float channel)
 {
-    char rgba[64];
-    std::snprintf(rgba, sizeof rgba, "%.9g,%.9g,%.9g,%.9g", color.r, color.g, color.b, color.a);
-    return std::string(shader) + '|' + rgba + '|' + std::string(textureName);
+    return std::isnan(channel) ? 0x7FC00000U : std::bit_cast<std::uint32_t>(channel);
+}
+
+std::array<std::uint32_t, 4> ColorBits(const Color& color)
+{
+    return {ChannelBits(color.r), ChannelBits(color.g), ChannelBits(color.b), ChannelBits(color.a)};
 }
 
 // The node's placement in the model, through its parents.
@@ -74,8 +78,8 @@ std::vector<std::optional<Bounds>> JointBounds(const MeshData& mesh, std::size_t
 
 } // namespace
 
-RenderAssets::RenderAssets(RenderScene& scene, std::string contentFolder)
-    : renderScene(scene), folder(std::move(contentFolder))
+RenderAssets::RenderAssets(RenderScene& scene, std::string contentFolder, bool texturePixels)
+    : renderScene(scene), folder(std::move(contentFolder)), decodeTextures(texturePixels)
 {}
 
 MeshId RenderAssets::Primitive(std::string_view name)
@@ -102,7 +106,8 @@ TextureId RenderAssets::Texture(std::string_view name)
     TextureId id;
     if (image.ok()) {
         image->name = std::string(name);
-        id = *renderScene.CreateTexture(std::move(image).value());
+        id = decodeTextures ? *renderScene.CreateTexture(std::move(image).value())
+                            : *renderScene.CreateTextureOfSize(std::move(image).value());
     } else {
         Log::Warning("texture '" + std::string(name) + "' not loaded (" + image.error() + "); using a white one");
         id = Fallback();
@@ -128,7 +133,7 @@ SpriteId RenderAssets::Sprite(std::string_view textureName)
 
 MaterialId RenderAssets::SharedMaterial(std::string_view shader, const Color& color, std::string_view textureName)
 {
-    std::string key = MaterialKey(shader, color, textureName);
+    const MaterialKeyView key{shader, ColorBits(color), textureName};
     if (const auto found = materials.find(key); found != materials.end()) {
         return found->second;
     }
@@ -142,7 +147,7 @@ MaterialId RenderAssets::SharedMaterial(std::string_view shader, const Color& co
     if (!textureName.empty()) {
         material.mainTexture = {Texture(textureName), {}};
     }
-    materials.emplace(std::move(key), *made);
+    materials.emplace(MaterialKey{std::string(shader), key.color, std::string(textureName)}, *made);
     return *made;
 }
 
@@ -212,7 +217,7 @@ Result<Image> RenderAssets::ReadTexture(std::string_view name) const
         if (!bytes.ok()) {
             return Result<Image>::Error(bytes.error());
         }
-        return DecodeImage(*bytes);
+        return decodeTextures ? DecodeImage(*bytes) : ReadImageSize(*bytes);
     }
     return Result<Image>::Error("no such file in " + textureFolder.string());
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "engine/services/render/RenderScene.hpp"
 
@@ -30,7 +33,9 @@ public:
         std::vector<std::optional<Bounds>> jointBounds{};
     };
 
-    RenderAssets(RenderScene& scene, std::string contentFolder);
+    // With `texturePixels` false, textures read from files keep their name and size only (see
+    // RenderScene::CreateTextureOfSize).
+    RenderAssets(RenderScene& scene, std::string contentFolder, bool texturePixels = true);
 
     // A built-in shape (see PrimitiveMeshes.hpp); empty, with an error line, for an unknown name.
     [[nodiscard]] MeshId Primitive(std::string_view name);
@@ -46,15 +51,36 @@ public:
     [[nodiscard]] const ModelMesh* Model(const LoadedModel& model);
 
 private:
+    // What a shared material is made from; a colour channel by its bits, every NaN as one.
+    struct MaterialKey {
+        std::string shader;
+        std::array<std::uint32_t, 4> color{};
+        std::string texture;
+    };
+    struct MaterialKeyView {
+        std::string_view shader;
+        std::array<std::uint32_t, 4> color{};
+        std::string_view texture;
+    };
+    struct MaterialKeyOrder {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return std::tie(a.shader, a.color, a.texture) < std::tie(b.shader, b.color, b.texture);
+        }
+    };
+
     [[nodiscard]] TextureId Fallback();
     [[nodiscard]] Result<Image> ReadTexture(std::string_view name) const;
 
     RenderScene& renderScene;
     std::string folder;
+    bool decodeTextures = true;
     std::map<std::string, MeshId, std::less<>> primitives;
     std::map<std::string, TextureId, std::less<>> textures;
     std::map<std::string, SpriteId, std::less<>> sprites;
-    std::map<std::string, MaterialId, std::less<>> materials;
+    std::map<MaterialKey, MaterialId, MaterialKeyOrder> materials;
     std::map<std::string, MaterialId, std::less<>> namedMaterials;
     std::map<std::string, ModelMesh, std::less<>> models;
     TextureId fallback;

@@ -29,8 +29,8 @@ protected:
     [[nodiscard]] virtual bool HasEntry() const = 0;
     // Copies the component's fields and its object's placement into its entry.
     virtual void SyncToScene(RenderScene& scene) = 0;
-    // Whether the render module calls SyncToScene every render phase; false for a component whose state another
-    // component reads when it syncs, or that syncs on change.
+    // Whether the render module calls SyncToScene every render phase while the component is drawn; false for a
+    // component whose state another component reads when it syncs, or that syncs on change.
     [[nodiscard]] virtual bool FollowsEveryFrame() const { return true; }
     // Whether the render module calls SyncToScene only when the scene's change feed names the component's object
     // or an ancestor: for components whose entry depends on nothing but their object's pose and drawn state, their
@@ -41,6 +41,9 @@ protected:
 
 private:
     friend class RenderModule;
+
+    // Not drawn at its last sync and left out of the every-frame syncs until it is drawn again.
+    bool resting = false;
 };
 
 } // namespace facility

@@ -12,8 +12,8 @@ namespace facility {
 RenderModule::RenderModule(SceneManager& scenes, PlatformService& platform, std::unique_ptr<RenderService> renderer,
                            std::string contentFolder)
     : sceneManager(scenes), window(platform), renderService(std::move(renderer)),
-      sharedAssets(renderService->Scene(), contentFolder), changesReader(scenes.changes().AddReader()),
-      fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
+      sharedAssets(renderService->Scene(), contentFolder, renderService->DrawsTexturePixels()),
+      changesReader(scenes.changes().AddReader()), fontFile(contentFolder + "/" + FontAtlas::builtInFontFile)
 {
     Services& services = scenes.services();
     services.Provide<RenderModule>(*this);
@@ -71,23 +71,38 @@ void RenderModule::Render()
 void RenderModule::SyncComponents()
 {
     RenderScene& target = scene();
-    std::erase_if(tracked, [](const Handle<RenderComponent>& component) { return !component; });
-    // By index: a sync may make a component's first entry, which joins the list.
+    // By index: a sync may make a component's first entry, which joins the list behind the ones kept so far.
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < tracked.size(); ++i) {
-        if (RenderComponent* component = tracked[i].Get()) {
-            component->SyncToScene(target);
+        RenderComponent* component = tracked[i].Get();
+        if (component == nullptr) {
+            continue;
+        }
+        component->SyncToScene(target);
+        if (component->IsDrawn()) {
+            tracked[kept++] = tracked[i];
+        } else {
+            component->resting = true;
         }
     }
+    tracked.resize(kept);
     SyncChangedObjects();
 }
 
 void RenderModule::SyncChangedObjects()
 {
     RenderScene& target = scene();
-    const auto syncTree = [&target](GameObject& root, const auto& self) -> void {
+    const auto syncTree = [this, &target](GameObject& root, const auto& self) -> void {
         for (const auto& component : root.components()) {
-            auto* render = dynamic_cast<RenderComponent*>(component.get());
-            if (render != nullptr && render->SyncsOnChange() && render->HasEntry()) {
+            RenderComponent* render = AsRenderComponent(*component);
+            if (render == nullptr || !render->HasEntry()) {
+                continue;
+            }
+            if (render->SyncsOnChange()) {
+                render->SyncToScene(target);
+            } else if (render->resting && render->IsDrawn()) {
+                render->resting = false;
+                tracked.emplace_back(*render);
                 render->SyncToScene(target);
             }
         }
@@ -96,6 +111,15 @@ void RenderModule::SyncChangedObjects()
         }
     };
     sceneManager.changes().Read(changesReader, [&syncTree](GameObject& object) { syncTree(object, syncTree); });
+}
+
+RenderComponent* RenderModule::AsRenderComponent(Component& component)
+{
+    const auto [known, added] = renderTypes.try_emplace(&component.Type(), false);
+    if (added) {
+        known->second = dynamic_cast<RenderComponent*>(&component) != nullptr;
+    }
+    return known->second ? static_cast<RenderComponent*>(&component) : nullptr;
 }
 
 void RenderModule::FreeOrphans()

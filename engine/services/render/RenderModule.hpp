@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -17,6 +18,7 @@
 namespace facility {
 
 class Component;
+class ComponentType;
 class PlatformService;
 class RenderComponent;
 class SceneManager;
@@ -50,8 +52,10 @@ public:
 
     // The entry is freed at the first render phase after its owner is gone.
     void Own(const Component& owner, Resource resource);
-    // The component is copied into the render scene every render phase while it exists, or, when it syncs on
-    // change, in the render phases after a change to its object.
+    // The component is copied into the render scene every render phase while it is drawn, or, when it syncs on
+    // change, in the render phases after a change to its object. A component that follows every frame rests while
+    // it is not drawn (its entry stays switched off) until the change feed names its object again: room culling
+    // switches most of a level off.
     void Track(RenderComponent& component);
 
     void Render() override;
@@ -63,8 +67,11 @@ private:
     };
 
     void SyncComponents();
-    // The components that sync on change, on the objects the scene's change feed names and under them.
+    // The components that sync on change, and the resting ones drawn again, on the objects the scene's change feed
+    // names and under them.
     void SyncChangedObjects();
+    // The component as a render component, or null; told by its type, which is cast once.
+    [[nodiscard]] RenderComponent* AsRenderComponent(Component& component);
     void FreeOrphans();
     void Release(const Resource& resource);
     // Reads the font once, then bakes each size the interface's texts asked for that is not baked yet.
@@ -79,6 +86,7 @@ private:
     std::vector<Owned> owned;
     std::uint64_t removalsSeen = 0; // the scene's removal count when FreeOrphans last looked
     std::vector<Handle<RenderComponent>> tracked;
+    std::unordered_map<const ComponentType*, bool> renderTypes;
     ChangeFeed::Reader changesReader;
     std::string fontFile;
     std::vector<std::uint8_t> fontBytes;

@@ -8,6 +8,16 @@
 
 namespace facility {
 
+namespace {
+
+bool SeenByAny(const std::vector<FrustumPlanes>& frustums, const Bounds& worldBounds)
+{
+    return std::any_of(frustums.begin(), frustums.end(),
+                       [&](const FrustumPlanes& planes) { return TestPlanesAABB(planes, worldBounds); });
+}
+
+} // namespace
+
 void RenderScene::SetScreenSize(int width, int height)
 {
     screenWidth = std::max(width, 1);
@@ -33,6 +43,7 @@ Status RenderScene::UpdateMesh(MeshId id, MeshData data)
         return valid;
     }
     data.RecalculateBounds();
+    boundsSourcesChanged = boundsSourcesChanged || data.bounds != entry->data.bounds;
     *entry = {std::move(data), nextRevision++};
     return Status::Ok();
 }
@@ -43,7 +54,7 @@ const MeshData* RenderScene::FindMesh(MeshId id) const
     return entry == nullptr ? nullptr : &entry->data;
 }
 
-void RenderScene::DestroyMesh(MeshId id) { meshes.Erase(id); }
+void RenderScene::DestroyMesh(MeshId id) { boundsSourcesChanged = meshes.Erase(id) || boundsSourcesChanged; }
 
 std::uint64_t RenderScene::Revision(MeshId id) const
 {
@@ -61,6 +72,14 @@ Result<TextureId> RenderScene::CreateTexture(Image image)
 {
     if (image.IsEmpty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4U) {
         return Result<TextureId>::Error("texture '" + image.name + "' has no pixels or the wrong number of them");
+    }
+    return textures.Insert({std::move(image), nextRevision++});
+}
+
+Result<TextureId> RenderScene::CreateTextureOfSize(Image image)
+{
+    if (image.IsEmpty() || !image.pixels.empty()) {
+        return Result<TextureId>::Error("texture '" + image.name + "' has no size or has pixels");
     }
     return textures.Insert({std::move(image), nextRevision++});
 }
@@ -103,7 +122,7 @@ SpriteId RenderScene::CreateSprite(SpriteData sprite) { return sprites.Insert(st
 
 const SpriteData* RenderScene::FindSprite(SpriteId id) const { return sprites.Get(id); }
 
-void RenderScene::DestroySprite(SpriteId id) { sprites.Erase(id); }
+void RenderScene::DestroySprite(SpriteId id) { boundsSourcesChanged = sprites.Erase(id) || boundsSourcesChanged; }
 
 Result<MaterialId> RenderScene::CreateMaterial(std::string_view shader)
 {
@@ -151,13 +170,27 @@ RendererId RenderScene::CreateRenderer(RendererState state)
 {
     RendererEntry entry;
     entry.state = std::move(state);
-    return renderers.Insert(std::move(entry));
+    const RendererId id = renderers.Insert(std::move(entry));
+    NoteRendererChanged(id, *renderers.Get(id));
+    return id;
 }
 
 RendererState* RenderScene::FindRenderer(RendererId id)
 {
     RendererEntry* entry = renderers.Get(id);
-    return entry == nullptr ? nullptr : &entry->state;
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    NoteRendererChanged(id, *entry);
+    return &entry->state;
+}
+
+void RenderScene::NoteRendererChanged(RendererId id, RendererEntry& entry)
+{
+    if (!entry.changed) {
+        entry.changed = true;
+        changedRenderers.push_back(id);
+    }
 }
 
 const RendererState* RenderScene::FindRenderer(RendererId id) const
@@ -166,7 +199,13 @@ const RendererState* RenderScene::FindRenderer(RendererId id) const
     return entry == nullptr ? nullptr : &entry->state;
 }
 
-void RenderScene::DestroyRenderer(RendererId id) { renderers.Erase(id); }
+void RenderScene::DestroyRenderer(RendererId id)
+{
+    if (RendererEntry* entry = renderers.Get(id)) {
+        StopTesting(*entry);
+        renderers.Erase(id);
+    }
+}
 
 LightId RenderScene::CreateLight(const LightState& state) { return lights.Insert(state); }
 
@@ -276,32 +315,71 @@ void RenderScene::CompleteRenderPhase(std::span<const CameraId> drawnCameras)
     std::for_each(manuallyRendered.begin(), manuallyRendered.end(), addFrustum);
     manuallyRendered.clear();
 
-    renderers.ForEach([&](RendererId, RendererEntry& entry) {
-        const RendererState& state = entry.state;
-        if (state.visibilityOverride != VisibilityOverride::None) {
-            entry.visible = state.visibilityOverride == VisibilityOverride::ForceVisible;
-            return;
+    if (boundsSourcesChanged) {
+        boundsSourcesChanged = false;
+        renderers.ForEach([this](RendererId id, RendererEntry& entry) { NoteRendererChanged(id, entry); });
+    }
+    const bool viewMoved = frustums != lastFrustums;
+    for (const RendererId id : changedRenderers) {
+        if (RendererEntry* entry = renderers.Get(id)) {
+            RefreshRenderer(id, *entry, viewMoved ? nullptr : &frustums);
         }
-        if (!state.enabled) {
-            entry.visible = false;
-            return;
-        }
-        const Bounds local = LocalBounds(state);
-        if (local != entry.boundsFrom || state.worldMatrix != entry.matrixFrom) {
-            entry.worldBounds = local.Transformed(state.worldMatrix);
-            entry.boundsFrom = local;
-            entry.matrixFrom = state.worldMatrix;
-        }
-        entry.visible = std::any_of(frustums.begin(), frustums.end(), [&](const FrustumPlanes& planes) {
-            return TestPlanesAABB(planes, entry.worldBounds);
-        });
-    });
+    }
+    changedRenderers.clear();
+    if (!viewMoved) {
+        return;
+    }
+    for (TestedRenderer& renderer : tested) {
+        renderer.visible = SeenByAny(frustums, renderer.worldBounds);
+    }
+    lastFrustums = std::move(frustums);
+}
+
+void RenderScene::RefreshRenderer(RendererId id, RendererEntry& entry, const std::vector<FrustumPlanes>* frustums)
+{
+    entry.changed = false;
+    const RendererState& state = entry.state;
+    if (state.visibilityOverride != VisibilityOverride::None || !state.enabled) {
+        StopTesting(entry);
+        entry.visible = state.visibilityOverride == VisibilityOverride::ForceVisible;
+        return;
+    }
+    const Bounds local = LocalBounds(state);
+    if (entry.testedSlot == NotTested) {
+        entry.testedSlot = static_cast<std::uint32_t>(tested.size());
+        tested.push_back({local.Transformed(state.worldMatrix), id});
+    } else if (local != entry.boundsFrom || state.worldMatrix != entry.matrixFrom) {
+        tested[entry.testedSlot].worldBounds = local.Transformed(state.worldMatrix);
+    }
+    entry.boundsFrom = local;
+    entry.matrixFrom = state.worldMatrix;
+    TestedRenderer& renderer = tested[entry.testedSlot];
+    if (frustums != nullptr) {
+        renderer.visible = SeenByAny(*frustums, renderer.worldBounds);
+    }
+}
+
+void RenderScene::StopTesting(RendererEntry& entry)
+{
+    if (entry.testedSlot == NotTested) {
+        return;
+    }
+    const std::uint32_t slot = entry.testedSlot;
+    entry.testedSlot = NotTested;
+    if (slot + 1 != tested.size()) {
+        tested[slot] = tested.back();
+        renderers.Get(tested[slot].id)->testedSlot = slot;
+    }
+    tested.pop_back();
 }
 
 bool RenderScene::IsVisible(RendererId id) const
 {
     const RendererEntry* entry = renderers.Get(id);
-    return entry != nullptr && entry->visible;
+    if (entry == nullptr) {
+        return false;
+    }
+    return entry->testedSlot == NotTested ? entry->visible : tested[entry->testedSlot].visible;
 }
 
 } // namespace facility

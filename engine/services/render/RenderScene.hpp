@@ -22,7 +22,8 @@ namespace facility {
 // renderer is visible when its world bounds meet the view frustum of a camera that drew in the last render
 // phase, or was drawn by hand since the phase before (no occlusion test).
 //
-// Pointers returned by the Find calls are for immediate use; keep the id, never the pointer.
+// Pointers returned by the Find calls are for immediate use; keep the id, never the pointer. A renderer handed out
+// for writing is looked at again at the next render phase.
 class RenderScene {
 public:
     static constexpr int maxRenderTextureSize = 8192;
@@ -41,6 +42,8 @@ public:
     [[nodiscard]] std::uint64_t Revision(TextureId id) const;
 
     [[nodiscard]] Result<TextureId> CreateTexture(Image image);
+    // A texture known by its name and size alone, for a renderer that draws no pixels.
+    [[nodiscard]] Result<TextureId> CreateTextureOfSize(Image image);
     Status UpdateTexture(TextureId id, Image image);
     [[nodiscard]] const Image* FindTexture(TextureId id) const;
     void DestroyTexture(TextureId id);
@@ -101,7 +104,9 @@ public:
     [[nodiscard]] Bounds WorldBounds(RendererId id) const;
     // Records a camera drawn outside the render phase, so that what it saw counts at the next phase.
     void NoteCameraRendered(CameraId id);
-    // Ends a render phase in which the given cameras drew: recomputes every renderer's visibility.
+    // Ends a render phase in which the given cameras drew: brings every renderer's visibility up to date. Only the
+    // renderers handed out for writing since the last phase are looked at again, all enabled ones when a frustum
+    // differs from the last phase's.
     void CompleteRenderPhase(std::span<const CameraId> drawnCameras);
     [[nodiscard]] bool IsVisible(RendererId id) const;
 
@@ -139,17 +144,33 @@ private:
         CameraState state;
         std::uint64_t sequence = 0;
     };
+    static constexpr std::uint32_t NotTested = ~std::uint32_t{0};
     struct RendererEntry {
         RendererState state;
+        // What isVisible answers while the renderer is not among the tested ones.
         bool visible = false;
-        // The world bounds of the last visibility test and what they came from: a renderer whose matrix and local
-        // bounds stay as they were is not transformed again.
-        Bounds worldBounds;
+        // Handed out for writing since the last render phase, and queued in changedRenderers.
+        bool changed = false;
+        // The renderer's place among the tested ones while it is enabled and has no override.
+        std::uint32_t testedSlot = NotTested;
+        // What the world bounds of the last visibility test came from: a renderer whose matrix and local bounds
+        // stay as they were is not transformed again.
         Bounds boundsFrom;
         Matrix4 matrixFrom{0.0F};
     };
+    // A renderer whose visibility the frustums decide, kept packed so that a view that moved visits only these.
+    struct TestedRenderer {
+        Bounds worldBounds;
+        RendererId id;
+        bool visible = false;
+    };
 
     [[nodiscard]] Bounds LocalBounds(const RendererState& state) const;
+    void NoteRendererChanged(RendererId id, RendererEntry& entry);
+    // Brings a changed renderer's place among the tested ones and its world bounds up to date; tests it too when
+    // `frustums` is given.
+    void RefreshRenderer(RendererId id, RendererEntry& entry, const std::vector<FrustumPlanes>* frustums);
+    void StopTesting(RendererEntry& entry);
 
     int screenWidth = 1280;
     int screenHeight = 720;
@@ -161,6 +182,12 @@ private:
     SlotMap<MaterialId, Material> materials;
     SlotMap<CameraId, CameraEntry> cameras;
     SlotMap<RendererId, RendererEntry> renderers;
+    std::vector<TestedRenderer> tested;
+    std::vector<RendererId> changedRenderers;
+    // A mesh's bounds changed or a mesh or sprite went: every renderer's local bounds are looked at again.
+    bool boundsSourcesChanged = false;
+    // The frustums of the last render phase: while they stay, only changed renderers are tested again.
+    std::vector<FrustumPlanes> lastFrustums;
     SlotMap<LightId, LightState> lights;
     SlotMap<LensFlareId, LensFlareState> lensFlares;
     SlotMap<ParticleSystemId, ParticleSystemState> particleSystems;

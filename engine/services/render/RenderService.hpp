@@ -23,6 +23,8 @@ public:
     // Draws one camera now, enabled or not (monitors refreshing their render texture).
     virtual void RenderCamera(CameraId camera) = 0;
     [[nodiscard]] virtual bool SupportsRenderTextures() const = 0;
+    // Whether textures read from files need their pixels; a renderer that draws nothing needs their size only.
+    [[nodiscard]] virtual bool DrawsTexturePixels() const { return true; }
 
     // Saves the next frame that Render() completes to a PNG file.
     virtual void RequestScreenshot(std::string path) = 0;

@@ -61,8 +61,14 @@ TEST(Render_ImageCodec, RefusesWhatItShouldNotDecode)
         const Result<Image> decoded = DecodeImage(c.bytes, c.limits);
         EXPECT_FALSE(decoded.ok()) << c.name;
         EXPECT_FALSE(decoded.error().empty()) << c.name;
+        EXPECT_FALSE(ReadImageSize(c.bytes, c.limits).ok()) << c.name << ": nor is its size read";
     }
     EXPECT_TRUE(DecodeImage(widePng, {.maxWidth = 64}).ok());
+    const Result<Image> size = ReadImageSize(widePng, {.maxWidth = 64});
+    ASSERT_TRUE(size.ok()) << size.error();
+    EXPECT_EQ(size->width, 64);
+    EXPECT_EQ(size->height, 1);
+    EXPECT_TRUE(size->pixels.empty());
     const Result<Image> checker = DecodeImage(Fixture("checker.jpg"));
     EXPECT_TRUE(checker.ok()) << "a sound JPEG still decodes: " << (checker.ok() ? "" : checker.error());
 }

@@ -225,6 +225,53 @@ TEST(Render_Components, ALightShownAgainShinesFromWhereItWasMovedWhileHidden)
     EXPECT_NEAR(shown.direction.z, 0.0F, 1e-5F);
 }
 
+// A light switched off one way or another, changed in code while off, and drawn again: it shines as changed.
+TEST(Render_Components, ALightDrawnAgainShinesWithWhatChangedWhileItWasOff)
+{
+    struct Case {
+        const char* name;
+        void (*hide)(Light&);
+        void (*show)(Light&);
+    };
+    const Case cases[] = {
+        {"its room switched off", [](Light& l) { l.transform().parent()->gameObject().SetActive(false); },
+         [](Light& l) { l.transform().parent()->gameObject().SetActive(true); }},
+        {"the light disabled", [](Light& l) { l.SetEnabled(false); }, [](Light& l) { l.SetEnabled(true); }},
+        {"taken out of its switched-off room", [](Light& l) { l.transform().parent()->gameObject().SetActive(false); },
+         [](Light& l) { l.transform().SetParent(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::DisplayWorld world;
+        world.build.Object("Room").Child("Lamp");
+        Light& light = world.build.Add<Light>();
+        const auto entry = [&world] {
+            LightState found;
+            world.scene().ForEachLight([&found](LightId, const LightState& state) { found = state; });
+            return found;
+        };
+        world.Step();
+        ASSERT_TRUE(entry().enabled);
+
+        c.hide(light);
+        world.Step();
+        light.intensity = 3.0F;
+        light.color = {1.0F, 0.0F, 0.0F, 1.0F};
+        world.Step();
+        EXPECT_FALSE(entry().enabled);
+        EXPECT_EQ(entry().intensity, 1.0F) << "a light that is off keeps what it last shone with";
+
+        c.show(light);
+        world.Step();
+        EXPECT_TRUE(entry().enabled);
+        EXPECT_EQ(entry().intensity, 3.0F);
+        EXPECT_EQ(entry().color, Color(1.0F, 0.0F, 0.0F, 1.0F));
+        light.intensity = 5.0F;
+        world.Step();
+        EXPECT_EQ(entry().intensity, 5.0F) << "and follows every frame again";
+    }
+}
+
 TEST(Render_Components, TheFrameRateTargetOfTheQualitySettingsPacesThePlatform)
 {
     test::DisplayWorld world;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/services/render/CameraMath.hpp"
 #include "engine/services/render/NullRenderService.hpp"
+#include "engine/services/render/RenderAssets.hpp"
 #include "engine/services/render/ShaderNames.hpp"
 
 namespace facility {
@@ -179,6 +181,73 @@ TEST(Render_Visibility, OnlyCamerasThatDrewCountAndOverridesWin)
     EXPECT_FALSE(scene.IsVisible(box));
 }
 
+// A camera at the origin looking along +z stands still while the renderers change, one step after another: each
+// change shows at the next render phase, whether it reached the renderer's entry or only the mesh it draws.
+TEST(Render_Visibility, ChangesSeenByAStillCameraShowAtTheNextPhase)
+{
+    NullRenderService renderer;
+    RenderScene& scene = renderer.Scene();
+    const MeshId cube = *scene.CreateMesh(UnitCube());
+    const MeshId growing = *scene.CreateMesh(UnitCube());
+    scene.CreateCamera({.fieldOfView = 60, .nearClipPlane = 0.3F, .farClipPlane = 50});
+    const RendererId behind = scene.CreateRenderer({.worldMatrix = At({0, 0, -10}), .mesh = cube});
+    const RendererId ahead = scene.CreateRenderer({.worldMatrix = At({0, 0, 10}), .mesh = cube});
+    const RendererId aside = scene.CreateRenderer({.worldMatrix = At({30, 0, 10}), .mesh = growing});
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool behindVisible;
+        bool aheadVisible;
+        bool asideVisible;
+    };
+    const Step steps[] = {
+        {"first phase", [] {}, false, true, false},
+        {"moved into view",
+         [&] {
+             scene.FindRenderer(behind)->worldMatrix = At({0, 0, 5});
+         },
+         true, true, false},
+        {"its mesh grew into view",
+         [&] {
+             MeshData large = UnitCube();
+             for (Vector3& vertex : large.vertices) {
+                 vertex *= 50.0F;
+             }
+             ASSERT_TRUE(scene.UpdateMesh(growing, std::move(large)));
+         },
+         true, true, true},
+        {"switched off", [&] { scene.FindRenderer(ahead)->enabled = false; }, true, false, true},
+        {"another one destroyed",
+         [&] {
+             scene.DestroyRenderer(behind);
+             scene.FindRenderer(aside)->worldMatrix = At({0, 0, -30});
+         },
+         false, false, false},
+        {"switched on behind the camera",
+         [&] {
+             RendererState& state = *scene.FindRenderer(ahead);
+             state.enabled = true;
+             state.worldMatrix = At({0, 0, -10});
+         },
+         false, false, false},
+        {"forced and brought back",
+         [&] {
+             scene.FindRenderer(ahead)->visibilityOverride = VisibilityOverride::ForceVisible;
+             scene.FindRenderer(aside)->worldMatrix = At({0, 0, 20});
+         },
+         false, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        renderer.Render();
+        EXPECT_EQ(scene.IsVisible(behind), step.behindVisible);
+        EXPECT_EQ(scene.IsVisible(ahead), step.aheadVisible);
+        EXPECT_EQ(scene.IsVisible(aside), step.asideVisible);
+    }
+}
+
 TEST(Render_Visibility, SpriteAndLocalBoundsFollowTheWorldMatrix)
 {
     RenderScene scene;
@@ -194,6 +263,25 @@ TEST(Render_Visibility, SpriteAndLocalBoundsFollowTheWorldMatrix)
     EXPECT_NEAR(turned.Center().x, 1.0F, 1e-5F);
     EXPECT_NEAR(turned.Extents().x, 3.0F, 1e-5F);
     EXPECT_NEAR(turned.Extents().z, 1.0F, 1e-5F);
+}
+
+// A renderer that draws no pixels keeps a content texture's name and size; one that draws gets its pixels too.
+TEST(Render_Assets, ContentTexturesKeepTheirPixelsOnlyWhereTheyAreDrawn)
+{
+    for (const bool pixels : {true, false}) {
+        SCOPED_TRACE(pixels ? "drawn" : "not drawn");
+        RenderScene scene;
+        RenderAssets assets(scene, "data", pixels);
+        const Image* texture = scene.FindTexture(assets.Texture("1025_0"));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->name, "1025_0");
+        EXPECT_GT(texture->width, 1) << "the file's own size, not the white stand-in";
+        EXPECT_GT(texture->height, 1);
+        EXPECT_EQ(texture->pixels.size(),
+                  pixels ? static_cast<std::size_t>(texture->width) * texture->height * 4U : 0U);
+        const Image* sprite = scene.FindTexture(scene.FindSprite(assets.Sprite("1025_0"))->texture);
+        EXPECT_EQ(sprite, texture) << "a sprite over the whole of it";
+    }
 }
 
 TEST(Render_NullRenderer, RecordsScreenshotsAndDrawsNothing)
