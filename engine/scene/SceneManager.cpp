@@ -190,6 +190,7 @@ Component& SceneManager::Attach(GameObject& object, std::unique_ptr<Component> c
         return attached;
     }
     changedObjects.Note(object);
+    ++structureCount;
     componentsByType[std::type_index(typeid(attached))].push_back(&attached);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
         const int order = attached.Type().executionOrder();

@@ -113,6 +113,10 @@ public:
     // Counts the destroy flushes that removed something, so a service that keeps entries for components can look
     // for the ones whose owner is gone only when some may be.
     [[nodiscard]] std::uint64_t removals() const { return removalCount; }
+    // Moves whenever the shape of the hierarchy or the components of an object may have changed (objects made or
+    // removed, moved to another parent or among their siblings, components added), so a service that keeps a
+    // picture of part of the scene (the interface) looks at the scene again only then.
+    [[nodiscard]] std::uint64_t structureChanges() const { return structureCount; }
 
     // Frame phases, in the order the Engine calls them.
     void RunStartPhase();
@@ -150,7 +154,11 @@ private:
     static void PlaceInScene(GameObject& object, Scene& scene);
     static void RecomputeActiveFlag(GameObject& object);
     void DetachFromParentOrScene(GameObject& object);
-    void OrderChanged() { orderDirty = true; }
+    void OrderChanged()
+    {
+        orderDirty = true;
+        ++structureCount;
+    }
     [[nodiscard]] bool IsLive(const GameObject& object) const;
 
     using CopyMap = std::unordered_map<const HandleTarget*, HandleTarget*>;
@@ -195,6 +203,7 @@ private:
 
     std::uint64_t nextCreationOrder = 1;
     std::uint64_t removalCount = 0;
+    std::uint64_t structureCount = 0;
     int activationHold = 0; // while above 0 (a copy or scene being built), new components wait to wake
     PhaseList fixedUpdates;
     PhaseList updates;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Log.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -10,8 +11,8 @@
 #include "engine/scene/Transform.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
 #include "engine/services/physics/CharacterController.hpp"
-#include "game/facility/MapGenerator.hpp"
 #include "game/facility/MapGrid.hpp"
+#include "game/facility/RoomCullingMap.hpp"
 #include "game/facility/Rooms.hpp"
 #include "game/gameflow/RoomTemplates.hpp"
 
@@ -50,13 +51,19 @@ int RoomSHOpt::CullingCell(float coordinate) { return static_cast<int>(coordinat
 
 void RoomSHOpt::waitforgeneration()
 {
+    RoomCullingMap map(scenes());
+    waitforgeneration(map);
+}
+
+void RoomSHOpt::waitforgeneration(RoomCullingMap& map)
+{
     FindRoom();
-    FindNeighbours();
+    FindNeighbours(map);
     GameObject* room = originalObject.Get();
     if (isHere || room == nullptr) {
         return;
     }
-    if (const std::optional<bool> holds = Holds(scenes().FindWithTag(PlayerTag))) {
+    if (const std::optional<bool> holds = Holds(map.Player())) {
         room->SetActive(*holds);
     }
 }
@@ -72,32 +79,20 @@ void RoomSHOpt::FindRoom()
     }
 }
 
-// Where a room's copy sits below its placeholder, both carry a room component and the later one, the copy, wins.
-void RoomSHOpt::FindNeighbours()
+void RoomSHOpt::FindNeighbours(RoomCullingMap& map)
 {
     const GameObject* room = originalObject.Get();
-    const MapGenerator* generator = scenes().FindObjectOfType<MapGenerator>(true);
-    if (room == nullptr || generator == nullptr) {
+    if (room == nullptr) {
         return;
     }
-    const Transform* mapRoot = generator->transform().parent();
-    const GameObject& root = mapRoot != nullptr ? mapRoot->gameObject() : generator->gameObject();
     const Vector3 own = room->transform().position();
     const int x = CullingCell(own.x);
     const int z = CullingCell(own.z);
-    for (Rooms* other : root.GetComponentsInChildren<Rooms>(true)) {
-        const Vector3 at = other->transform().position();
-        other->x = CullingCell(at.x);
-        other->z = CullingCell(at.z);
-        const Handle<GameObject> object(&other->gameObject());
-        if (other->z == z && other->x == x - 1) {
-            nearRooms.at(West) = object;
-        } else if (other->z == z && other->x == x + 1) {
-            nearRooms.at(East) = object;
-        } else if (other->x == x && other->z == z - 1) {
-            nearRooms.at(South) = object;
-        } else if (other->x == x && other->z == z + 1) {
-            nearRooms.at(North) = object;
+    const std::pair<Neighbour, std::pair<int, int>> cells[] = {
+        {West, {x - 1, z}}, {East, {x + 1, z}}, {South, {x, z - 1}}, {North, {x, z + 1}}};
+    for (const auto& [side, cell] : cells) {
+        if (GameObject* neighbour = map.RoomAt(cell.first, cell.second)) {
+            nearRooms.at(side) = Handle<GameObject>(neighbour);
         }
     }
 }

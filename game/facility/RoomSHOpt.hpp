@@ -13,6 +13,8 @@ namespace facility {
 // active. Each volume learns its room and the neighbours once the level stands; while the player is inside it,
 // it refreshes the set of active rooms once a second. Anything that moves the player straight into a room
 // switches that room on through `originalObject`; the next refresh of its volume brings the neighbours.
+class RoomCullingMap;
+
 class RoomSHOpt final : public Behaviour {
     FACILITY_COMPONENT(RoomSHOpt)
 
@@ -32,6 +34,8 @@ class RoomSHOpt final : public Behaviour {
     // Once per level, after the level stands: finds the room and its neighbours, writes every room's culling
     // cell, and keeps the room active only when the player stands in this volume.
     void waitforgeneration();
+    // The same for one volume of many set up together: `map` finds the rooms and the player once for all.
+    void waitforgeneration(RoomCullingMap& map);
     // Switches off the rooms the last refresh kept that are neither this room nor its neighbours, and switches
     // on the neighbours.
     void updRooms();
@@ -45,7 +49,7 @@ protected:
 
 private:
     void FindRoom();
-    void FindNeighbours();
+    void FindNeighbours(RoomCullingMap& map);
     // This volume's box and the body's character controller overlap; nothing when either is missing.
     [[nodiscard]] std::optional<bool> Holds(const GameObject* body) const;
     [[nodiscard]] bool IsNear(const GameObject* room) const;

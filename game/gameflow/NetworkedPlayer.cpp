@@ -17,6 +17,7 @@
 #include "engine/services/render/Camera.hpp"
 #include "engine/services/ui/Canvas.hpp"
 #include "game/facility/MapGenerator.hpp"
+#include "game/facility/RoomCullingMap.hpp"
 #include "game/facility/RoomSHOpt.hpp"
 #include "game/facility/Rooms.hpp"
 #include "game/gameflow/LevelObject.hpp"
@@ -257,8 +258,9 @@ float NetworkedPlayer::Brightness(float gamma, int wornCode)
 
 void NetworkedPlayer::updRooms()
 {
+    RoomCullingMap map(scenes());
     for (RoomSHOpt* volume : scenes().FindObjectsOfType<RoomSHOpt>()) {
-        volume->waitforgeneration();
+        volume->waitforgeneration(map);
     }
 }
 

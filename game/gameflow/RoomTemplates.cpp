@@ -38,6 +38,7 @@ constexpr float Dead = 100.0F;
 const Color SavedColor{0.0F, 1.0F, 0.0F, 1.0F};
 const Color RefusedColor{1.0F, 0.0F, 0.0F, 1.0F};
 constexpr std::string_view HandSymbolTag = "handsymbol";
+constexpr std::string_view PlayerTag = "Player";
 
 FollowIcon* IconTagged(const SceneManager& scenes, std::string_view tag)
 {
@@ -348,9 +349,19 @@ void RoomTemplates::HandIconStopsFollowing()
     }
 }
 
+const GameObject* RoomTemplates::TaggedPlayer()
+{
+    GameObject* body = taggedPlayer.Get();
+    if (body == nullptr || !body->activeInHierarchy() || !body->CompareTag(PlayerTag)) {
+        body = scenes().FindWithTag(PlayerTag);
+        taggedPlayer = body;
+    }
+    return body;
+}
+
 void RoomTemplates::DropFarTapTargets()
 {
-    const GameObject* player = scenes().FindWithTag("Player");
+    const GameObject* player = TaggedPlayer();
     if (player == nullptr) {
         return;
     }

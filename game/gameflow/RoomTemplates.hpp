@@ -140,9 +140,12 @@ private:
     void UseButton(GameObject& button);
     void PickUp(GameObject& item);
     void HandIconStopsFollowing();
+    // The first active object tagged "Player", kept while it stays active and so tagged.
+    [[nodiscard]] const GameObject* TaggedPlayer();
 
     std::vector<std::string> reportedMissingTexts;
     Handle<GameObject> handSymbol;
+    Handle<GameObject> taggedPlayer;
 };
 
 } // namespace facility

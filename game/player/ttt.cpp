@@ -98,8 +98,11 @@ void ttt::LateUpdate()
     }
     GameObject* moved = Hand.Get() != nullptr ? Hand.Get() : &gameObject();
     auto* rect = moved->GetComponent<ui::RectTransform>();
+    if (followed == nullptr || rect == nullptr) {
+        return;
+    }
     const Camera* camera = ViewCamera(scenes());
-    if (followed == nullptr || rect == nullptr || camera == nullptr) {
+    if (camera == nullptr) {
         return;
     }
     const Vector3 screen = camera->WorldToScreenPoint(followed->position());

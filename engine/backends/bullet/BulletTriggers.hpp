@@ -32,10 +32,10 @@ public:
     [[nodiscard]] std::span<const TriggerEvent> Events() const { return tracker.Events(); }
 
 private:
-    // What touches a trigger that does not move: only movers whose bounds meet its own are tested.
-    static void TouchingMovers(btCollisionWorld& world, const BulletColliderTable& colliders, BulletCollider& trigger,
-                               const PairRule& reports, std::span<const ColliderId> movers,
-                               std::vector<ColliderId>& touched);
+    // What touches a trigger that does not move: only the movers in the world whose bounds meet its own are
+    // tested.
+    static void TouchingMovers(btCollisionWorld& world, BulletCollider& trigger, const PairRule& reports,
+                               std::span<BulletCollider* const> moving, std::vector<ColliderId>& touched);
 
     TriggerTracker tracker;
     std::set<std::uint64_t> candidates;

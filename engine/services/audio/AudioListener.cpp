@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/audio/AudioModule.hpp"
 #include "engine/services/audio/AudioService.hpp"
 
 namespace facility {
@@ -11,6 +12,20 @@ const ComponentType& AudioListener::StaticType()
 {
     static const ComponentType type = ComponentType::Define<AudioListener>("AudioListener");
     return type;
+}
+
+void AudioListener::Awake()
+{
+    if (AudioModule* module = scenes().services().Find<AudioModule>()) {
+        module->Register(*this);
+    }
+}
+
+void AudioListener::OnDestroy()
+{
+    if (AudioModule* module = scenes().services().Find<AudioModule>()) {
+        module->Unregister(*this);
+    }
 }
 
 AudioListener* AudioListener::Active(const SceneManager& scenes)

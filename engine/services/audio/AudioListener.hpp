@@ -18,6 +18,11 @@ class AudioListener final : public Behaviour {
     // no listener at all; without a service it reads 1 and setting it does nothing.
     [[nodiscard]] static float volume(SceneManager& scenes);
     static void SetVolume(SceneManager& scenes, float value);
+
+protected:
+    // Signs in with the audio module, which places the ears every frame, and out again.
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 } // namespace facility

@@ -1,18 +1,24 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "engine/core/Handle.hpp"
 #include "engine/scene/FrameHooks.hpp"
 #include "engine/services/audio/AudioDecoder.hpp"
 #include "engine/services/audio/AudioService.hpp"
 
 namespace facility {
 
+class AudioListener;
+class AudioSource;
 class SceneManager;
 
 // Sound in the frame. It provides the audio service (and the decoder, when it has one) to components, and at the
 // audio point of the frame, after animation has moved the objects, it places every spatial source at its
 // object, places the listener at the active AudioListener, and lets the service apply the frame on real time.
+// Sources and listeners sign in when they wake and out when they are destroyed, so the frame visits them without
+// searching the scene.
 // Add it to the engine after the animation module:
 //
 //     AudioModule audio(engine.scenes(), OpenAudioOutput(settings));
@@ -36,8 +42,16 @@ public:
 
     void Animate() override;
 
+    void Register(AudioSource& source);
+    void Unregister(AudioSource& source);
+    void Register(AudioListener& listener);
+    void Unregister(AudioListener& listener);
+
 private:
     void PlaceListener();
+    // The listener heard through: the only one enabled on an active object, else the first such in hierarchy
+    // order.
+    [[nodiscard]] const AudioListener* ActiveListener() const;
 
     SceneManager& scenes;
     std::unique_ptr<AudioService> ownedService;
@@ -45,6 +59,8 @@ private:
     AudioService& audio;
     AudioDecoder* decoding;
     bool appPaused = false;
+    std::vector<Handle<AudioSource>> sources;
+    std::vector<Handle<AudioListener>> listeners;
 };
 
 } // namespace facility

@@ -4,6 +4,7 @@
 
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/audio/AudioModule.hpp"
 #include "engine/services/audio/AudioService.hpp"
 
 namespace facility {
@@ -32,6 +33,9 @@ void AudioSource::VisitFields(FieldVisitor& fields)
 
 void AudioSource::Awake()
 {
+    if (AudioModule* module = scenes().services().Find<AudioModule>()) {
+        module->Register(*this);
+    }
     AudioService* service = Service();
     if (service == nullptr) {
         return;
@@ -66,6 +70,9 @@ void AudioSource::OnDisable()
 
 void AudioSource::OnDestroy()
 {
+    if (AudioModule* module = scenes().services().Find<AudioModule>()) {
+        module->Unregister(*this);
+    }
     if (AudioService* service = Service()) {
         service->DestroySource(id);
     }

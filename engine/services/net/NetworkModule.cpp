@@ -267,6 +267,12 @@ void NetworkModule::HandOver()
 // Objects destroyed since the last hand-over leave the session: the host despawns them everywhere.
 void NetworkModule::ForgetDestroyedObjects()
 {
+    // An object goes only in a destroy flush: until the scene has removed something, every entry is alive.
+    const std::uint64_t removals = scenes.removals();
+    if (removals == removalsSeen) {
+        return;
+    }
+    removalsSeen = removals;
     for (auto it = spawned.begin(); it != spawned.end();) {
         if (it->second.object) {
             ++it;

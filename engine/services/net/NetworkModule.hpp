@@ -135,6 +135,7 @@ private:
     bool destroyedThisFrame = false;
     double lastRealTime = 0.0;
     double poseClock = 0.0;
+    std::uint64_t removalsSeen = 0;
 };
 
 } // namespace facility

@@ -34,7 +34,7 @@ void Dropdown::VisitFields(FieldVisitor& fields)
 
 void Dropdown::Push(UiSystem& ui, UiElementId target)
 {
-    const UiElementId caption = ElementOf(captionText);
+    const UiElementId caption = ElementOf(captionText, captionLink, ui);
     UiElement& shown = *ui.Find(target);
     const bool first = !shown.dropdown;
     if (first) {
@@ -47,7 +47,9 @@ void Dropdown::Push(UiSystem& ui, UiElementId target)
     }
     UiDropdown& dropdown = *shown.dropdown;
     dropdown.interactable = interactable && enabled();
-    dropdown.options = options;
+    if (dropdown.options != options) {
+        dropdown.options = options;
+    }
     dropdown.captionText = caption;
     // Shows the caption, and keeps the choice inside options changed in code.
     ui.SetDropdownValue(target, first ? currentValue : dropdown.value, false);

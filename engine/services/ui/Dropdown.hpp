@@ -30,6 +30,7 @@ private:
     void Set(int value, bool notify);
 
     int currentValue = 0; // until the interface holds the value
+    ElementLink captionLink;
 };
 
 // What a dropdown element does when set: the value is clamped to the options, the caption shows the chosen

@@ -35,7 +35,7 @@ void InputField::VisitFields(FieldVisitor& fields)
 
 void InputField::Push(UiSystem& ui, UiElementId target)
 {
-    const UiElementId shownText = ElementOf(textComponent);
+    const UiElementId shownText = ElementOf(textComponent, textLink, ui);
     UiElement& shown = *ui.Find(target);
     const bool first = !shown.inputField;
     if (first) {

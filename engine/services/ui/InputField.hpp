@@ -40,6 +40,7 @@ private:
     void Set(std::string value, bool notify);
 
     std::string currentText; // until the interface holds the text
+    ElementLink textLink;
 };
 
 // What an input field element does when set: the text is cut to the character limit and shown in the field's

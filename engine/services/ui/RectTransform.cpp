@@ -7,6 +7,7 @@
 #include "engine/services/ui/Canvas.hpp"
 #include "engine/services/ui/PointerEvents.hpp"
 #include "engine/services/ui/UiSystem.hpp"
+#include "engine/services/ui/Widget.hpp"
 
 namespace facility::ui {
 
@@ -104,6 +105,7 @@ UiElementId RectTransform::Element()
             return {};
         }
         pushedRect = Layout();
+        pushedStamp = transform().changeStamp();
         element = ui.CreateElement(parent, name(), pushedRect);
     }
     pushedActive = true;
@@ -117,32 +119,70 @@ UiSystem* RectTransform::Interface() const
     return module != nullptr ? &module->ui() : nullptr;
 }
 
+bool RectTransform::Relink(bool rectanglesChanged)
+{
+    const auto& components = gameObject().components();
+    const Handle<Component> newest(components.back().get());
+    if (components.size() != linkedCount || !(newest == linkedNewest)) {
+        linkedCount = components.size();
+        linkedNewest = newest;
+        ownCanvas = GetComponent<Canvas>();
+        widgets.clear();
+        for (Widget* widget : gameObject().GetComponents<Widget>()) {
+            widgets.emplace_back(*widget);
+        }
+        hasPointerEvents = GetComponent<PointerEvents>() != nullptr;
+    }
+    const Handle<Transform> parent(transform().parent());
+    // A rectangle further up than the parent may have been moved with the objects in between.
+    const bool direct = parent && rectAbove && &rectAbove->transform() == parent.Get();
+    if (!rectanglesChanged && parent == linkedParent && direct) {
+        return false;
+    }
+    linkedParent = parent;
+    const Handle<RectTransform> above(ParentRect());
+    const bool changed = !(above == rectAbove);
+    rectAbove = above;
+    return changed;
+}
+
 UiElementId RectTransform::MirrorInto(UiSystem& ui)
 {
-    const UiElementId own = Element();
-    if (!own) {
-        return {};
+    UiElement* shown = ui.Find(element);
+    if (shown == nullptr) {
+        if (!Element()) {
+            return {};
+        }
+        shown = ui.Find(element);
     }
-    UiElement& shown = *ui.Find(own);
-    const Canvas* canvas = GetComponent<Canvas>();
-    if (canvas != nullptr) {
-        shown.canvas = canvas->Settings();
+    if (const Canvas* own = ownCanvas.Get()) {
+        shown->canvas = own->Settings();
     } else {
-        PushRect(shown);
+        PushRect(*shown);
     }
-    ConnectPointerEvents(shown);
-    if (shown.active != pushedActive) {
-        gameObject().SetActive(shown.active);
+    ConnectPointerEvents(*shown);
+    if (shown->active != pushedActive) {
+        gameObject().SetActive(shown->active);
     }
+    // What the object's switching ran may have changed the interface: look the element up again.
     pushedActive = gameObject().activeInHierarchy() && !IsPendingDestroy();
-    ui.SetActive(own, pushedActive);
-    if (canvas == nullptr) {
-        if (const RectTransform* parentRect = ParentRect(); parentRect != nullptr && parentRect->element) {
-            ui.SetParent(own, parentRect->element);
+    if (const UiElement* now = ui.Find(element); now != nullptr && now->active != pushedActive) {
+        ui.SetActive(element, pushedActive);
+    }
+    return element;
+}
+
+void RectTransform::PlaceInto(UiSystem& ui)
+{
+    if (ui.Find(element) == nullptr) {
+        return;
+    }
+    if (!ownCanvas) {
+        if (const RectTransform* above = rectAbove.Get(); above != nullptr && above->element) {
+            ui.SetParent(element, above->element);
         }
     }
-    ui.SetAsLastSibling(own);
-    return own;
+    ui.SetAsLastSibling(element);
 }
 
 void RectTransform::OnDestroy()
@@ -155,7 +195,7 @@ void RectTransform::OnDestroy()
 
 void RectTransform::ConnectPointerEvents(UiElement& shown)
 {
-    if (pointerEventsConnected || GetComponent<PointerEvents>() == nullptr) {
+    if (pointerEventsConnected || !hasPointerEvents) {
         return;
     }
     pointerEventsConnected = true;
@@ -226,8 +266,17 @@ void RectTransform::PushRect(UiElement& shown)
             transform().SetLocalEulerAngles({0.0F, 0.0F, shown.rect.rotation});
         }
     }
-    pushedRect = Layout();
+    if (LayoutChanged()) {
+        pushedRect = Layout();
+        pushedStamp = transform().changeStamp();
+    }
     shown.rect = pushedRect;
+}
+
+bool RectTransform::LayoutChanged() const
+{
+    return transform().changeStamp() != pushedStamp || anchorMin != pushedRect.anchorMin ||
+           anchorMax != pushedRect.anchorMax || pivot != pushedRect.pivot || sizeDelta != pushedRect.sizeDelta;
 }
 
 } // namespace facility::ui

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/scene/Behaviour.hpp"
 #include "engine/services/ui/UiElement.hpp"
 
@@ -8,6 +11,9 @@ class UiSystem;
 }
 
 namespace facility::ui {
+
+class Canvas;
+class Widget;
 
 // Makes its object a rectangle of the interface, inside the rectangle of the nearest ancestor that has one (or
 // the whole screen, for an object with a Canvas). The anchors and pivot are fractions of the parent's and the
@@ -44,10 +50,19 @@ class RectTransform final : public Behaviour {
     // The interface of the running engine, or null.
     [[nodiscard]] UiSystem* Interface() const;
 
-    // Called by the interface mirror: brings the element in line with the object, after taking over what the
-    // interface changed itself since the last call (a slider moving its fill, a scroll view moving its content,
-    // a toggle hiding its check mark). Returns the element, or empty when there is none.
+    // Called by the interface mirror when the scene's shape or components changed: finds again what the object
+    // holds (its canvas, widgets and pointer events) when its components changed, and the nearest rectangle
+    // above it when that may have changed. Returns whether that rectangle changed.
+    bool Relink(bool rectanglesChanged);
+    // The object's widgets as last found.
+    [[nodiscard]] const std::vector<Handle<Widget>>& Widgets() const { return widgets; }
+    // Called by the interface mirror every pass: brings the element in line with the object, after taking over
+    // what the interface changed itself since the last call (a slider moving its fill, a scroll view moving its
+    // content, a toggle hiding its check mark). Returns the element, or empty when there is none.
     UiElementId MirrorInto(UiSystem& ui);
+    // Called by the interface mirror in hierarchy order when places changed: puts the element under the element of
+    // the rectangle above, last among its siblings.
+    void PlaceInto(UiSystem& ui);
 
 protected:
     // The element goes with its object, and everything in it, before the next frame: a scene unloaded for another
@@ -58,14 +73,26 @@ private:
     [[nodiscard]] facility::RectTransform Layout() const;
     [[nodiscard]] float Rotation() const;
     [[nodiscard]] RectTransform* ParentRect() const;
+    // The anchors, pivot, size or the transform changed since the rectangle was last laid out.
+    [[nodiscard]] bool LayoutChanged() const;
     void PushRect(UiElement& shown);
     // Sends the element's pointer events to the object's PointerEvents behaviours.
     void ConnectPointerEvents(UiElement& shown);
 
     UiElementId element{};
     facility::RectTransform pushedRect{};
+    std::uint64_t pushedStamp = ~std::uint64_t{0}; // the transform's stamp when pushedRect was laid out
     bool pushedActive = true;
     bool pointerEventsConnected = false;
+
+    // Found by Relink: the components as they were (their count and the newest), and the parent transform.
+    std::size_t linkedCount = 0;
+    Handle<Component> linkedNewest;
+    Handle<Transform> linkedParent;
+    Handle<Canvas> ownCanvas;
+    std::vector<Handle<Widget>> widgets;
+    bool hasPointerEvents = false;
+    Handle<RectTransform> rectAbove;
 };
 
 } // namespace facility::ui

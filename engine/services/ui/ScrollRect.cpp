@@ -33,7 +33,7 @@ void ScrollRect::VisitFields(FieldVisitor& fields)
 
 void ScrollRect::Push(UiSystem& ui, UiElementId target)
 {
-    const UiElementId moved = ElementOf(content);
+    const UiElementId moved = ElementOf(content, contentLink, ui);
     UiElement& shown = *ui.Find(target);
     if (!shown.scrollRect) {
         shown.scrollRect = UiScrollRect{};

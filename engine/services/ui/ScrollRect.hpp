@@ -20,6 +20,9 @@ class ScrollRect final : public Widget {
 
     void VisitFields(FieldVisitor& fields) override;
     void Push(UiSystem& ui, UiElementId target) override;
+
+private:
+    ElementLink contentLink;
 };
 
 // What a scroll view element does with a drag: its content moves by the drag along the allowed axes and keeps

@@ -35,8 +35,8 @@ void Slider::VisitFields(FieldVisitor& fields)
 
 void Slider::Push(UiSystem& ui, UiElementId target)
 {
-    const UiElementId fill = ElementOf(fillRect);
-    const UiElementId handle = ElementOf(handleRect);
+    const UiElementId fill = ElementOf(fillRect, fillLink, ui);
+    const UiElementId handle = ElementOf(handleRect, handleLink, ui);
     UiElement& shown = *ui.Find(target);
     const bool first = !shown.slider;
     if (first) {

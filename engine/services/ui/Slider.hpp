@@ -30,6 +30,8 @@ private:
     void Set(float value, bool notify);
 
     float currentValue = 0.0F; // until the interface holds the value
+    ElementLink fillLink;
+    ElementLink handleLink;
 };
 
 // What a slider element does when set: the value is clamped to the range (and rounded with whole numbers), the

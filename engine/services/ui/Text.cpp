@@ -38,11 +38,21 @@ void Text::VisitFields(FieldVisitor& fields)
     fields.Field("raycastTarget", raycastTarget);
 }
 
+bool Text::Shows(const UiText& shown) const
+{
+    return shown.text == text && shown.color == color && shown.fontSize == fontSize && shown.alignment == alignment &&
+           shown.enabled == enabled() && shown.raycastTarget == raycastTarget;
+}
+
 void Text::Push(UiSystem& ui, UiElementId target)
 {
     UiElement& shown = *ui.Find(target);
     if (shown.text && shown.text->text != shownText) {
         text = shown.text->text;
+        shownText = text;
+    }
+    if (shown.text && Shows(*shown.text)) {
+        return;
     }
     shown.text = UiText{.text = text,
                         .color = color,

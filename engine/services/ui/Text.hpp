@@ -20,6 +20,9 @@ class Text final : public Widget {
     void Push(UiSystem& ui, UiElementId target) override;
 
 private:
+    // The element already shows this component as it is.
+    [[nodiscard]] bool Shows(const UiText& shown) const;
+
     // What this component last showed, so that a text the interface wrote (a typed line, a dropdown caption)
     // is taken over instead of overwritten.
     std::string shownText;

@@ -28,7 +28,7 @@ void Toggle::VisitFields(FieldVisitor& fields)
 
 void Toggle::Push(UiSystem& ui, UiElementId target)
 {
-    const UiElementId check = ElementOf(graphic);
+    const UiElementId check = ElementOf(graphic, graphicLink, ui);
     UiElement& shown = *ui.Find(target);
     if (!shown.toggle) {
         shown.toggle = UiToggle{.isOn = isOnValue};

@@ -25,6 +25,7 @@ private:
     void Set(bool value, bool notify);
 
     bool isOnValue = true; // until the interface holds the value
+    ElementLink graphicLink;
 };
 
 // What a toggle element does when set: its graphic shows while it is on, and the listeners hear of a change

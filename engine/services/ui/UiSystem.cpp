@@ -446,6 +446,13 @@ void UiSystem::Focus(UiElementId inputField)
     field.selectionAnchor = field.caretPosition;
 }
 
+void UiSystem::EndHiddenEdit()
+{
+    if (focused && !IsActiveInHierarchy(focused)) {
+        EndEdit();
+    }
+}
+
 void UiSystem::EndEdit()
 {
     const UiElementId id = focused;

@@ -12,6 +12,7 @@
 #include "engine/services/render/RenderScene.hpp"
 #include "engine/services/ui/FontAtlas.hpp"
 #include "engine/services/ui/UiElement.hpp"
+#include "engine/services/ui/UiMirror.hpp"
 #include "engine/services/ui/UiTurn.hpp"
 
 namespace facility {
@@ -67,6 +68,8 @@ public:
     void SetInputText(UiElementId id, std::string text, bool notify = true);
     void Focus(UiElementId inputField);
     [[nodiscard]] UiElementId FocusedInputField() const { return focused; }
+    // A focused field that is gone or hidden ends its edit.
+    void EndHiddenEdit();
 
     // Pointers at screen positions, origin bottom left.
     void PointerDown(int pointerId, const Vector2& position);
@@ -100,6 +103,9 @@ public:
     [[nodiscard]] std::set<float> TakeMissingFontSizes();
     // Replaces the scene's overlay with this interface's quads.
     void Draw(RenderScene& scene);
+
+    // What the interface keeps of the scene's interface objects between passes.
+    [[nodiscard]] UiMirror& mirror() { return sceneMirror; }
 
 private:
     struct Node {
@@ -171,6 +177,7 @@ private:
     mutable std::set<float> missingFontSizes;
     int screenWidth = 1280;
     int screenHeight = 720;
+    UiMirror sceneMirror;
 };
 
 } // namespace facility

@@ -35,13 +35,18 @@ UiElement* Widget::Shown() const
     return ui != nullptr ? ui->Find(rect->ExistingElement()) : nullptr;
 }
 
-UiElementId Widget::ElementOf(const Handle<GameObject>& object)
+UiElementId Widget::ElementOf(const Handle<GameObject>& object, ElementLink& link, UiSystem& ui)
 {
-    if (!object) {
+    if (!(link.object == object) || !link.rect) {
+        link.object = object;
+        link.rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    }
+    RectTransform* rect = link.rect.Get();
+    if (rect == nullptr) {
         return {};
     }
-    auto* rect = object->GetComponent<RectTransform>();
-    return rect != nullptr ? rect->Element() : UiElementId{};
+    const UiElementId existing = rect->ExistingElement();
+    return ui.Find(existing) != nullptr ? existing : rect->Element();
 }
 
 UiSystem* Widget::Interface() { return rectTransform().Interface(); }

@@ -26,8 +26,14 @@ protected:
     [[nodiscard]] UiElement* Installed();
     // The element when the interface already made one, without making it (field visits during loads).
     [[nodiscard]] UiElement* Shown() const;
-    // The element of another object's RectTransform (a check mark, a slider's fill), or empty.
-    [[nodiscard]] static UiElementId ElementOf(const Handle<GameObject>& object);
+    // Another object's RectTransform as a widget last found it, so that each push does not look for it again.
+    struct ElementLink {
+        Handle<GameObject> object;
+        Handle<RectTransform> rect;
+    };
+    // The element of another object's RectTransform (a check mark, a slider's fill), or empty; the link is renewed
+    // when the reference changes or its RectTransform goes.
+    [[nodiscard]] static UiElementId ElementOf(const Handle<GameObject>& object, ElementLink& link, UiSystem& ui);
     [[nodiscard]] UiSystem* Interface();
 };
 

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <type_traits>
+
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/services/ui/Button.hpp"
+#include "engine/services/ui/Image.hpp"
 #include "engine/services/ui/RectTransform.hpp"
+#include "engine/services/ui/Text.hpp"
 #include "engine/services/ui/Toggle.hpp"
 #include "engine/services/ui/UiSystem.hpp"
 #include "tests/unit/engine/services/DisplayWorld.hpp"
@@ -160,6 +166,96 @@ TEST_F(Ui_Components, TheCheckMarkFollowsTheToggleAlsoWhenSetWhileHidden)
     world.Step();
     world.Step();
     EXPECT_FALSE(lightsCheck.activeSelf()) << "switched off while the panel was hidden";
+}
+
+// Game code writes widget fields and moves interface objects directly, without telling the interface; what the
+// interface shows and hits follows after one frame.
+TEST_F(Ui_Components, AStandingInterfaceFollowsWhatGameCodeChangesDirectly)
+{
+    using Fixture = std::remove_reference_t<decltype(*this)>;
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> change;
+        std::function<void(Fixture&, UiSystem&)> check;
+    };
+    const auto element = [](Fixture& f, std::string_view path) {
+        return f.Find(path).GetComponent<ui::RectTransform>()->ExistingElement();
+    };
+    const Case cases[] = {
+        {"a text's words",
+         [](Fixture& f) { f.Find("Canvas/Panel/Open/Label").GetComponent<ui::Text>()->text = "Close"; },
+         [&](Fixture& f, UiSystem& ui) {
+             EXPECT_EQ(ui.Find(element(f, "Canvas/Panel/Open/Label"))->text->text, "Close");
+         }},
+        {"an image's colour",
+         [](Fixture& f) {
+             f.Find("Canvas/Panel/Open").GetComponent<ui::Image>()->color = Color{1.0F, 0.0F, 0.0F, 1.0F};
+         },
+         [&](Fixture& f, UiSystem& /*ui*/) {
+             const auto& overlay = f.world.scene().Overlay();
+             EXPECT_TRUE(std::any_of(overlay.begin(), overlay.end(), [](const OverlayQuad& quad) {
+                 return quad.color == Color{1.0F, 0.0F, 0.0F, 1.0F} && quad.rect.width == 160.0F;
+             })) << "the button is drawn red";
+         }},
+        {"a switched-off text",
+         [](Fixture& f) { f.Find("Canvas/Panel/Open/Label").GetComponent<ui::Text>()->SetEnabled(false); },
+         [&](Fixture& f, UiSystem& ui) {
+             EXPECT_FALSE(ui.Find(element(f, "Canvas/Panel/Open/Label"))->text->enabled);
+         }},
+        {"a rectangle's size and position",
+         [](Fixture& f) {
+             auto& open = *f.Find("Canvas/Panel/Open").GetComponent<ui::RectTransform>();
+             open.sizeDelta = {200.0F, 50.0F};
+             open.SetAnchoredPosition({100.0F, 0.0F});
+         },
+         [&](Fixture& f, UiSystem& ui) {
+             const Rect shown = ui.ScreenRect(element(f, "Canvas/Panel/Open"));
+             EXPECT_FLOAT_EQ(shown.width, 200.0F);
+             EXPECT_FLOAT_EQ(shown.x, 400.0F);
+         }},
+        {"a later sibling moved first",
+         [](Fixture& f) {
+             f.Find("Canvas/Panel/Lights").GetComponent<ui::RectTransform>()->SetAnchoredPosition({0.0F, 0.0F});
+             f.world.Step();
+             ASSERT_EQ(f.world.render->ui().HitTest({400.0F, 300.0F}),
+                       f.Find("Canvas/Panel/Lights").GetComponent<ui::RectTransform>()->ExistingElement())
+                 << "the toggle over the button";
+             f.Find("Canvas/Panel/Lights").transform().SetAsFirstSibling();
+         },
+         [&](Fixture& f, UiSystem& ui) {
+             EXPECT_EQ(ui.HitTest({400.0F, 300.0F}), element(f, "Canvas/Panel/Open")) << "the button is on top again";
+         }},
+        {"an object put under another parent",
+         [](Fixture& f) {
+             f.Find("Canvas/Panel/Open/Label").transform().SetParent(&f.Find("Canvas").transform(), false);
+         },
+         [&](Fixture& f, UiSystem& ui) { EXPECT_EQ(ui.Parent(element(f, "Canvas/Label")), element(f, "Canvas")); }},
+        {"a widget added to an object",
+         [](Fixture& f) { f.Find("Canvas/Panel").AddComponent<ui::Text>().text = "Settings"; },
+         [&](Fixture& f, UiSystem& ui) {
+             const UiElement* panel = ui.Find(element(f, "Canvas/Panel"));
+             ASSERT_TRUE(panel->text.has_value());
+             EXPECT_EQ(panel->text->text, "Settings");
+         }},
+        {"a new object on top",
+         [](Fixture& f) {
+             GameObject& cover = f.world.scenes().CreateObject("Cover", &f.Find("Canvas/Panel").transform());
+             cover.AddComponent<ui::Image>();
+             cover.GetComponent<ui::RectTransform>()->sizeDelta = {800.0F, 600.0F};
+         },
+         [&](Fixture& f, UiSystem& ui) {
+             EXPECT_EQ(ui.HitTest({400.0F, 300.0F}), element(f, "Canvas/Panel/Cover"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.scenes().LoadScene("Menu");
+        world.Step();
+        world.Step();
+        c.change(*this);
+        world.Step();
+        c.check(*this, world.render->ui());
+    }
 }
 
 // A scroll view in the top-right corner whose content lays out three rows, and a needle turned a quarter.

@@ -215,6 +215,45 @@ TEST_F(Audio_Components, AnUnloadedClipReadsAsEmptyAndFreesItsSound)
     EXPECT_FALSE(source.isPlaying());
 }
 
+// The module that takes over the sound places what woke before it; a source whose object is switched off keeps its
+// last place until it is back, and one destroyed is dropped.
+TEST(Audio_Module, PlacesWhatWokeBeforeItAndOnlyWhatIsActive)
+{
+    HeadlessEngine engine;
+    NullAudioService audio;
+    SceneBuilder build(engine.scenes());
+    AudioSource* guard = nullptr;
+    AudioSource* radio = nullptr;
+    {
+        const AudioModule earlier(engine.scenes(), audio);
+        guard = &build.Object("Guard").Add<AudioSource>();
+        radio = &build.Object("Radio").Add<AudioSource>();
+        build.Object("Ears").At({0.0F, 1.0F, 0.0F}).Add<AudioListener>();
+    }
+    AudioModule module(engine.scenes(), audio);
+    engine.engine().AddHooks(module);
+    guard->spatial = true;
+    radio->spatial = true;
+    const auto placed = [&audio](const AudioSource& source) {
+        return audio.SourceSettings(source.sourceId())->position;
+    };
+
+    guard->gameObject().transform().SetPosition({3.0F, 0.0F, 4.0F});
+    engine.Step();
+    EXPECT_EQ(placed(*guard), Vector3(3.0F, 0.0F, 4.0F));
+    EXPECT_EQ(audio.listenerPosition(), Vector3(0.0F, 1.0F, 0.0F));
+
+    guard->gameObject().SetActive(false);
+    guard->gameObject().transform().SetPosition({-1.0F, 0.0F, 0.0F});
+    engine.scenes().Destroy(radio->gameObject());
+    engine.Step();
+    EXPECT_EQ(placed(*guard), Vector3(3.0F, 0.0F, 4.0F)) << "switched off";
+    guard->gameObject().SetActive(true);
+    engine.Step();
+    EXPECT_EQ(placed(*guard), Vector3(-1.0F, 0.0F, 0.0F)) << "back";
+    engine.engine().RemoveHooks(module);
+}
+
 TEST(Audio_Registration, DataFilesCanNameTheAudioComponents)
 {
     ComponentRegistry registry;
