@@ -99,7 +99,11 @@ protected:
 private:
     friend class SceneManager;
     friend class PhysicsEvents;
+    friend class Scheduler;
 
+    // What the scheduler holds for this behaviour, so that one with nothing scheduled is forgotten at no cost.
+    int heldTimedCalls = 0;
+    int heldRoutines = 0;
     bool enabledFlag = true;
     bool awoken = false;
     bool started = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.hpp"
+#include "engine/scene/Transform.hpp"
 
 namespace facility {
 
@@ -43,6 +44,17 @@ void ChangeFeed::Note(GameObject& object)
     }
     object.changeSequence = firstSequence + entries.size();
     entries.emplace_back(object);
+}
+
+bool ChangeFeed::UnderEarlierEntry(const GameObject& object, std::uint64_t from, std::uint64_t before)
+{
+    for (const Transform* parent = object.transform().parent(); parent != nullptr; parent = parent->parent()) {
+        const std::uint64_t sequence = parent->gameObject().changeSequence;
+        if (sequence >= from && sequence < before) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ChangeFeed::Trim()

@@ -27,7 +27,8 @@ public:
     // Notes the object once however often it changes before every reader has seen it.
     void Note(GameObject& object);
 
-    // Calls `each` with every live object noted since this reader's last read, oldest first. Objects `each`
+    // Calls `each` with every live object noted since this reader's last read, oldest first, leaving out those
+    // that lie under an object `each` was already given in this read (its entry covered them). Objects `each`
     // changes in turn are noted for the next read.
     template <typename Each>
     void Read(Reader reader, const Each& each)
@@ -37,7 +38,8 @@ public:
         const std::uint64_t from = at;
         at = end;
         for (std::uint64_t sequence = from; sequence < end; ++sequence) {
-            if (GameObject* object = entries[static_cast<std::size_t>(sequence - firstSequence)].Get()) {
+            GameObject* object = entries[static_cast<std::size_t>(sequence - firstSequence)].Get();
+            if (object != nullptr && !UnderEarlierEntry(*object, from, sequence)) {
                 each(*object);
             }
         }
@@ -49,6 +51,8 @@ private:
 
     // Drops the entries every reader has seen.
     void Trim();
+    // An ancestor of the object has its latest entry in [from, before).
+    static bool UnderEarlierEntry(const GameObject& object, std::uint64_t from, std::uint64_t before);
 
     std::deque<Handle<GameObject>> entries;
     std::uint64_t firstSequence = 1;    // the sequence number of entries.front(); 0 means "never noted"

@@ -21,6 +21,16 @@ void GameObject::SetLayer(int layer)
     objectLayer = layer;
 }
 
+void GameObject::SetTag(std::string tag)
+{
+    if (tag == objectTag) {
+        return;
+    }
+    manager->Untag(*this);
+    objectTag = std::move(tag);
+    manager->Tag(*this);
+}
+
 void GameObject::SetActive(bool value)
 {
     if (activeFlag == value) {

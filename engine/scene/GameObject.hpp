@@ -29,7 +29,7 @@ public:
     void SetName(std::string name) { objectName = std::move(name); }
     // A free string; tags have no registry, and comparisons are exact.
     [[nodiscard]] const std::string& tag() const { return objectTag; }
-    void SetTag(std::string tag) { objectTag = std::move(tag); }
+    void SetTag(std::string tag);
     [[nodiscard]] bool CompareTag(std::string_view tag) const { return objectTag == tag; }
     [[nodiscard]] int layer() const { return objectLayer; }
     // 0 to 31; other values are refused with an error line.
@@ -159,6 +159,7 @@ private:
     bool templateFlag = false;         // the object belongs to the templates, kept with ownerScene
     std::uint64_t changeSequence = 0;  // the latest entry of this object in the scene's ChangeFeed, 0 for none
     std::size_t hierarchyPosition = 0; // index in SceneManager's hierarchy order, valid while it is fresh
+    std::size_t storeIndex = 0;        // index in SceneManager's store of objects
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> componentList;
 };

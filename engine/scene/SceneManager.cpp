@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <variant>
@@ -161,7 +162,8 @@ GameObject& SceneManager::NewObject(std::string name, Transform* parent, Scene& 
 {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject& object = *owned;
-    objects.emplace(&object, std::move(owned));
+    object.storeIndex = objects.size();
+    objects.push_back(std::move(owned));
     PlaceInScene(object, scene);
     auto transform = std::unique_ptr<Transform>(new Transform());
     object.transformComponent = transform.get();
@@ -316,6 +318,7 @@ GameObject& SceneManager::CloneTree(const GameObject& original, Transform* paren
 {
     GameObject& copy = NewObject(original.name(), parent, scene);
     copy.objectTag = original.objectTag;
+    Tag(copy);
     copy.objectLayer = original.objectLayer;
     copy.activeFlag = original.activeFlag;
     RecomputeActiveFlag(copy);
@@ -474,6 +477,31 @@ void SceneManager::MoveSubtreeToScene(GameObject& root, Scene& scene)
     }
 }
 
+void SceneManager::Release(GameObject& object)
+{
+    // The last object takes the freed place, so removal costs the same however many objects there are.
+    Untag(object);
+    const std::size_t at = object.storeIndex;
+    std::swap(objects[at], objects.back());
+    objects[at]->storeIndex = at;
+    objects.pop_back();
+}
+
+void SceneManager::Tag(GameObject& object)
+{
+    if (IsLive(object) && !object.CompareTag(UntaggedTag)) {
+        objectsByTag[object.tag()].push_back(&object);
+    }
+}
+
+void SceneManager::Untag(const GameObject& object)
+{
+    const auto found = objectsByTag.find(object.tag());
+    if (found != objectsByTag.end()) {
+        std::erase(found->second, &object);
+    }
+}
+
 void SceneManager::PlaceInScene(GameObject& object, Scene& scene)
 {
     object.ownerScene = &scene;
@@ -569,6 +597,7 @@ const std::vector<GameObject*>& SceneManager::ObjectsInHierarchyOrder() const
         hierarchyOrder[i]->hierarchyPosition = i;
     }
     orderDirty = false;
+    pathSortedSinceRebuild = 0;
     return hierarchyOrder;
 }
 
@@ -615,7 +644,12 @@ std::vector<Component*> SceneManager::FindComponents(const std::function<bool(co
 
 void SceneManager::SortInHierarchyOrder(std::vector<Component*>& components) const
 {
-    (void)ObjectsInHierarchyOrder(); // refreshes every object's position
+    std::vector<const GameObject*> owners;
+    owners.reserve(components.size());
+    for (const Component* component : components) {
+        owners.push_back(&component->gameObject());
+    }
+    const std::vector<std::size_t> ranks = HierarchyRanks(owners);
     struct Keyed {
         std::size_t object;
         std::size_t index;
@@ -623,12 +657,8 @@ void SceneManager::SortInHierarchyOrder(std::vector<Component*>& components) con
     };
     std::vector<Keyed> keyed;
     keyed.reserve(components.size());
-    for (Component* component : components) {
-        const auto& list = component->gameObject().components();
-        const auto at =
-            std::find_if(list.begin(), list.end(), [component](const auto& c) { return c.get() == component; });
-        keyed.push_back(
-            {component->gameObject().hierarchyPosition, static_cast<std::size_t>(at - list.begin()), component});
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        keyed.push_back({ranks[i], IndexOnObject(*components[i]), components[i]});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.object != b.object ? a.object < b.object : a.index < b.index;
@@ -638,18 +668,122 @@ void SceneManager::SortInHierarchyOrder(std::vector<Component*>& components) con
     }
 }
 
-GameObject* SceneManager::FindWithTag(std::string_view tag) const
+std::vector<std::size_t> SceneManager::HierarchyRanks(const std::vector<const GameObject*>& list) const
 {
-    for (GameObject* object : ObjectsInHierarchyOrder()) {
-        if (object->activeInHierarchy() && object->CompareTag(tag)) {
-            return object;
+    // Right after the scene changed, a few objects are ordered by their paths from the roots instead of a walk
+    // of the whole scene. A path costs some visits of the walk, so once such orderings add up to about as much
+    // as one walk, the order is rebuilt instead.
+    constexpr std::size_t pathCost = 8;
+    if (list.size() < 2) {
+        return std::vector<std::size_t>(list.size(), 0);
+    }
+    if (orderDirty && (pathSortedSinceRebuild + list.size()) * pathCost < objects.size()) {
+        pathSortedSinceRebuild += list.size();
+        return PathRanks(list);
+    }
+    (void)ObjectsInHierarchyOrder(); // refreshes every object's position
+    std::vector<std::size_t> ranks;
+    ranks.reserve(list.size());
+    for (const GameObject* object : list) {
+        ranks.push_back(object->hierarchyPosition);
+    }
+    return ranks;
+}
+
+// Depth-first order is the order of the paths (scene, root, child, child ...) with an ancestor before its
+// descendants, which is how vectors compare.
+std::vector<std::size_t> SceneManager::PathRanks(const std::vector<const GameObject*>& list) const
+{
+    std::unordered_map<const GameObject*, std::size_t> rootIndex;
+    for (const Scene* scene : {static_cast<const Scene*>(loadedScene.get()), &persistent}) {
+        for (std::size_t i = 0; i < scene->roots.size(); ++i) {
+            rootIndex.emplace(scene->roots[i], i);
         }
     }
-    return nullptr;
+    const auto pathOf = [&](const GameObject& object) {
+        std::vector<std::size_t> path;
+        const Transform* at = &object.transform();
+        for (const Transform* parent = at->parent(); parent != nullptr; at = parent, parent = at->parent()) {
+            const auto& siblings = parent->children();
+            path.push_back(
+                static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+        }
+        const GameObject& root = at->gameObject();
+        path.push_back(rootIndex[&root]);
+        path.push_back(&root.scene() == loadedScene.get() ? 0 : 1);
+        std::reverse(path.begin(), path.end());
+        return path;
+    };
+    std::vector<std::pair<std::vector<std::size_t>, std::size_t>> paths; // with the index in `list`
+    paths.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        paths.emplace_back(pathOf(*list[i]), i);
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::size_t> ranks(list.size());
+    std::size_t rank = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i > 0 && paths[i].first != paths[i - 1].first) {
+            rank = i;
+        }
+        ranks[paths[i].second] = rank;
+    }
+    return ranks;
+}
+
+std::vector<GameObject*> SceneManager::ActiveTagged(std::string_view tag) const
+{
+    std::vector<GameObject*> found;
+    const auto tagged = objectsByTag.find(tag);
+    if (tagged == objectsByTag.end()) {
+        return found;
+    }
+    std::vector<const GameObject*> active;
+    for (const GameObject* object : tagged->second) {
+        if (object->activeInHierarchy()) {
+            active.push_back(object);
+        }
+    }
+    const std::vector<std::size_t> ranks = HierarchyRanks(active);
+    std::vector<std::pair<std::size_t, const GameObject*>> keyed;
+    keyed.reserve(active.size());
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        keyed.emplace_back(ranks[i], active[i]);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (const auto& [rank, object] : keyed) {
+        found.push_back(const_cast<GameObject*>(object));
+    }
+    return found;
+}
+
+std::size_t SceneManager::IndexOnObject(const Component& component)
+{
+    const auto& list = component.gameObject().components();
+    const auto at =
+        std::find_if(list.begin(), list.end(), [&component](const auto& c) { return c.get() == &component; });
+    return static_cast<std::size_t>(at - list.begin());
+}
+
+GameObject* SceneManager::FindWithTag(std::string_view tag) const
+{
+    if (tag == UntaggedTag) {
+        for (GameObject* object : ObjectsInHierarchyOrder()) {
+            if (object->activeInHierarchy() && object->CompareTag(tag)) {
+                return object;
+            }
+        }
+        return nullptr;
+    }
+    const std::vector<GameObject*> found = ActiveTagged(tag);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::vector<GameObject*> SceneManager::FindGameObjectsWithTag(std::string_view tag) const
 {
+    if (tag != UntaggedTag) {
+        return ActiveTagged(tag);
+    }
     std::vector<GameObject*> found;
     for (GameObject* object : ObjectsInHierarchyOrder()) {
         if (object->activeInHierarchy() && object->CompareTag(tag)) {
@@ -834,15 +968,20 @@ void SceneManager::RemoveDoomed(const std::vector<PendingDestroy>& doomed)
         return;
     }
     std::unordered_set<const Component*> removed;
+    std::unordered_set<std::type_index> removedTypes; // only their lists of components are searched
+    const auto remove = [&removed, &removedTypes](const Component& component) {
+        removed.insert(&component);
+        removedTypes.insert(std::type_index(typeid(component)));
+    };
     for (const PendingDestroy& entry : doomed) {
         if (GameObject* object = entry.object.Get()) {
             for (GameObject* member : Subtree(*object)) {
                 for (const auto& component : member->components()) {
-                    removed.insert(component.get());
+                    remove(*component);
                 }
             }
         } else if (Component* component = entry.component.Get()) {
-            removed.insert(component);
+            remove(*component);
         }
     }
     const auto isRemoved = [&removed](const Component* component) { return removed.count(component) != 0; };
@@ -852,8 +991,10 @@ void SceneManager::RemoveDoomed(const std::vector<PendingDestroy>& doomed)
         }
     }
     std::erase_if(pendingStarts, isRemoved);
-    for (auto& [type, list] : componentsByType) {
-        std::erase_if(list, isRemoved);
+    for (const std::type_index& type : removedTypes) {
+        if (const auto found = componentsByType.find(type); found != componentsByType.end()) {
+            std::erase_if(found->second, isRemoved);
+        }
     }
     for (const PendingDestroy& entry : doomed) {
         if (Component* component = entry.component.Get()) {
@@ -867,7 +1008,7 @@ void SceneManager::RemoveDoomed(const std::vector<PendingDestroy>& doomed)
         }
         DetachFromParentOrScene(*object);
         for (GameObject* member : Subtree(*object)) {
-            objects.erase(member);
+            Release(*member);
         }
     }
     ++removalCount;

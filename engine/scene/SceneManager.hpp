@@ -146,6 +146,11 @@ private:
     void Reparent(Transform& transform, Transform* newParent, bool worldPositionStays);
     void MoveSibling(Transform& transform, int index);
     static void MoveSubtreeToScene(GameObject& root, Scene& scene);
+    // Frees the object itself; its place in the hierarchy is already gone.
+    void Release(GameObject& object);
+    // Keep the index of scene objects by tag in step with the object's tag.
+    void Tag(GameObject& object);
+    void Untag(const GameObject& object);
     static void PlaceInScene(GameObject& object, Scene& scene);
     static void RecomputeActiveFlag(GameObject& object);
     void DetachFromParentOrScene(GameObject& object);
@@ -179,13 +184,19 @@ private:
     std::vector<Component*> FindComponents(const std::function<bool(const Component&)>& isType, bool includeInactive,
                                            bool includeTemplates) const;
     void SortInHierarchyOrder(std::vector<Component*>& components) const;
+    // For each object, a number that orders it among the others as the hierarchy does; equal for the same object.
+    [[nodiscard]] std::vector<std::size_t> HierarchyRanks(const std::vector<const GameObject*>& list) const;
+    [[nodiscard]] std::vector<std::size_t> PathRanks(const std::vector<const GameObject*>& list) const;
+    [[nodiscard]] std::vector<GameObject*> ActiveTagged(std::string_view tag) const;
+    [[nodiscard]] static std::size_t IndexOnObject(const Component& component);
 
     Time& clock;
     ChangeFeed changedObjects; // before the objects, whose handles it holds
     std::unique_ptr<Scene> loadedScene;
     Scene persistent{"DontDestroyOnLoad", Scene::Kind::Persistent};
     Scene templateStore{"Templates", Scene::Kind::Templates};
-    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects;
+    std::vector<std::unique_ptr<GameObject>> objects;                          // each at its storeIndex
+    std::map<std::string, std::vector<GameObject*>, std::less<>> objectsByTag; // scene objects, not "Untagged"
     std::map<std::string, Handle<GameObject>, std::less<>> templatesByName;
     std::map<std::string, SceneBuilder, std::less<>> sceneBuilders;
     std::optional<std::string> requestedScene;
@@ -203,6 +214,7 @@ private:
 
     mutable std::vector<GameObject*> hierarchyOrder;
     mutable bool orderDirty = true;
+    mutable std::size_t pathSortedSinceRebuild = 0; // components sorted by path while the order was stale
     // Last, so that routines end before the behaviours they run on.
     Scheduler timedCallsAndRoutines;
     Services serviceDirectory;

@@ -44,14 +44,19 @@ void Scheduler::Invoke(Behaviour& owner, std::string_view method, double delay, 
         return;
     }
     const int frame = time.frameCount();
+    ++owner.heldTimedCalls;
     timedCalls.push_back(TimedCall{Handle<Behaviour>(owner), std::string(method), call, delay, period, repeating,
                                    nextCallOrder++, inTimedCallPhase ? frame + 1 : frame});
 }
 
 void Scheduler::CancelInvoke(const Behaviour& owner)
 {
+    if (owner.heldTimedCalls == 0) {
+        return;
+    }
+    const HandleId id = owner.handleId();
     for (TimedCall& entry : timedCalls) {
-        if (entry.owner.Get() == &owner) {
+        if (entry.owner.handleId() == id) {
             entry.ended = true;
         }
     }
@@ -59,8 +64,12 @@ void Scheduler::CancelInvoke(const Behaviour& owner)
 
 void Scheduler::CancelInvoke(const Behaviour& owner, std::string_view method)
 {
+    if (owner.heldTimedCalls == 0) {
+        return;
+    }
+    const HandleId id = owner.handleId();
     for (TimedCall& entry : timedCalls) {
-        if (entry.owner.Get() == &owner && entry.method == method) {
+        if (entry.owner.handleId() == id && entry.method == method) {
             entry.ended = true;
         }
     }
@@ -68,15 +77,19 @@ void Scheduler::CancelInvoke(const Behaviour& owner, std::string_view method)
 
 bool Scheduler::IsInvoking(const Behaviour& owner) const
 {
-    return std::any_of(timedCalls.begin(), timedCalls.end(),
-                       [&owner](const TimedCall& entry) { return !entry.ended && entry.owner.Get() == &owner; });
+    const HandleId id = owner.handleId();
+    return owner.heldTimedCalls != 0 && std::any_of(timedCalls.begin(), timedCalls.end(), [id](const TimedCall& entry) {
+               return !entry.ended && entry.owner.handleId() == id;
+           });
 }
 
 bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view method) const
 {
-    return std::any_of(timedCalls.begin(), timedCalls.end(), [&owner, method](const TimedCall& entry) {
-        return !entry.ended && entry.owner.Get() == &owner && entry.method == method;
-    });
+    const HandleId id = owner.handleId();
+    return owner.heldTimedCalls != 0 &&
+           std::any_of(timedCalls.begin(), timedCalls.end(), [id, method](const TimedCall& entry) {
+               return !entry.ended && entry.owner.handleId() == id && entry.method == method;
+           });
 }
 
 void Scheduler::AdvanceTimedCalls()
@@ -126,7 +139,16 @@ void Scheduler::RunTimedCalls()
         CallGuarded(owner->TypeName(), method, [call, owner] { (*call)(*owner); });
     }
     inTimedCallPhase = false;
-    std::erase_if(timedCalls, [](const TimedCall& entry) { return entry.ended || !entry.owner; });
+    std::erase_if(timedCalls, [](const TimedCall& entry) {
+        Behaviour* owner = entry.owner.Get();
+        if (owner == nullptr) {
+            return true;
+        }
+        if (entry.ended) {
+            --owner->heldTimedCalls;
+        }
+        return entry.ended;
+    });
 }
 
 // Routines
@@ -146,6 +168,7 @@ RoutineHandle Scheduler::Launch(Behaviour& owner, Routine routine, std::uint64_t
     Routine::Coroutine coroutine = routine.Release();
     coroutine.promise().scheduler = this;
     coroutine.promise().id = id;
+    ++owner.heldRoutines;
     routines.emplace(id, RoutineState{Handle<Behaviour>(owner), owner.TypeName(), coroutine, parent});
     Resume(id);
     return routines.count(id) != 0 ? RoutineHandle{id} : RoutineHandle{};
@@ -199,6 +222,9 @@ void Scheduler::Finish(std::uint64_t id)
         return;
     }
     RoutineState& state = node.mapped();
+    if (Behaviour* owner = state.owner.Get()) {
+        --owner->heldRoutines;
+    }
     Routine::promise_type& promise = state.coroutine.promise();
     if (promise.error) {
         CallGuarded(state.ownerType, promise.name, [&promise] { std::rethrow_exception(promise.error); });
@@ -238,9 +264,13 @@ void Scheduler::StopRoutine(RoutineHandle routine) { Stop(routine.id); }
 
 void Scheduler::StopRoutines(const Behaviour& owner)
 {
+    if (owner.heldRoutines == 0) {
+        return;
+    }
+    const HandleId ownerId = owner.handleId();
     std::vector<std::uint64_t> owned;
     for (auto& [id, state] : routines) {
-        if (state.owner.Get() == &owner) {
+        if (state.owner.handleId() == ownerId) {
             state.stopped = true; // first all, so that no parent resumes while its children end
             owned.push_back(id);
         }

@@ -133,9 +133,12 @@ Routine DoorSpawner::Run(bool load)
     co_await EndOfFrame();
 
     Report(StepProgress);
+    // Found once: the checks remove doors only at the end of the frame and switch none off, so every check
+    // would find the same doors.
+    const std::vector<DoorScript*> generated = DoorScript::GeneratedDoors(scenes());
     for (const Handle<DoorScript>& door : doors) {
         if (DoorScript* placed = door.Get(); placed != nullptr && !placed->IsPendingDestroy()) {
-            placed->CheckDoorGeneration();
+            placed->CheckDoorGeneration(generated);
         }
     }
     co_await EndOfFrame();

@@ -632,13 +632,22 @@ void DoorScript::UseForestDoor()
 
 // The duplicate check
 
-void DoorScript::CheckDoorGeneration()
+void DoorScript::CheckDoorGeneration() { CheckDoorGeneration(GeneratedDoors(scenes())); }
+
+std::vector<DoorScript*> DoorScript::GeneratedDoors(const SceneManager& scenes)
+{
+    std::vector<DoorScript*> generated = scenes.FindObjectsOfType<DoorScript>();
+    std::erase_if(generated, [](const DoorScript* door) { return !door->DoorGeneration; });
+    return generated;
+}
+
+void DoorScript::CheckDoorGeneration(std::span<DoorScript* const> generated)
 {
     DoorScript* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::infinity();
     const Vector3 here = transform().position();
-    for (DoorScript* other : scenes().FindObjectsOfType<DoorScript>()) {
-        if (other == this || !other->DoorGeneration) {
+    for (DoorScript* other : generated) {
+        if (other == this) {
             continue;
         }
         const float distance = glm::distance(here, other->transform().position());

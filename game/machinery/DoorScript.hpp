@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,11 @@ class DoorScript final : public NetworkBehaviour, public TapDoor, public SharedD
     void OpenNTF();
     void Open049();
     void CheckDoorGeneration();
+    // The same among generated doors found once for a whole round of checks (see GeneratedDoors).
+    void CheckDoorGeneration(std::span<DoorScript* const> generated);
     void CDG() { CheckDoorGeneration(); }
+    // The scene's generated doors in hierarchy order, the doors a check compares with.
+    [[nodiscard]] static std::vector<DoorScript*> GeneratedDoors(const SceneManager& scenes);
     // A placed door does not cut the navigation mesh until the duplicate check kept it: half of the placed doors
     // are removed as twins, and cutting and mending the mesh for each of them is most of the doors' build time.
     void HoldCarvingForDuplicateCheck() { carvingHeld = true; }

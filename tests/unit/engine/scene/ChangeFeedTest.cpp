@@ -48,9 +48,9 @@ TEST_F(Scene_ChangeFeed, NamesTheObjectOfEveryChangeThatAMirrorMustFollow)
         {"a new parent",
          [](SceneManager&, GameObject&, GameObject& c, GameObject&) { c.transform().SetParent(nullptr); },
          {"C"}},
-        {"hiding, which disables the child's probe",
+        {"hiding, which disables the child's probe: the room's entry stands for the child too",
          [](SceneManager&, GameObject& r, GameObject&, GameObject&) { r.SetActive(false); },
-         {"R", "C"}},
+         {"R"}},
         {"disabling a behaviour",
          [](SceneManager&, GameObject&, GameObject& c, GameObject&) { c.GetComponent<Probe>()->SetEnabled(false); },
          {"C"}},
@@ -107,6 +107,27 @@ TEST_F(Scene_ChangeFeed, EachReaderSeesEachChangeOnceAndLaterChangesAgain)
     scenes.changes().RemoveReader(slow);
     lamp.transform().SetPosition({3, 0, 0});
     EXPECT_EQ(Read(fast), (Names{"Lamp"})) << "a removed reader holds nothing back";
+}
+
+// A reader syncs the whole tree below each object it is given, so an object below one it was given earlier in
+// the same read is left out; one noted before its parent is still given first.
+TEST_F(Scene_ChangeFeed, ObjectsUnderAnEarlierEntryOfTheSameReadAreLeftOut)
+{
+    GameObject& room = build.Object("Room").current();
+    GameObject& door = build.Child("Door").current();
+    GameObject& handle = build.Child("Handle").current();
+    const ChangeFeed::Reader reader = scenes.changes().AddReader();
+
+    room.transform().SetPosition({1, 0, 0});
+    handle.transform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(Read(reader), (Names{"Room"}));
+
+    door.transform().SetLocalPosition({1, 0, 0});
+    room.transform().SetPosition({2, 0, 0});
+    EXPECT_EQ(Read(reader), (Names{"Door", "Room"})) << "the door came before the room";
+
+    scenes.Instantiate(room);
+    EXPECT_EQ(Read(reader), (Names{"Room(Clone)"})) << "a copy is one entry, however many objects it holds";
 }
 
 TEST_F(Scene_ChangeFeed, ObjectsGoneBeforeTheReadAreSkipped)

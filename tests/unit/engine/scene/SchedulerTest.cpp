@@ -182,6 +182,48 @@ TEST_F(Scene_TimedCalls, CancelIsInvokingAndDestruction)
     EXPECT_FALSE(timer.IsInvoking()) << "marking for destruction cancels";
 }
 
+// What a behaviour still has scheduled is kept across calls that fired, were cancelled or ended, so cancelling,
+// stopping and destruction still reach whatever it scheduled later, and never reach another behaviour's.
+TEST_F(Scene_TimedCalls, CancellingReachesWhatWasScheduledAfterEarlierCallsEnded)
+{
+    Timer& other = build.Object("Other").Add<Timer>();
+    other.Invoke("Tock", 1.0);
+    int otherTicks = 0;
+    other.StartCoroutine(Timer::CountInto(otherTicks));
+
+    timer.Invoke("Tick", 0.0);
+    timer.Invoke("Tock", 0.0);
+    timer.CancelInvoke("Tock");
+    engine.Step();
+    EXPECT_EQ(timer.calls, (Calls{"Tick@1"}));
+    EXPECT_FALSE(timer.IsInvoking()) << "the call that fired and the cancelled one are gone";
+
+    timer.Invoke("Tick", 0.04);
+    timer.CancelInvoke();
+    engine.RunFor(0.1);
+    EXPECT_EQ(timer.calls, (Calls{"Tick@1"})) << "a call scheduled after the first ones fired is cancelled";
+
+    const RoutineHandle first = timer.StartCoroutine(timer.CountFrames());
+    timer.StopCoroutine(first);
+    timer.StartCoroutine(timer.CountFrames());
+    engine.Step();
+    EXPECT_EQ(timer.ticks, 1);
+    timer.StopAllCoroutines();
+    engine.Step();
+    EXPECT_EQ(timer.ticks, 1) << "a routine started after one was stopped is stopped too";
+
+    timer.InvokeRepeating("Tick", 0.0, 0.02);
+    int afterDestroy = 0;
+    timer.StartCoroutine(Timer::CountInto(afterDestroy));
+    engine.scenes().Destroy(timer.gameObject());
+    EXPECT_FALSE(timer.IsInvoking()) << "destruction ends what was scheduled last";
+    engine.Step();
+    EXPECT_EQ(afterDestroy, 0);
+
+    EXPECT_TRUE(other.IsInvoking("Tock")) << "the other behaviour keeps its call";
+    EXPECT_EQ(otherTicks, 9) << "and its routine, a step each frame";
+}
+
 class Scene_Routines : public Scene_TimedCalls {};
 
 TEST_F(Scene_Routines, EachWaitResumesWhenItShould)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "tests/unit/engine/scene/ProbeTest.hpp"
 
 namespace facility::test {
@@ -61,6 +64,68 @@ TEST_F(Scene_Search, RunInHierarchyOrderWithPersistentRootsLast)
     EXPECT_EQ(Names(scenes.FindGameObjectsWithTag("Player")), (std::vector<std::string>{"Lamp", "Kept"}));
     EXPECT_EQ(scenes.FindWithTag("Player")->name(), "Lamp");
     EXPECT_EQ(scenes.FindWithTag("NoSuchTag"), nullptr);
+}
+
+// Right after a change a search orders what it found without walking the whole scene; it must give the order
+// that walk gives, whatever the change was.
+TEST_F(Scene_Search, OrderRightAfterAChangeIsTheHierarchyOrder)
+{
+    // Enough other objects that a search right after a change does not walk the whole scene.
+    for (int i = 0; i < 100; ++i) {
+        build.Object("Filler" + std::to_string(i)).Child("Below");
+    }
+    build.Object("Map").Child("RoomA").Add<Probe>();
+    build.Child("Door").Tag("Marked").Add<Probe>();
+    build.Add<Probe>();
+    build.Up().Up().Child("RoomB").Child("Light").Tag("Marked").Add<Probe>();
+    build.Object("Player").Tag("Marked").Add<Probe>();
+    build.Object("Loose").Inactive().Tag("Marked").Add<Probe>();
+    struct Found {
+        std::vector<std::string> probes; // with inactive ones
+        std::vector<std::string> marked; // active ones
+    };
+    const auto byWalk = [this] {
+        Found found;
+        for (const GameObject* object : scenes.ObjectsInHierarchyOrder()) {
+            for (const Probe* probe : object->GetComponents<Probe>()) {
+                found.probes.push_back(probe->name());
+            }
+            if (object->activeInHierarchy() && object->CompareTag("Marked")) {
+                found.marked.push_back(object->name());
+            }
+        }
+        return found;
+    };
+    Transform& map = scenes.Find("Map")->transform();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a child moved first among its siblings", [&] { map.Find("RoomB")->SetAsFirstSibling(); }},
+        {"a root moved first", [&] { scenes.Find("Player")->transform().SetAsFirstSibling(); }},
+        {"a subtree moved under another object", [&] { map.Find("RoomA")->SetParent(map.Find("RoomB/Light")); }},
+        {"an object kept across scene loads", [&] { scenes.DontDestroyOnLoad(*scenes.Find("Player")); }},
+        {"a new object among the roots",
+         [&] {
+             build.Object("Late").Tag("Marked").Add<Probe>();
+             build.current().transform().SetSiblingIndex(1);
+         }},
+        {"tags changed",
+         [&] {
+             scenes.Find("Late")->SetTag("Untagged");
+             scenes.Find("Filler7")->SetTag("Marked");
+         }},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        const std::vector<std::string> probes = Names(scenes.FindObjectsOfType<Probe>(true));
+        const std::vector<std::string> marked = Names(scenes.FindGameObjectsWithTag("Marked"));
+        const Found expected = byWalk();
+        EXPECT_EQ(probes, expected.probes) << c.change;
+        EXPECT_EQ(marked, expected.marked) << c.change;
+    }
+    EXPECT_EQ(scenes.FindWithTag("Marked")->name(), "Filler7") << "the first of them";
 }
 
 TEST_F(Scene_Search, FindByNameOrPath)
