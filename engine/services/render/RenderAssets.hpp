@@ -67,7 +67,14 @@ private:
         template <typename A, typename B>
         bool operator()(const A& a, const B& b) const
         {
-            return std::tie(a.shader, a.color, a.texture) < std::tie(b.shader, b.color, b.texture);
+            return Fields(a) < Fields(b);
+        }
+        // Both key forms as views, so an owned key and a view compare alike.
+        template <typename Key>
+        static std::tuple<std::string_view, const std::array<std::uint32_t, 4>&, std::string_view>
+        Fields(const Key& key)
+        {
+            return {key.shader, key.color, key.texture};
         }
     };
 
