@@ -767,15 +767,7 @@ std::size_t SceneManager::IndexOnObject(const Component& component)
 
 GameObject* SceneManager::FindWithTag(std::string_view tag) const
 {
-    if (tag == UntaggedTag) {
-        for (GameObject* object : ObjectsInHierarchyOrder()) {
-            if (object->activeInHierarchy() && object->CompareTag(tag)) {
-                return object;
-            }
-        }
-        return nullptr;
-    }
-    const std::vector<GameObject*> found = ActiveTagged(tag);
+    const std::vector<GameObject*> found = FindGameObjectsWithTag(tag);
     return found.empty() ? nullptr : found.front();
 }
 
