@@ -89,19 +89,6 @@ bool StreamedReader::ReadHeader()
            in.Int32(headerId) && in.Int32(major) && in.Int32(minor) && major == 1 && minor == 0 && rootId > 0;
 }
 
-bool StreamedReader::NextKind(std::uint8_t& kind)
-{
-    while (in.Byte(kind)) {
-        if (kind != Kind(RecordKind::BinaryLibrary)) {
-            return true;
-        }
-        if (!ReadLibrary()) {
-            return false;
-        }
-    }
-    return false;
-}
-
 bool StreamedReader::Drain()
 {
     std::uint8_t kind = 0;
@@ -170,33 +157,15 @@ bool StreamedReader::ReadReference(void* target, DecodeFn decode, int depth, std
     return true;
 }
 
-bool StreamedReader::ReadClassHead(std::int32_t expectedId, std::uint8_t kind, std::uint32_t& meta)
+bool StreamedReader::FindMeta(std::int32_t metadataId)
 {
-    std::int32_t id = 0;
-    if (!Id(id) || id != expectedId || !Define(id)) {
+    const auto found =
+        std::find_if(metas.begin(), metas.end(), [&](const ClassMeta& info) { return info.objectId == metadataId; });
+    if (found == metas.end()) {
         return false;
     }
-    if (kind == Kind(RecordKind::ClassWithMembersAndTypes) ||
-        kind == Kind(RecordKind::SystemClassWithMembersAndTypes)) {
-        if (!ReadClassMeta(id, kind == Kind(RecordKind::SystemClassWithMembersAndTypes), meta)) {
-            return false;
-        }
-    } else {
-        std::int32_t metadataId = 0;
-        if (kind != Kind(RecordKind::ClassWithId) || !in.Int32(metadataId)) {
-            return false;
-        }
-        if (lastMeta >= metas.size() || metas[lastMeta].objectId != metadataId) {
-            const auto found = std::find_if(metas.begin(), metas.end(),
-                                            [&](const ClassMeta& info) { return info.objectId == metadataId; });
-            if (found == metas.end()) {
-                return false;
-            }
-            lastMeta = static_cast<std::uint32_t>(found - metas.begin());
-        }
-        meta = lastMeta;
-    }
-    return Charge(metas[meta].recordCost);
+    lastMeta = static_cast<std::uint32_t>(found - metas.begin());
+    return true;
 }
 
 bool StreamedReader::ReadClassMeta(std::int32_t id, bool systemClass, std::uint32_t& meta)

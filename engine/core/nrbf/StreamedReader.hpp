@@ -186,6 +186,8 @@ private:
     // record.
     bool ReadClassHead(std::int32_t expectedId, std::uint8_t kind, std::uint32_t& meta);
     bool ReadClassMeta(std::int32_t id, bool systemClass, std::uint32_t& meta);
+    // Makes the class described by record `metadataId` the last one met.
+    bool FindMeta(std::int32_t metadataId);
     bool ReadArrayHead(const Pending& next, std::uint8_t kind, RecordKind expected);
     bool ChargeArray(std::size_t length);
     // The list class a list member declares, holding `elementClass` elements in an `_items` array of `items` type.
@@ -501,6 +503,43 @@ inline bool StreamedReader::ReadValue(std::optional<std::string>& out, const Mem
     }
     out.emplace(text);
     return true;
+}
+
+inline bool StreamedReader::NextKind(std::uint8_t& kind)
+{
+    while (in.Byte(kind)) {
+        if (kind != Kind(RecordKind::BinaryLibrary)) {
+            return true;
+        }
+        if (!ReadLibrary()) {
+            return false;
+        }
+    }
+    return false;
+}
+
+inline bool StreamedReader::ReadClassHead(std::int32_t expectedId, std::uint8_t kind, std::uint32_t& meta)
+{
+    std::int32_t id = 0;
+    if (!Id(id) || id != expectedId || !Define(id)) {
+        return false;
+    }
+    if (kind == Kind(RecordKind::ClassWithMembersAndTypes) ||
+        kind == Kind(RecordKind::SystemClassWithMembersAndTypes)) {
+        if (!ReadClassMeta(id, kind == Kind(RecordKind::SystemClassWithMembersAndTypes), meta)) {
+            return false;
+        }
+    } else {
+        std::int32_t metadataId = 0;
+        if (kind != Kind(RecordKind::ClassWithId) || !in.Int32(metadataId)) {
+            return false;
+        }
+        if ((lastMeta >= metas.size() || metas[lastMeta].objectId != metadataId) && !FindMeta(metadataId)) {
+            return false;
+        }
+        meta = lastMeta;
+    }
+    return Charge(metas[meta].recordCost);
 }
 
 } // namespace facility::nrbf
