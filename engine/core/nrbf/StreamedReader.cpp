@@ -10,9 +10,6 @@ namespace facility::nrbf {
 
 namespace {
 
-constexpr std::uint8_t Defined = 1;
-constexpr std::uint8_t Referred = 2;
-
 // Past these the stream is no saved game of ours; the checked reader takes it.
 constexpr std::size_t MostClasses = 64;
 constexpr std::size_t MostLibraries = 16;
@@ -37,8 +34,6 @@ bool IsKnownMemberType(std::uint8_t code)
     }
     return false;
 }
-
-constexpr std::uint8_t Kind(RecordKind kind) { return static_cast<std::uint8_t>(kind); }
 
 } // namespace
 
