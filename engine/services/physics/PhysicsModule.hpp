@@ -15,6 +15,8 @@
 namespace facility {
 
 class Collider;
+class Component;
+class ComponentType;
 class NavMeshAgent;
 class NavMeshObstacle;
 class NavMeshSurface;
@@ -69,6 +71,10 @@ public:
     void Animate() override;
 
 private:
+    enum class PhysicsPart : std::uint8_t { None, Collider, Body };
+
+    // What a component is to physics, decided once per component type.
+    PhysicsPart PartOf(Component& component);
     void DeliverTriggers();
     void MoveAgents();
 
@@ -82,6 +88,7 @@ private:
     std::vector<Handle<NavMeshObstacle>> obstacles;
     std::vector<Handle<NavMeshSurface>> surfaces;
     ChangeFeed::Reader changesReader;
+    std::unordered_map<const ComponentType*, PhysicsPart> partsByType;
     // Filled and emptied by each sync; kept so that a sync allocates nothing.
     std::vector<Rigidbody*> changedBodies;
     std::vector<Collider*> changedColliders;
