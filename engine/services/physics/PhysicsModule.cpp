@@ -92,14 +92,16 @@ void PhysicsModule::SyncTransforms()
 
 PhysicsModule::PhysicsPart PhysicsModule::PartOf(Component& component)
 {
-    // Every component of one type is of one class, so one cast per type tells them all apart.
-    const auto [found, added] = partsByType.try_emplace(&component.Type(), PhysicsPart::None);
-    if (added) {
-        found->second = dynamic_cast<Collider*>(&component) != nullptr    ? PhysicsPart::Collider
-                        : dynamic_cast<Rigidbody*>(&component) != nullptr ? PhysicsPart::Body
-                                                                          : PhysicsPart::None;
+    // Components that share a type share its class, so one cast per type tells them all apart.
+    const ComponentType* type = &component.Type();
+    PartSlot& slot = partsByType[(reinterpret_cast<std::uintptr_t>(type) / alignof(ComponentType)) % PartSlots];
+    if (slot.type != type) {
+        slot.type = type;
+        slot.part = dynamic_cast<Collider*>(&component) != nullptr    ? PhysicsPart::Collider
+                    : dynamic_cast<Rigidbody*>(&component) != nullptr ? PhysicsPart::Body
+                                                                      : PhysicsPart::None;
     }
-    return found->second;
+    return slot.part;
 }
 
 Collider* PhysicsModule::ColliderOf(ColliderId id) const
