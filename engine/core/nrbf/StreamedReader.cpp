@@ -42,8 +42,7 @@ constexpr std::uint8_t Kind(RecordKind kind) { return static_cast<std::uint8_t>(
 
 } // namespace
 
-// A LEB128 byte length of at most five groups, then UTF-8, as the checked reader takes a text.
-bool StreamedReader::Cursor::Text(std::string_view& out)
+bool StreamedReader::Cursor::AnyText(std::string_view& out)
 {
     std::uint32_t length = 0;
     for (int group = 0;; ++group) {
@@ -74,7 +73,9 @@ StreamedReader::StreamedReader(std::span<const std::uint8_t> bytes, const Limits
     }
     // A record takes five bytes at least, so ids as writers number them stay below this.
     ids.assign(bytes.size() / 4 + 16, 0);
-    pending.reserve(bytes.size() / 64 + 8);
+    // Lists of records take one entry each, so the queue stays short.
+    pending.reserve(64);
+    elementIds.reserve(bytes.size() / 64 + 8);
     strings.reserve(bytes.size() / 32 + 8);
 }
 
@@ -91,13 +92,7 @@ bool StreamedReader::ReadHeader()
 bool StreamedReader::Drain()
 {
     std::uint8_t kind = 0;
-    while (in.Byte(kind)) {
-        if (kind == Kind(RecordKind::BinaryLibrary)) {
-            if (!ReadLibrary()) {
-                return false;
-            }
-            continue;
-        }
+    while (NextKind(kind)) {
         if (kind == Kind(RecordKind::MessageEnd)) {
             return head == pending.size() && in.Left() == 0;
         }
@@ -132,63 +127,7 @@ bool StreamedReader::ReadLibraryId()
     return in.Int32(id) && std::find(libraries.begin(), libraries.end(), id) != libraries.end();
 }
 
-bool StreamedReader::Id(std::int32_t& id) { return in.Int32(id) && id > 0; }
-
 bool StreamedReader::Name(std::string_view& out) { return in.Text(out) && Charge(cost::Name(out.size())); }
-
-bool StreamedReader::Define(std::int32_t id)
-{
-    const auto key = static_cast<std::size_t>(id);
-    if (key >= ids.size() || (ids[key] & Defined) != 0) {
-        return false;
-    }
-    ids[key] |= Defined;
-    return true;
-}
-
-bool StreamedReader::Refer(std::int32_t id)
-{
-    const auto key = static_cast<std::size_t>(id);
-    if (key >= ids.size() || ids[key] != 0) {
-        return false;
-    }
-    ids[key] = Referred;
-    return true;
-}
-
-bool StreamedReader::Charge(std::size_t bytes)
-{
-    if (bytes > memoryBudget - memoryUsed) {
-        return false;
-    }
-    memoryUsed += bytes;
-    return true;
-}
-
-// A string's text counts at every member or element that holds it.
-bool StreamedReader::UseText(std::string_view text)
-{
-    if (text.size() > limits.maxTextBytes - textBytes || !Charge(text.size())) {
-        return false;
-    }
-    textBytes += text.size();
-    return true;
-}
-
-bool StreamedReader::InlineString(std::string_view& out)
-{
-    std::int32_t id = 0;
-    if (!Id(id) || !in.Text(out) || !Charge(cost::Record)) {
-        return false;
-    }
-    const auto key = static_cast<std::size_t>(id);
-    if (key >= ids.size() || ids[key] != 0 || (!strings.empty() && strings.back().first >= id)) {
-        return false;
-    }
-    ids[key] = Defined;
-    strings.emplace_back(id, out);
-    return UseText(out);
-}
 
 bool StreamedReader::EarlierString(std::int32_t id, std::string_view& out)
 {
@@ -199,32 +138,6 @@ bool StreamedReader::EarlierString(std::int32_t id, std::string_view& out)
     }
     out = found->second;
     return UseText(out);
-}
-
-bool StreamedReader::TextAfter(std::uint8_t kind, std::string_view& out)
-{
-    if (kind == Kind(RecordKind::BinaryObjectString)) {
-        return InlineString(out);
-    }
-    std::int32_t id = 0;
-    return kind == Kind(RecordKind::MemberReference) && Id(id) && EarlierString(id, out);
-}
-
-bool StreamedReader::ReadValue(std::optional<std::string>& out, const MemberInfo&, int)
-{
-    std::uint8_t kind = 0;
-    if (!in.Byte(kind)) {
-        return false;
-    }
-    if (kind == Kind(RecordKind::ObjectNull)) {
-        return true;
-    }
-    std::string_view text;
-    if (!TextAfter(kind, text)) {
-        return false;
-    }
-    out.emplace(text);
-    return true;
 }
 
 bool StreamedReader::ReadReference(void* target, DecodeFn decode, int depth, std::string_view expectedClass)
@@ -244,34 +157,15 @@ bool StreamedReader::ReadReference(void* target, DecodeFn decode, int depth, std
     return true;
 }
 
-bool StreamedReader::ReadClassHead(const Pending& next, std::uint8_t kind, std::uint32_t& meta)
+bool StreamedReader::FindMeta(std::int32_t metadataId)
 {
-    std::int32_t id = 0;
-    if (!Id(id) || id != next.id || !Define(id)) {
+    const auto found =
+        std::find_if(metas.begin(), metas.end(), [&](const ClassMeta& info) { return info.objectId == metadataId; });
+    if (found == metas.end()) {
         return false;
     }
-    if (kind == Kind(RecordKind::ClassWithMembersAndTypes) ||
-        kind == Kind(RecordKind::SystemClassWithMembersAndTypes)) {
-        if (!ReadClassMeta(id, kind == Kind(RecordKind::SystemClassWithMembersAndTypes), meta)) {
-            return false;
-        }
-    } else {
-        std::int32_t metadataId = 0;
-        if (kind != Kind(RecordKind::ClassWithId) || !in.Int32(metadataId)) {
-            return false;
-        }
-        if (lastMeta >= metas.size() || metas[lastMeta].objectId != metadataId) {
-            const auto found = std::find_if(metas.begin(), metas.end(),
-                                            [&](const ClassMeta& info) { return info.objectId == metadataId; });
-            if (found == metas.end()) {
-                return false;
-            }
-            lastMeta = static_cast<std::uint32_t>(found - metas.begin());
-        }
-        meta = lastMeta;
-    }
-    const std::size_t members = metas[meta].memberTypes.size();
-    return Charge(cost::MemberValues(members)) && Charge(cost::TreeMembers(members));
+    lastMeta = static_cast<std::uint32_t>(found - metas.begin());
+    return true;
 }
 
 bool StreamedReader::ReadClassMeta(std::int32_t id, bool systemClass, std::uint32_t& meta)
@@ -314,6 +208,8 @@ bool StreamedReader::ReadClassMeta(std::int32_t id, bool systemClass, std::uint3
     if (!systemClass && !ReadLibraryId()) {
         return false;
     }
+    const auto members = static_cast<std::size_t>(count);
+    info.recordCost = cost::MemberValues(members) + cost::TreeMembers(members);
     meta = static_cast<std::uint32_t>(metas.size());
     lastMeta = meta;
     metas.push_back(std::move(info));
@@ -375,6 +271,20 @@ bool StreamedReader::ReadRecordArrayShape(std::string_view elementClass, std::in
     return in.Byte(shape) && shape == SingleArrayType && in.Int32(rank) && rank == 1 && in.Int32(length) &&
            length >= 0 && in.Byte(elementType) && elementType == static_cast<std::uint8_t>(BinaryType::Class) &&
            Name(name) && ReadLibraryId() && name == elementClass && ChargeArray(static_cast<std::size_t>(length));
+}
+
+bool StreamedReader::ReadNullSlots(std::size_t slots)
+{
+    for (std::size_t slot = 0; slot < slots;) {
+        std::string_view text;
+        std::int32_t reference = 0;
+        std::size_t nulls = 0;
+        if (!ReadSlot(false, slots - slot, text, reference, nulls) || nulls == 0) {
+            return false;
+        }
+        slot += nulls;
+    }
+    return true;
 }
 
 bool StreamedReader::ReadSlot(bool textAllowed, std::size_t left, std::string_view& text, std::int32_t& reference,
@@ -496,7 +406,7 @@ bool StreamedReader::DecodeTexts(StreamedReader& reader, const Pending& next, st
 bool StreamedReader::DecodeTextList(StreamedReader& reader, const Pending& next, std::uint8_t kind)
 {
     std::uint32_t meta = 0;
-    if (!reader.ReadClassHead(next, kind, meta) ||
+    if (!reader.ReadClassHead(next.id, kind, meta) ||
         !reader.IsList(reader.metas[meta], next, "System.String", BinaryType::StringArray, {})) {
         return false;
     }

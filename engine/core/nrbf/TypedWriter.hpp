@@ -95,12 +95,6 @@ private:
     static void WriteTextListItems(TypedWriter& writer, std::int32_t id, const void* value);
 
     template <SavedRecord R>
-    static void WriteRecordAt(TypedWriter& writer, std::int32_t id, const void* value)
-    {
-        writer.WriteRecord(id, *static_cast<const R*>(value));
-    }
-
-    template <SavedRecord R>
     static void WriteRecordList(TypedWriter& writer, std::int32_t id, const void* value)
     {
         const auto& records = *static_cast<const std::vector<R>*>(value);
@@ -115,14 +109,29 @@ private:
     {
         const auto& records = *static_cast<const std::vector<R>*>(value);
         writer.WriteRecordArrayHeader(id, R::className, ListCapacity(records.size()));
-        writer.queue.reserve(writer.queue.size() + records.size());
+        // The elements take ids that follow one another and are written one after another, so one entry of the
+        // queue stands for them all.
+        const std::int32_t first = writer.nextId;
+        writer.nextId += static_cast<std::int32_t>(records.size());
+        if (!records.empty()) {
+            writer.queue.push_back(Pending{first, &records, &WriteRecords<R>});
+        }
         writer.at = writer.out.Open(5 * records.size());
-        for (const R& record : records) {
+        for (std::size_t element = 0; element < records.size(); ++element) {
             writer.PutKind(RecordKind::MemberReference);
-            writer.Put32(static_cast<std::uint32_t>(writer.Reference(&record, &WriteRecordAt<R>)));
+            writer.Put32(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(element));
         }
         writer.out.Commit(writer.at);
         writer.WriteNullRun(ListCapacity(records.size()) - records.size());
+    }
+
+    template <SavedRecord R>
+    static void WriteRecords(TypedWriter& writer, std::int32_t first, const void* value)
+    {
+        const auto& records = *static_cast<const std::vector<R>*>(value);
+        for (std::size_t element = 0; element < records.size(); ++element) {
+            writer.WriteRecord(first + static_cast<std::int32_t>(element), records[element]);
+        }
     }
 
     void WriteRecordArrayHeader(std::int32_t id, std::string_view elementClass, std::size_t length);
@@ -138,6 +147,9 @@ private:
         lastRecordClassId = earlier != 0 ? earlier : id;
         if (earlier == 0) {
             std::vector<MemberInfo> members;
+            std::size_t count = 0;
+            VisitFields(record, [&](std::string_view, const auto&) { ++count; });
+            members.reserve(count);
             VisitFields(record,
                         [&](std::string_view name, const auto& field) { members.push_back(Describe(name, field)); });
             WriteClassHeader(id, R::className, false, members);
