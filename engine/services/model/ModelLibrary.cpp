@@ -26,6 +26,7 @@ void ModelLibrary::ReadAhead()
         return;
     }
     readingAhead = std::async(std::launch::async, [&reader = modelReader, folder = folder, names = FileNames()] {
+        // Only the files' data: a model's clips are handle targets, which only the main thread may make.
         ReadModels read;
         for (const std::string& name : names) {
             const Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(folder / name, reader.limits().maxFileBytes);
