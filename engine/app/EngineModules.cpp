@@ -39,6 +39,7 @@ EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& setting
     SceneManager& scenes = engine.scenes();
     modelReader = std::make_unique<GltfModelReader>();
     modelLibrary = std::make_unique<ModelLibrary>(*modelReader, settings.contentFolder);
+    modelLibrary->ReadAhead();
     engine.services().Provide(*modelLibrary);
     archiveLibrary = std::make_unique<ArchiveLibrary>(&ZipArchive::Open);
     engine.services().Provide(*archiveLibrary);

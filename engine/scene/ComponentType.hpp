@@ -53,6 +53,7 @@ public:
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             type.factory = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
+        type.behaviourType = std::is_base_of_v<Behaviour, T>;
         if constexpr (requires { T::DeclaredPhaseCalls(); }) {
             type.phases = T::DeclaredPhaseCalls();
         } else {
@@ -79,6 +80,8 @@ public:
     [[nodiscard]] const std::string& name() const { return typeName; }
     [[nodiscard]] int executionOrder() const { return executionOrderValue; }
     [[nodiscard]] const PhaseCalls& phaseCalls() const { return phases; }
+    // Components of this type are behaviours, known when the type is defined so the engine need not ask each one.
+    [[nodiscard]] bool isBehaviour() const { return behaviourType; }
     [[nodiscard]] bool CanCreate() const { return static_cast<bool>(factory); }
     // A new component with its default field values; null for types that data cannot create (Transform).
     [[nodiscard]] std::unique_ptr<Component> Create() const;
@@ -95,6 +98,7 @@ private:
     Factory factory;
     int executionOrderValue = ExecutionOrder::Default;
     PhaseCalls phases;
+    bool behaviourType = false;
     std::map<std::string, Invocable, std::less<>> methods;
 };
 

@@ -159,6 +159,7 @@ private:
     bool templateFlag = false;         // the object belongs to the templates, kept with ownerScene
     std::uint64_t changeSequence = 0;  // the latest entry of this object in the scene's ChangeFeed, 0 for none
     std::size_t hierarchyPosition = 0; // index in SceneManager's hierarchy order, valid while it is fresh
+    std::size_t siblingPosition = 0;   // index among the parent's children, or among the scene's roots
     std::size_t storeIndex = 0;        // index in SceneManager's store of objects
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> componentList;

@@ -1,7 +1,6 @@
 #include "engine/scene/SceneManager.hpp"
 
 #include <algorithm>
-#include <any>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -34,13 +33,19 @@ std::vector<GameObject*> Subtree(GameObject& root)
     return objects;
 }
 
+// The component as a behaviour, or null. Its type knows which, so no cast has to search the class hierarchy.
+Behaviour* AsBehaviour(Component& component)
+{
+    return component.Type().isBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
+}
+
 template <typename Each>
 void ForEachBehaviour(const std::vector<GameObject*>& objects, const Each& each)
 {
     for (GameObject* object : objects) {
         // By index: a callback may add components to the object it runs on.
         for (std::size_t i = 0; i < object->components().size(); ++i) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(object->components()[i].get())) {
+            if (Behaviour* behaviour = AsBehaviour(*object->components()[i])) {
                 each(*behaviour);
             }
         }
@@ -49,12 +54,35 @@ void ForEachBehaviour(const std::vector<GameObject*>& objects, const Each& each)
 
 float SafeDivide(float value, float by) { return by == 0.0F ? 0.0F : value / by; }
 
+// The first object named `name` in the tree of `root`, depth first; a tree that is not active is not entered, since
+// nothing in it is active either.
+GameObject* FindActiveNamed(GameObject& root, std::string_view name)
+{
+    if (!root.activeInHierarchy()) {
+        return nullptr;
+    }
+    if (root.name() == name) {
+        return &root;
+    }
+    for (Transform* child : root.transform().children()) {
+        if (GameObject* found = FindActiveNamed(child->gameObject(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The values of the plain field types, held in place, so recording a number or a vector allocates nothing.
+using FieldValue = std::variant<std::monostate, bool, int, float, std::string, Vector2, Vector3, Vector4, Quaternion,
+                                TemplateRef, std::vector<int>, std::vector<float>, std::vector<std::string>,
+                                std::vector<Vector3>, std::vector<TemplateRef>>;
+
 // A record of one component's declared fields, taken from the original of a copy. Values are copied at once: a
 // component may declare a field through a local that lives only while it visits its fields (a name it turns into
 // an enum), so a pointer kept past the visit would point at nothing.
 struct RecordedField {
     std::size_t kind = 0; // the FieldRef alternative
-    std::any value;
+    FieldValue value;
     HandleTarget* target = nullptr;
     std::vector<HandleTarget*> targets;
     std::vector<std::vector<RecordedField>> records; // the fields of each record of a list
@@ -76,7 +104,7 @@ private:
     template <typename T>
     static void Record(const T& source, RecordedField& recorded)
     {
-        recorded.value = source;
+        recorded.value.emplace<T>(source);
     }
     static void Record(const ReferenceField& source, RecordedField& recorded) { recorded.target = source.Get(); }
     static void Record(const ReferenceListField& source, RecordedField& recorded) { recorded.targets = source.Get(); }
@@ -93,10 +121,10 @@ private:
 // Writes recorded fields into the copy; references into the copied tree are pointed at their copies.
 class FieldApplier final : public FieldVisitor {
 public:
-    FieldApplier(const std::vector<RecordedField>& recorded,
-                 const std::unordered_map<const HandleTarget*, HandleTarget*>& copyOf)
-        : fields(recorded), copies(copyOf)
-    {}
+    using Copies = std::vector<std::pair<const HandleTarget*, HandleTarget*>>;
+
+    // `copyOf` is sorted by the originals.
+    FieldApplier(const std::vector<RecordedField>& recorded, const Copies& copyOf) : fields(recorded), copies(copyOf) {}
 
 protected:
     void Visit(std::string_view /*name*/, const FieldRef& field) override
@@ -112,7 +140,7 @@ private:
     template <typename T>
     void Assign(T* destination, const RecordedField& from)
     {
-        *destination = std::any_cast<const T&>(from.value);
+        *destination = std::get<T>(from.value);
     }
     void Assign(ReferenceField* destination, const RecordedField& from) { destination->Set(CopyOf(from.target)); }
     void Assign(ReferenceListField* destination, const RecordedField& from)
@@ -132,12 +160,14 @@ private:
     }
     [[nodiscard]] HandleTarget* CopyOf(HandleTarget* target) const
     {
-        const auto found = copies.find(target);
-        return found != copies.end() ? found->second : target;
+        const auto found =
+            std::lower_bound(copies.begin(), copies.end(), target,
+                             [](const auto& entry, const HandleTarget* key) { return entry.first < key; });
+        return found != copies.end() && found->first == target ? found->second : target;
     }
 
     const std::vector<RecordedField>& fields;
-    const std::unordered_map<const HandleTarget*, HandleTarget*>& copies;
+    const Copies& copies;
     std::size_t next = 0;
 };
 
@@ -168,12 +198,7 @@ GameObject& SceneManager::NewObject(std::string name, Transform* parent, Scene& 
     auto transform = std::unique_ptr<Transform>(new Transform());
     object.transformComponent = transform.get();
     Attach(object, std::move(transform));
-    if (parent != nullptr) {
-        object.transformComponent->parentTransform = parent;
-        parent->childList.push_back(object.transformComponent);
-    } else {
-        scene.roots.push_back(&object);
-    }
+    AppendTo(object, parent, scene);
     RecomputeActiveFlag(object);
     OrderChanged();
     return object;
@@ -191,8 +216,12 @@ Component& SceneManager::Attach(GameObject& object, std::unique_ptr<Component> c
     }
     changedObjects.Note(object);
     ++structureCount;
-    componentsByType[std::type_index(typeid(attached))].push_back(&attached);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) {
+    const auto [entry, newType] = componentsByType.try_emplace(std::type_index(typeid(attached)));
+    if (newType) {
+        typeLists.push_back(&entry->second);
+    }
+    entry->second.push_back(&attached);
+    if (Behaviour* behaviour = AsBehaviour(attached)) {
         const int order = attached.Type().executionOrder();
         const PhaseCalls& calls = attached.Type().phaseCalls();
         for (auto [defined, list] : {std::pair{calls.fixedUpdate, &fixedUpdates}, std::pair{calls.update, &updates},
@@ -302,6 +331,7 @@ GameObject& SceneManager::InstantiateUnder(const GameObject& original, Transform
     CopiedComponents copied;
     ++activationHold;
     GameObject& copy = CloneTree(original, parent, scene, copies, copied);
+    std::sort(copies.begin(), copies.end());
     for (const auto& [from, to] : copied) {
         FieldRecorder recorder;
         const_cast<Component*>(from)->VisitFields(recorder);
@@ -327,8 +357,10 @@ GameObject& SceneManager::CloneTree(const GameObject& original, Transform* paren
     to.localPositionValue = from.localPositionValue;
     to.localRotationValue = from.localRotationValue;
     to.localScaleValue = from.localScaleValue;
-    copies[&original] = &copy;
-    copies[&from] = &to;
+    to.childList.reserve(from.childList.size());
+    copies.emplace_back(&original, &copy);
+    copies.emplace_back(&from, &to);
+    copy.componentList.reserve(original.componentList.size());
     for (std::size_t i = 1; i < original.componentList.size(); ++i) {
         const Component& source = *original.componentList[i];
         auto made = source.Type().Create();
@@ -337,11 +369,11 @@ GameObject& SceneManager::CloneTree(const GameObject& original, Transform* paren
                        "' cannot be copied (does its class declare FACILITY_COMPONENT?)");
             continue;
         }
-        if (auto* behaviour = dynamic_cast<Behaviour*>(made.get())) {
-            behaviour->enabledFlag = dynamic_cast<const Behaviour&>(source).enabledFlag;
+        if (Behaviour* behaviour = AsBehaviour(*made)) {
+            behaviour->enabledFlag = static_cast<const Behaviour&>(source).enabledFlag;
         }
         Component& attached = Attach(copy, std::move(made));
-        copies[&source] = &attached;
+        copies.emplace_back(&source, &attached);
         copied.emplace_back(&source, &attached);
     }
     // A copy of the children taken first: the copy may be going under the original itself.
@@ -389,7 +421,7 @@ void SceneManager::Destroy(Component& component)
         return;
     }
     component.markedForDestroy = true;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (Behaviour* behaviour = AsBehaviour(component)) {
         timedCallsAndRoutines.Forget(*behaviour);
     }
     if (IsLive(component.gameObject())) {
@@ -408,7 +440,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& object)
         return;
     }
     DetachFromParentOrScene(object);
-    persistent.roots.push_back(&object);
+    AppendTo(object, nullptr, persistent);
     MoveSubtreeToScene(object, persistent);
     OrderChanged();
 }
@@ -432,12 +464,7 @@ void SceneManager::Reparent(Transform& transform, Transform* newParent, bool wor
     const Vector3 worldScale = transform.lossyScale();
     Scene& scene = newParent != nullptr ? newParent->gameObject().scene() : object.scene();
     DetachFromParentOrScene(object);
-    if (newParent != nullptr) {
-        transform.parentTransform = newParent;
-        newParent->childList.push_back(&transform);
-    } else {
-        scene.roots.push_back(&object);
-    }
+    AppendTo(object, newParent, scene);
     MoveSubtreeToScene(object, scene);
     if (worldPositionStays) {
         const Vector3 parentScale = newParent != nullptr ? newParent->lossyScale() : Vec3::one;
@@ -453,14 +480,15 @@ void SceneManager::Reparent(Transform& transform, Transform* newParent, bool wor
 void SceneManager::MoveSibling(Transform& transform, int index)
 {
     GameObject& object = transform.gameObject();
-    const auto move = [index](auto& list, auto* item) {
-        const auto at = std::find(list.begin(), list.end(), item);
-        if (at == list.end()) {
+    const auto move = [index, &object](auto& list, auto* item) {
+        const std::size_t at = PlaceIn(list, item, object.siblingPosition);
+        if (at == list.size()) {
             return;
         }
-        list.erase(at);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
         const auto clamped = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(list.size()));
         list.insert(list.begin() + clamped, item);
+        Renumber(list, std::min(at, static_cast<std::size_t>(clamped)));
     };
     if (transform.parentTransform != nullptr) {
         move(transform.parentTransform->childList, &transform);
@@ -511,13 +539,54 @@ void SceneManager::PlaceInScene(GameObject& object, Scene& scene)
 void SceneManager::DetachFromParentOrScene(GameObject& object)
 {
     Transform& transform = object.transform();
+    const auto remove = [&object](auto& list, auto* item) {
+        const std::size_t at = PlaceIn(list, item, object.siblingPosition);
+        if (at == list.size()) {
+            return;
+        }
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+        Renumber(list, at);
+    };
     if (transform.parentTransform != nullptr) {
-        auto& siblings = transform.parentTransform->childList;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &transform), siblings.end());
+        remove(transform.parentTransform->childList, &transform);
         transform.parentTransform = nullptr;
     } else {
-        auto& roots = object.ownerScene->roots;
-        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+        remove(object.ownerScene->roots, &object);
+    }
+}
+
+void SceneManager::AppendTo(GameObject& object, Transform* parent, Scene& scene)
+{
+    if (parent != nullptr) {
+        object.transformComponent->parentTransform = parent;
+        object.siblingPosition = parent->childList.size();
+        parent->childList.push_back(object.transformComponent);
+    } else {
+        object.siblingPosition = scene.roots.size();
+        scene.roots.push_back(&object);
+    }
+}
+
+template <typename Item>
+std::size_t SceneManager::PlaceIn(const std::vector<Item*>& list, const Item* item, std::size_t known)
+{
+    if (known < list.size() && list[known] == item) {
+        return known;
+    }
+    return static_cast<std::size_t>(std::find(list.begin(), list.end(), item) - list.begin());
+}
+
+void SceneManager::Renumber(const std::vector<Transform*>& children, std::size_t from)
+{
+    for (std::size_t i = from; i < children.size(); ++i) {
+        children[i]->gameObject().siblingPosition = i;
+    }
+}
+
+void SceneManager::Renumber(const std::vector<GameObject*>& roots, std::size_t from)
+{
+    for (std::size_t i = from; i < roots.size(); ++i) {
+        roots[i]->siblingPosition = i;
     }
 }
 
@@ -603,26 +672,59 @@ const std::vector<GameObject*>& SceneManager::ObjectsInHierarchyOrder() const
 
 Component* SceneManager::FindComponentByTypeName(std::string_view typeName, bool includeInactive) const
 {
-    const auto named = [typeName](const Component& component) { return component.TypeName() == typeName; };
-    const std::vector<Component*> found = FindComponents(named, includeInactive, false);
+    std::vector<const ComponentList*> named;
+    for (const ComponentList* list : typeLists) {
+        if (!list->empty() && list->front()->TypeName() == typeName) {
+            named.push_back(list);
+        }
+    }
+    std::vector<Component*> found = Gather(named, includeInactive);
+    SortInHierarchyOrder(found);
     return found.empty() ? nullptr : found.front();
 }
 
-std::vector<Component*> SceneManager::FindComponents(const std::function<bool(const Component&)>& isType,
-                                                     bool includeInactive, bool includeTemplates) const
+const std::vector<const SceneManager::ComponentList*>&
+SceneManager::ListsOfType(std::type_index asked, const std::function<bool(const Component&)>& isType) const
 {
-    std::vector<Component*> found;
-    for (const auto& [type, list] : componentsByType) {
-        // One list holds one dynamic type, so its first entry answers for all of them.
-        if (list.empty() || !isType(*list.front())) {
-            continue;
+    TypeQuery& query = typeQueries[asked];
+    query.undecided.insert(query.undecided.end(), typeLists.begin() + static_cast<std::ptrdiff_t>(query.typesSeen),
+                           typeLists.end());
+    query.typesSeen = typeLists.size();
+    std::erase_if(query.undecided, [&query, &isType](const ComponentList* list) {
+        if (list->empty()) {
+            return false;
         }
-        for (Component* component : list) {
+        if (isType(*list->front())) {
+            query.matching.push_back(list);
+        }
+        return true;
+    });
+    return query.matching;
+}
+
+std::vector<Component*> SceneManager::Gather(const std::vector<const ComponentList*>& lists, bool includeInactive) const
+{
+    std::size_t count = 0;
+    for (const ComponentList* list : lists) {
+        count += list->size();
+    }
+    std::vector<Component*> found;
+    found.reserve(count);
+    for (const ComponentList* list : lists) {
+        for (Component* component : *list) {
             if (includeInactive || component->gameObject().activeInHierarchy()) {
                 found.push_back(component);
             }
         }
     }
+    return found;
+}
+
+std::vector<Component*> SceneManager::FindComponents(std::type_index asked,
+                                                     const std::function<bool(const Component&)>& isType,
+                                                     bool includeInactive, bool includeTemplates) const
+{
+    std::vector<Component*> found = Gather(ListsOfType(asked, isType), includeInactive);
     SortInHierarchyOrder(found);
     if (!includeTemplates) {
         return found;
@@ -694,23 +796,14 @@ std::vector<std::size_t> SceneManager::HierarchyRanks(const std::vector<const Ga
 // descendants, which is how vectors compare.
 std::vector<std::size_t> SceneManager::PathRanks(const std::vector<const GameObject*>& list) const
 {
-    std::unordered_map<const GameObject*, std::size_t> rootIndex;
-    for (const Scene* scene : {static_cast<const Scene*>(loadedScene.get()), &persistent}) {
-        for (std::size_t i = 0; i < scene->roots.size(); ++i) {
-            rootIndex.emplace(scene->roots[i], i);
-        }
-    }
-    const auto pathOf = [&](const GameObject& object) {
+    const auto pathOf = [this](const GameObject& object) {
         std::vector<std::size_t> path;
-        const Transform* at = &object.transform();
-        for (const Transform* parent = at->parent(); parent != nullptr; at = parent, parent = at->parent()) {
-            const auto& siblings = parent->children();
-            path.push_back(
-                static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+        const GameObject* at = &object;
+        for (; at->transform().parent() != nullptr; at = &at->transform().parent()->gameObject()) {
+            path.push_back(at->siblingPosition);
         }
-        const GameObject& root = at->gameObject();
-        path.push_back(rootIndex[&root]);
-        path.push_back(&root.scene() == loadedScene.get() ? 0 : 1);
+        path.push_back(at->siblingPosition);
+        path.push_back(&at->scene() == loadedScene.get() ? 0 : 1);
         std::reverse(path.begin(), path.end());
         return path;
     };
@@ -792,9 +885,11 @@ GameObject* SceneManager::Find(std::string_view nameOrPath) const
     }
     const auto slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
-        for (GameObject* object : ObjectsInHierarchyOrder()) {
-            if (object->activeInHierarchy() && object->name() == nameOrPath) {
-                return object;
+        for (const Scene* scene : {static_cast<const Scene*>(loadedScene.get()), &persistent}) {
+            for (GameObject* root : scene->roots) {
+                if (GameObject* found = FindActiveNamed(*root, nameOrPath)) {
+                    return found;
+                }
             }
         }
         return nullptr;
@@ -932,7 +1027,7 @@ void SceneManager::RunDestroyCallbacks(GameObject& root)
 
 void SceneManager::RunDestroyCallbacks(Component& component)
 {
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (Behaviour* behaviour = AsBehaviour(component)) {
         DeliverDisable(*behaviour);
         DeliverDestroy(*behaviour);
     }

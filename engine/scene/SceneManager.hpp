@@ -93,7 +93,8 @@ public:
     {
         const auto isT = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
         std::vector<T*> found;
-        for (Component* component : FindComponents(isT, includeInactive, includeTemplates)) {
+        for (Component* component :
+             FindComponents(std::type_index(typeid(T)), isT, includeInactive, includeTemplates)) {
             found.push_back(dynamic_cast<T*>(component));
         }
         return found;
@@ -154,6 +155,14 @@ private:
     static void PlaceInScene(GameObject& object, Scene& scene);
     static void RecomputeActiveFlag(GameObject& object);
     void DetachFromParentOrScene(GameObject& object);
+    // Makes the object the last child of `parent`, or the last root of `scene` when there is none.
+    static void AppendTo(GameObject& object, Transform* parent, Scene& scene);
+    // Where `item` is in the list: `known` when that is right, else found by a search; the size when absent.
+    template <typename Item>
+    static std::size_t PlaceIn(const std::vector<Item*>& list, const Item* item, std::size_t known);
+    // Brings the sibling positions of the list's objects from `from` on in line with their places.
+    static void Renumber(const std::vector<Transform*>& children, std::size_t from);
+    static void Renumber(const std::vector<GameObject*>& roots, std::size_t from);
     void OrderChanged()
     {
         orderDirty = true;
@@ -161,7 +170,8 @@ private:
     }
     [[nodiscard]] bool IsLive(const GameObject& object) const;
 
-    using CopyMap = std::unordered_map<const HandleTarget*, HandleTarget*>;
+    // Each original of the copied tree with its copy; sorted by the original before anything is looked up in it.
+    using CopyMap = std::vector<std::pair<const HandleTarget*, HandleTarget*>>;
     using CopiedComponents = std::vector<std::pair<const Component*, Component*>>;
     GameObject& CloneTree(const GameObject& original, Transform* parent, Scene& scene, CopyMap& copies,
                           CopiedComponents& copied);
@@ -181,8 +191,17 @@ private:
     template <typename Phase>
     void RunBehaviours(const PhaseList& list, std::string_view method, const Phase& phase);
 
-    std::vector<Component*> FindComponents(const std::function<bool(const Component&)>& isType, bool includeInactive,
-                                           bool includeTemplates) const;
+    using ComponentList = std::vector<Component*>;
+    // The scene components `isType` accepts, in hierarchy order; `asked` names what `isType` tests for.
+    std::vector<Component*> FindComponents(std::type_index asked, const std::function<bool(const Component&)>& isType,
+                                           bool includeInactive, bool includeTemplates) const;
+    // The lists of componentsByType whose type `isType` accepts. One list holds one dynamic type, so its first
+    // entry answers for all of them, once per asked type: the answers are kept, the lists of types that appear later
+    // are asked when they appear, and a list that was empty when asked is asked again once it has an entry.
+    const std::vector<const ComponentList*>& ListsOfType(std::type_index asked,
+                                                         const std::function<bool(const Component&)>& isType) const;
+    [[nodiscard]] std::vector<Component*> Gather(const std::vector<const ComponentList*>& lists,
+                                                 bool includeInactive) const;
     void SortInHierarchyOrder(std::vector<Component*>& components) const;
     // For each object, a number that orders it among the others as the hierarchy does; equal for the same object.
     [[nodiscard]] std::vector<std::size_t> HierarchyRanks(const std::vector<const GameObject*>& list) const;
@@ -210,7 +229,14 @@ private:
     PhaseList lateUpdates;
     std::vector<Behaviour*> pendingStarts;
     std::vector<PendingDestroy> destroyQueue;
-    std::unordered_map<std::type_index, std::vector<Component*>> componentsByType;
+    std::unordered_map<std::type_index, ComponentList> componentsByType;
+    std::vector<const ComponentList*> typeLists; // the lists of componentsByType in the order their types appeared
+    struct TypeQuery {
+        std::size_t typesSeen = 0; // the lists of typeLists sorted out so far
+        std::vector<const ComponentList*> matching;
+        std::vector<const ComponentList*> undecided; // empty when they were looked at
+    };
+    mutable std::unordered_map<std::type_index, TypeQuery> typeQueries;
 
     mutable std::vector<GameObject*> hierarchyOrder;
     mutable bool orderDirty = true;

@@ -34,6 +34,10 @@ BulletPhysicsWorld::BulletPhysicsWorld()
       queries(*world)
 {
     layerMasks.fill(AllLayers);
+    // Pairs are only wanted by the dynamics, so the broad phase finds them once per step instead of on every
+    // insert and move: a level of static colliders goes in without a tree search per collider, most of which
+    // would only meet other static colliders that never pair.
+    broadphase->m_deferedcollide = true;
     world->setGravity(gravity);
     world->setForceUpdateAllAabbs(false);
     world->getPairCache()->setOverlapFilterCallback(pairFilter.get());

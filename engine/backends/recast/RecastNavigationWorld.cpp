@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,13 @@ dtCrowdAgentParams CrowdParams(const NavAgentParams& params)
     return crowd;
 }
 
+// Worker threads for `jobs` pieces of work: as many as the settings ask for (0: one per core), at most one a piece.
+int WorkerCount(const NavBuildSettings& settings, int jobs)
+{
+    const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    return std::clamp(settings.workerThreads > 0 ? settings.workerThreads : cores, 1, std::max(jobs, 1));
+}
+
 float TurnToward(float from, float to, float maxStep)
 {
     const float delta = std::remainder(to - from, 360.0F);
@@ -66,6 +74,15 @@ struct RecastNavigationWorld::Mesh {
     std::unique_ptr<dtCrowd, FreeCrowd> crowd{dtAllocCrowd()};
     dtQueryFilter filter;
     float agentRadius = 0.0F;
+    NavBuildSettings settings;
+};
+
+// One tile layer rebuilt with the obstacles that touch it.
+struct RecastNavigationWorld::TileRebuild {
+    dtCompressedTileRef ref = 0;
+    std::vector<dtObstacleOrientedBox> boxes;
+    RecastTileLayer built;
+    Status status;
 };
 
 struct RecastNavigationWorld::Build {
@@ -159,11 +176,11 @@ Status RecastNavigationWorld::StartBuild(const NavGeometry& geometry, const NavB
     }
     mesh->filter.setIncludeFlags(navWalkFlag);
     mesh->agentRadius = settings.agentRadius;
+    mesh->settings = settings;
     mesh->crowd->getEditableFilter(0)->setIncludeFlags(navWalkFlag);
     next->mesh = std::move(mesh);
     next->tiles.resize(static_cast<std::size_t>(tileCount));
-    const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-    const int workerCount = std::clamp(settings.workerThreads > 0 ? settings.workerThreads : cores, 1, tileCount);
+    const int workerCount = WorkerCount(settings, tileCount);
     for (int i = 0; i < workerCount; ++i) {
         next->workers.emplace_back([build = next.get()] { build->Work(); });
     }
@@ -252,9 +269,7 @@ void RecastNavigationWorld::SwapIn(std::unique_ptr<Mesh> mesh)
     for (auto& [id, agent] : agents) {
         agent.crowdIndex = -1;
     }
-    for (auto& [id, obstacle] : obstacles) {
-        obstacle.ref = 0;
-    }
+    ForgetCarving();
     current = std::move(mesh);
     agentRadius = current->agentRadius;
     for (auto& [id, agent] : agents) {
@@ -271,9 +286,7 @@ void RecastNavigationWorld::Clear()
     for (auto& [id, agent] : agents) {
         agent.crowdIndex = -1;
     }
-    for (auto& [id, obstacle] : obstacles) {
-        obstacle.ref = 0;
-    }
+    ForgetCarving();
     current.reset();
     progress = {};
 }
@@ -548,7 +561,8 @@ NavObstacleId RecastNavigationWorld::AddObstacle(const NavObstacleDesc& desc)
 void RecastNavigationWorld::SetObstacle(NavObstacleId id, const NavObstacleDesc& desc)
 {
     const auto found = obstacles.find(id.value);
-    if (found != obstacles.end()) {
+    // An unchanged box would only rebuild its tiles as they are.
+    if (found != obstacles.end() && found->second.desc != desc) {
         Uncarve(found->second);
         found->second.desc = desc;
     }
@@ -574,41 +588,125 @@ void RecastNavigationWorld::RemoveObstacle(NavObstacleId id)
     }
 }
 
-void RecastNavigationWorld::Uncarve(Obstacle& obstacle)
+void RecastNavigationWorld::ForgetCarving()
 {
-    if (obstacle.ref != 0 && current) {
-        current->cache->removeObstacle(obstacle.ref);
+    for (auto& [id, obstacle] : obstacles) {
+        obstacle.carved = false;
+        obstacle.touched.clear();
     }
-    obstacle.ref = 0;
+    carvedCount = 0;
+    tilesToRebuild.clear();
 }
 
-// Hands every enabled obstacle to the tile cache and rebuilds the tiles they touch, until nothing is left.
+// Cuts the obstacle into the mesh at the next rebuild, with the box and the tile layers the tile cache would record
+// for it. Carved wider by the agent radius, so agents keep clear of the obstacle as they do of walls.
+void RecastNavigationWorld::Carve(Obstacle& obstacle)
+{
+    const auto center = space::ToRecast(obstacle.desc.center);
+    const auto half = space::ToRecast(obstacle.desc.halfExtents + Vector3(agentRadius, 0.0F, agentRadius));
+    const float yaw = space::ToRecastYaw(obstacle.desc.yawDegrees);
+    dtTileCacheObstacle shape{};
+    shape.type = DT_OBSTACLE_ORIENTED_BOX;
+    std::copy_n(center.data(), 3, shape.orientedBox.center);
+    std::copy_n(half.data(), 3, shape.orientedBox.halfExtents);
+    // The turn as the tile cache keeps it: cos(yaw/2) sin(-yaw/2), and cos²(yaw/2) - 1/2.
+    const float cosHalf = std::cos(0.5F * yaw);
+    const float sinHalf = std::sin(-0.5F * yaw);
+    shape.orientedBox.rotAux[0] = cosHalf * sinHalf;
+    shape.orientedBox.rotAux[1] = cosHalf * cosHalf - 0.5F;
+    float low[3];
+    float high[3];
+    current->cache->getObstacleBounds(&shape, low, high);
+    std::array<dtCompressedTileRef, DT_MAX_TOUCHED_TILES> touched{};
+    int touchedCount = 0;
+    current->cache->queryTiles(low, high, touched.data(), &touchedCount, DT_MAX_TOUCHED_TILES);
+    obstacle.box = shape.orientedBox;
+    obstacle.touched.assign(touched.begin(), touched.begin() + touchedCount);
+    tilesToRebuild.insert(obstacle.touched.begin(), obstacle.touched.end());
+    obstacle.carved = true;
+    ++carvedCount;
+}
+
+void RecastNavigationWorld::Uncarve(Obstacle& obstacle)
+{
+    if (!obstacle.carved) {
+        return;
+    }
+    tilesToRebuild.insert(obstacle.touched.begin(), obstacle.touched.end());
+    obstacle.touched.clear();
+    obstacle.carved = false;
+    --carvedCount;
+}
+
+// Carves every enabled obstacle that is not cut yet, as many as the mesh takes, and rebuilds the tiles whose
+// obstacles changed.
 void RecastNavigationWorld::CarveObstacles()
 {
     if (!current) {
         return;
     }
-    for (int round = 0; round < 64; ++round) {
-        bool waiting = false;
-        for (auto& [id, obstacle] : obstacles) {
-            if (!obstacle.enabled || obstacle.ref != 0) {
-                continue;
-            }
-            // Carved wider by the agent radius, so agents keep clear of the obstacle as they do of walls.
-            const auto center = space::ToRecast(obstacle.desc.center);
-            const auto half = space::ToRecast(obstacle.desc.halfExtents + Vector3(agentRadius, 0.0F, agentRadius));
-            if (dtStatusFailed(current->cache->addBoxObstacle(
-                    center.data(), half.data(), space::ToRecastYaw(obstacle.desc.yawDegrees), &obstacle.ref))) {
-                obstacle.ref = 0;
-                waiting = true;
+    for (auto& [id, obstacle] : obstacles) {
+        if (obstacle.enabled && !obstacle.carved && carvedCount < std::max(current->settings.maxObstacles, 1)) {
+            Carve(obstacle);
+        }
+    }
+    if (!tilesToRebuild.empty()) {
+        RebuildCarvedTiles();
+    }
+}
+
+// Each tile layer is rebuilt once with all the obstacles that touch it, the layers on worker threads; the main
+// thread then replaces the layers' navigation tiles in tile order.
+void RecastNavigationWorld::RebuildCarvedTiles()
+{
+    std::vector<TileRebuild> rebuilds(tilesToRebuild.size());
+    std::transform(tilesToRebuild.begin(), tilesToRebuild.end(), rebuilds.begin(), [](dtCompressedTileRef ref) {
+        TileRebuild rebuild;
+        rebuild.ref = ref;
+        return rebuild;
+    });
+    tilesToRebuild.clear();
+    for (const auto& [id, obstacle] : obstacles) {
+        for (const dtCompressedTileRef ref : obstacle.touched) {
+            const auto found = std::lower_bound(
+                rebuilds.begin(), rebuilds.end(), ref,
+                [](const TileRebuild& rebuild, dtCompressedTileRef wanted) { return rebuild.ref < wanted; });
+            if (found != rebuilds.end() && found->ref == ref) {
+                found->boxes.push_back(obstacle.box);
             }
         }
-        bool upToDate = false;
-        while (!upToDate) {
-            current->cache->update(0.0F, current->nav.get(), &upToDate);
+    }
+    const dtTileCache& cache = *current->cache;
+    const NavBuildSettings& settings = current->settings;
+    std::atomic<std::size_t> nextToBuild{0};
+    const auto work = [&] {
+        for (std::size_t i = nextToBuild++; i < rebuilds.size(); i = nextToBuild++) {
+            TileRebuild& rebuild = rebuilds[i];
+            const dtCompressedTile* tile = cache.getTileByRef(rebuild.ref);
+            rebuild.status = tile == nullptr ? Status::Error("navigation: an obstacle touches a tile that is gone")
+                                             : RecastTileBuilder::BuildNavigationTile(
+                                                   settings, tile->data, tile->dataSize, rebuild.boxes, rebuild.built);
         }
-        if (!waiting) {
-            return;
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (int i = 1; i < WorkerCount(settings, static_cast<int>(rebuilds.size())); ++i) {
+            helpers.emplace_back(work);
+        }
+        work();
+    }
+    for (TileRebuild& rebuild : rebuilds) {
+        if (!rebuild.status) {
+            Log::Error(rebuild.status.message());
+            continue;
+        }
+        // As the tile cache does: the layer's old tile goes, the rebuilt one (if any polygon is left) comes in.
+        const dtTileCacheLayerHeader& header = *current->cache->getTileByRef(rebuild.ref)->header;
+        current->nav->removeTile(current->nav->getTileRefAt(header.tx, header.ty, header.tlayer), nullptr, nullptr);
+        RecastTileLayer& built = rebuild.built;
+        if (built.navData &&
+            dtStatusSucceed(current->nav->addTile(built.navData.get(), built.navSize, DT_TILE_FREE_DATA, 0, nullptr))) {
+            static_cast<void>(built.navData.release()); // the navigation mesh owns it now
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -22,7 +23,9 @@ namespace facility {
 
 // A tiled Detour mesh whose tiles live in a tile cache, so that box obstacles carve it; DetourCrowd moves the
 // agents. A build rasterises tiles on worker threads; the main thread adds them, in tile order so that a level
-// always gets the same polygon references, and swaps the finished mesh in.
+// always gets the same polygon references, and swaps the finished mesh in. Obstacle changes are carved once a
+// frame: every tile they touch is rebuilt once, with all its obstacles, on worker threads, and the main thread
+// swaps the rebuilt tiles in, in tile order.
 class RecastNavigationWorld final : public NavigationWorld {
 public:
     RecastNavigationWorld();
@@ -62,8 +65,13 @@ private:
     struct Obstacle {
         NavObstacleDesc desc;
         bool enabled = true;
-        dtObstacleRef ref = 0;
+        // Cut into the mesh: the box as carved, and the tile layers it touches (at most as many as the tile
+        // cache records for one obstacle).
+        bool carved = false;
+        dtObstacleOrientedBox box{};
+        std::vector<dtCompressedTileRef> touched;
     };
+    struct TileRebuild;
 
     void StopBuild();
     void SwapIn(std::unique_ptr<Mesh> mesh);
@@ -72,7 +80,10 @@ private:
     void RequestMove(Agent& agent);
     void AfterCrowdUpdate(Agent& agent, float deltaTime);
     void CarveObstacles();
+    void Carve(Obstacle& obstacle);
     void Uncarve(Obstacle& obstacle);
+    void RebuildCarvedTiles();
+    void ForgetCarving();
     [[nodiscard]] std::optional<std::pair<dtPolyRef, Vector3>> Nearest(const Vector3& position,
                                                                        const Vector3& extents) const;
     [[nodiscard]] float RemainingDistance(const Agent& agent) const;
@@ -82,6 +93,9 @@ private:
     NavBuildProgress progress;
     std::map<std::uint64_t, Agent> agents;
     std::map<std::uint64_t, Obstacle> obstacles;
+    // Tile layers whose obstacles changed since they were last built.
+    std::set<dtCompressedTileRef> tilesToRebuild;
+    int carvedCount = 0;
     std::uint64_t nextId = 1;
     float agentRadius = 0.0F;
     RecastPassThroughCompressor compressor;

@@ -213,7 +213,8 @@ RecastTile RecastTileBuilder::Build(int tileIndex) const
         RecastTileLayer& built = tile.layers.emplace_back();
         built.data.reset(data);
         built.size = size;
-        if (const Status navigation = BuildNavigationTile(built); !navigation) {
+        if (const Status navigation = BuildNavigationTile(settings, built.data.get(), built.size, {}, built);
+            !navigation) {
             tile.status = navigation;
             return tile;
         }
@@ -221,9 +222,10 @@ RecastTile RecastTileBuilder::Build(int tileIndex) const
     return tile;
 }
 
-// The steps of the tile cache's own tile build for a layer without obstacles: regions, outlines, polygons, then
-// the navigation mesh tile with our areas and flags.
-Status RecastTileBuilder::BuildNavigationTile(RecastTileLayer& layer) const
+// The steps of the tile cache's own tile build: the boxes marked unwalkable, regions, outlines, polygons, then the
+// navigation mesh tile with our areas and flags.
+Status RecastTileBuilder::BuildNavigationTile(const NavBuildSettings& settings, unsigned char* layerData, int layerSize,
+                                              std::span<const dtObstacleOrientedBox> carved, RecastTileLayer& built)
 {
     dtTileCacheAlloc allocator;
     RecastPassThroughCompressor compressor;
@@ -231,13 +233,17 @@ Status RecastTileBuilder::BuildNavigationTile(RecastTileLayer& layer) const
         return Status::Error(std::string("navigation build: ") + step + " failed");
     };
     dtTileCacheLayer* decoded = nullptr;
-    if (dtStatusFailed(dtDecompressTileCacheLayer(&allocator, &compressor, layer.data.get(), layer.size, &decoded))) {
+    if (dtStatusFailed(dtDecompressTileCacheLayer(&allocator, &compressor, layerData, layerSize, &decoded))) {
         return failed("tile layer");
     }
     const std::unique_ptr<dtTileCacheLayer, void (*)(dtTileCacheLayer*)> owned(decoded, [](dtTileCacheLayer* freed) {
         dtTileCacheAlloc release;
         dtFreeTileCacheLayer(&release, freed);
     });
+    for (const dtObstacleOrientedBox& box : carved) {
+        dtMarkBoxArea(*decoded, decoded->header->bmin, settings.cellSize, settings.cellHeight, box.center,
+                      box.halfExtents, box.rotAux, 0);
+    }
     const int walkableClimb = static_cast<int>(settings.agentMaxClimb / settings.cellHeight);
     const std::unique_ptr<dtTileCacheContourSet, void (*)(dtTileCacheContourSet*)> contours(
         dtAllocTileCacheContourSet(&allocator), [](dtTileCacheContourSet* freed) {
@@ -285,8 +291,8 @@ Status RecastTileBuilder::BuildNavigationTile(RecastTileLayer& layer) const
     if (!dtCreateNavMeshData(&params, &navData, &navSize)) {
         return failed("navigation tile");
     }
-    layer.navData.reset(navData);
-    layer.navSize = navSize;
+    built.navData.reset(navData);
+    built.navSize = navSize;
     return Status::Ok();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <DetourTileCache.h>
+
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/Result.hpp"
@@ -51,8 +54,11 @@ public:
     // How far the tile cache simplifies the outlines of its polygons, in cells.
     static constexpr float maxSimplificationError = 1.3F;
 
-private:
-    [[nodiscard]] Status BuildNavigationTile(RecastTileLayer& layer) const;
+    // The navigation mesh tile of a layer in the tile cache's format with the `carved` boxes cut away, built as
+    // the tile cache builds it; none where no polygon is left. Safe to call from several threads at once.
+    [[nodiscard]] static Status BuildNavigationTile(const NavBuildSettings& settings, unsigned char* layerData,
+                                                    int layerSize, std::span<const dtObstacleOrientedBox> carved,
+                                                    RecastTileLayer& built);
 
     NavBuildSettings settings;
     std::vector<float> vertices;

@@ -20,10 +20,45 @@ ModelLibrary::ModelLibrary(const ModelReader& reader, std::filesystem::path cont
     : modelReader(reader), folder(std::move(contentFolder) / "models")
 {}
 
+void ModelLibrary::ReadAhead()
+{
+    if (readingAhead.valid()) {
+        return;
+    }
+    readingAhead = std::async(std::launch::async, [&reader = modelReader, folder = folder, names = FileNames()] {
+        // Only the files' data: a model's clips are handle targets, which only the main thread may make.
+        ReadModels read;
+        for (const std::string& name : names) {
+            const Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(folder / name, reader.limits().maxFileBytes);
+            if (!bytes.ok()) {
+                continue;
+            }
+            if (Result<ModelData> data = reader.Read(*bytes, name); data.ok()) {
+                read.emplace(name, std::move(data).value());
+            }
+        }
+        return read;
+    });
+}
+
+void ModelLibrary::TakeReadAhead()
+{
+    if (readingAhead.valid()) {
+        readAhead = readingAhead.get();
+    }
+}
+
 Result<const LoadedModel*> ModelLibrary::Load(std::string_view name)
 {
     if (const auto found = models.find(name); found != models.end()) {
         return static_cast<const LoadedModel*>(found->second.get());
+    }
+    TakeReadAhead();
+    if (const auto read = readAhead.find(name); read != readAhead.end()) {
+        auto& stored = models[std::string(name)];
+        stored = std::make_unique<LoadedModel>(std::string(name), std::move(read->second));
+        readAhead.erase(read);
+        return static_cast<const LoadedModel*>(stored.get());
     }
     if (const auto failed = failures.find(name); failed != failures.end()) {
         return Result<const LoadedModel*>::Error(failed->second);

@@ -67,6 +67,8 @@ struct NavObstacleDesc {
     Vector3 center{0.0F};
     Vector3 halfExtents{0.5F};
     float yawDegrees = 0.0F;
+
+    bool operator==(const NavObstacleDesc&) const = default;
 };
 
 } // namespace facility

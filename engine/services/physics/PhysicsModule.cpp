@@ -63,10 +63,15 @@ void PhysicsModule::SyncTransforms()
         // The first component is the transform.
         for (std::size_t i = 1; i < object.components().size(); ++i) {
             Component* component = object.components()[i].get();
-            if (auto* collider = dynamic_cast<Collider*>(component)) {
-                changedColliders.push_back(collider);
-            } else if (auto* body = dynamic_cast<Rigidbody*>(component)) {
-                changedBodies.push_back(body);
+            switch (PartOf(*component)) {
+            case PhysicsPart::Collider:
+                changedColliders.push_back(static_cast<Collider*>(component));
+                break;
+            case PhysicsPart::Body:
+                changedBodies.push_back(static_cast<Rigidbody*>(component));
+                break;
+            case PhysicsPart::None:
+                break;
             }
         }
         for (const Transform* child : object.transform().children()) {
@@ -83,6 +88,20 @@ void PhysicsModule::SyncTransforms()
     }
     changedBodies.clear();
     changedColliders.clear();
+}
+
+PhysicsModule::PhysicsPart PhysicsModule::PartOf(Component& component)
+{
+    // Components that share a type share its class, so one cast per type tells them all apart.
+    const ComponentType* type = &component.Type();
+    PartSlot& slot = partsByType[(reinterpret_cast<std::uintptr_t>(type) / alignof(ComponentType)) % PartSlots];
+    if (slot.type != type) {
+        slot.type = type;
+        slot.part = dynamic_cast<Collider*>(&component) != nullptr    ? PhysicsPart::Collider
+                    : dynamic_cast<Rigidbody*>(&component) != nullptr ? PhysicsPart::Body
+                                                                      : PhysicsPart::None;
+    }
+    return slot.part;
 }
 
 Collider* PhysicsModule::ColliderOf(ColliderId id) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +17,8 @@
 namespace facility {
 
 class Collider;
+class Component;
+class ComponentType;
 class NavMeshAgent;
 class NavMeshObstacle;
 class NavMeshSurface;
@@ -69,6 +73,15 @@ public:
     void Animate() override;
 
 private:
+    enum class PhysicsPart : std::uint8_t { None, Collider, Body };
+    struct PartSlot {
+        const ComponentType* type = nullptr;
+        PhysicsPart part = PhysicsPart::None;
+    };
+    static constexpr std::size_t PartSlots = 256;
+
+    // What a component is to physics, decided once per component type.
+    PhysicsPart PartOf(Component& component);
     void DeliverTriggers();
     void MoveAgents();
 
@@ -82,6 +95,9 @@ private:
     std::vector<Handle<NavMeshObstacle>> obstacles;
     std::vector<Handle<NavMeshSurface>> surfaces;
     ChangeFeed::Reader changesReader;
+    // What each component type is to physics, by the type's address: a table looked at for every component
+    // of every changed object, so a slot is one load; two types that share a slot take turns in it.
+    std::array<PartSlot, PartSlots> partsByType{};
     // Filled and emptied by each sync; kept so that a sync allocates nothing.
     std::vector<Rigidbody*> changedBodies;
     std::vector<Collider*> changedColliders;

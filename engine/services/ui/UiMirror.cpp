@@ -1,6 +1,8 @@
 #include "engine/services/ui/UiMirror.hpp"
 
+#include "engine/scene/GameObject.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/services/ui/Canvas.hpp"
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/UiSystem.hpp"
 #include "engine/services/ui/Widget.hpp"
@@ -46,7 +48,7 @@ bool UiMirror::Gather(SceneManager& scenes)
 {
     gathered = true;
     structureSeen = scenes.structureChanges();
-    const std::vector<ui::RectTransform*> found = scenes.FindObjectsOfType<ui::RectTransform>(true);
+    const std::vector<ui::RectTransform*> found = UnderCanvases(scenes);
     bool changed = found.size() != entries.size();
     for (std::size_t i = 0; !changed && i < found.size(); ++i) {
         changed = entries[i].rect.Get() != found[i];
@@ -64,6 +66,33 @@ bool UiMirror::Gather(SceneManager& scenes)
         moved = rect->Relink(changed) || moved;
     }
     return moved;
+}
+
+std::vector<ui::RectTransform*> UiMirror::UnderCanvases(SceneManager& scenes)
+{
+    std::vector<ui::RectTransform*> found;
+    // In hierarchy order, a canvas inside another comes after it and was taken with it.
+    for (const ui::Canvas* canvas : scenes.FindObjectsOfType<ui::Canvas>(true)) {
+        const Transform* parent = canvas->transform().parent();
+        if (parent == nullptr || parent->gameObject().GetComponentInParent<ui::Canvas>() == nullptr) {
+            CollectRects(canvas->gameObject(), found);
+        }
+    }
+    return found;
+}
+
+void UiMirror::CollectRects(const GameObject& object, std::vector<ui::RectTransform*>& found)
+{
+    // The type compared, not cast: the class is final, and a cast per component would cost more than the rest.
+    const ComponentType& rectType = ui::RectTransform::StaticType();
+    for (const auto& component : object.components()) {
+        if (&component->Type() == &rectType) {
+            found.push_back(static_cast<ui::RectTransform*>(component.get()));
+        }
+    }
+    for (const Transform* child : object.transform().children()) {
+        CollectRects(child->gameObject(), found);
+    }
 }
 
 void UiMirror::Order(UiSystem& ui)

@@ -9,6 +9,7 @@
 
 namespace facility {
 
+class GameObject;
 class SceneManager;
 class UiSystem;
 
@@ -16,10 +17,12 @@ namespace ui {
 class RectTransform;
 }
 
-// Keeps the interface in line with the scene's interface objects (those with a ui::RectTransform). The objects
-// are gathered in hierarchy order, with what each one needs found once, only when the scene's shape or an
-// object's components changed; every pass then lets each object and widget compare itself with what it last
-// pushed, so an interface that stands still costs a few compares per object.
+// Keeps the interface in line with the scene's interface objects: those with a ui::RectTransform on or under an
+// object with a ui::Canvas, since a rectangle elsewhere has no place on the screen. The objects are gathered in
+// hierarchy order from the canvases down, with what each one needs found once, only when the scene's shape or an
+// object's components changed, so the rest of the scene (a level being built) is never walked. Every pass then
+// lets each object and widget compare itself with what it last pushed, so an interface that stands still costs a
+// few compares per object.
 class UiMirror {
 public:
     // Brings the interface in line with the objects: each object's element, its place among its siblings, its
@@ -34,6 +37,10 @@ private:
 
     // Takes the objects again in hierarchy order; whether the elements' places in the interface may have changed.
     bool Gather(SceneManager& scenes);
+    // The rectangles of the canvases that have no canvas above, in hierarchy order.
+    [[nodiscard]] static std::vector<ui::RectTransform*> UnderCanvases(SceneManager& scenes);
+    // The rectangles on the object and under it, depth first, each object's in component order.
+    static void CollectRects(const GameObject& object, std::vector<ui::RectTransform*>& found);
     // Puts every element under its parent's, the elements of one parent in hierarchy order after the rest.
     void Order(UiSystem& ui);
 

@@ -759,20 +759,26 @@ std::vector<UiSystem::TextLine> UiSystem::LayOutText(const UiText& text, const P
     };
     std::vector<TextLine> lines(1);
     const std::u32string characters = DecodeUtf8(text.text);
+    // The last line's width, summed in the same order as `width` sums it, so a long text is not summed again
+    // for each character.
+    float lineWidth = 0.0F;
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const char32_t c = characters[i];
         if (c == U'\n') {
             lines.push_back({{}, i + 1, 0.0F, 0.0F});
+            lineWidth = 0.0F;
             continue;
         }
         lines.back().characters += c;
-        if (width(lines.back().characters) <= placement.rect.width) {
+        lineWidth += font.GlyphFor(c).advance * scale;
+        if (lineWidth <= placement.rect.width) {
             continue;
         }
         const std::size_t space = lines.back().characters.rfind(U' ');
         if (space != std::u32string::npos && space > 0) {
             std::u32string rest = lines.back().characters.substr(space + 1);
             lines.back().characters.resize(space);
+            lineWidth = width(rest);
             lines.push_back({std::move(rest), lines.back().first + space + 1, 0.0F, 0.0F});
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "tests/integration/nav/NavTestWorld.hpp"
@@ -60,6 +61,44 @@ TEST(Nav_Obstacles, ObstaclesTurnByTheGameYaw)
     }
     for (const Vector3 beside : {Vector3(2.5F, 0, 2.5F), Vector3(-2.5F, 0, -2.5F)}) {
         EXPECT_LT(moved(beside), 0.01F) << beside.x;
+    }
+}
+
+TEST(Nav_Obstacles, EveryObstacleOfOneFrameIsCarvedHoweverManyTilesTheyTouch)
+{
+    // A box on every inner corner of the tiles of a wide floor: each touches four tiles, so one frame's obstacles
+    // touch every tile of the floor.
+    NavGeometry floor;
+    floor.AddBox({0, -0.5F, 0}, {60, 1, 60});
+    const NavBuildSettings settings = SmallTiles();
+    NavTestWorld world(floor, settings);
+    const float tile = static_cast<float>(settings.tileSize) * settings.cellSize;
+    std::vector<Vector3> corners;
+    std::vector<NavObstacleId> boxes;
+    const int innerCorners = static_cast<int>(60.0F / tile);
+    for (int z = 1; z <= innerCorners; ++z) {
+        for (int x = 1; x <= innerCorners; ++x) {
+            corners.emplace_back(tile * static_cast<float>(x) - 30.0F, 0.0F, tile * static_cast<float>(z) - 30.0F);
+            boxes.push_back(world.nav->AddObstacle({corners.back() + Vector3(0, 1, 0), {0.3F, 1.5F, 0.3F}, 0.0F}));
+        }
+    }
+    ASSERT_GT(corners.size(), 100U);
+    const auto offMesh = [&](const Vector3& corner) {
+        const Vector3 nearest = *world.nav->NearestPoint(corner, {2.0F, 1.0F, 2.0F});
+        return glm::distance(Vector2(nearest.x, nearest.z), Vector2(corner.x, corner.z)) > 0.5F;
+    };
+
+    world.nav->Update(0.0F);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_TRUE(offMesh(corners[i])) << "box " << i << " at " << corners[i].x << ", " << corners[i].z;
+    }
+
+    for (const NavObstacleId box : boxes) {
+        world.nav->SetObstacleEnabled(box, false);
+    }
+    world.nav->Update(0.0F);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_FALSE(offMesh(corners[i])) << "box " << i << " lifted";
     }
 }
 

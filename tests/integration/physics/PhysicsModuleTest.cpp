@@ -252,6 +252,45 @@ TEST(Physics_Module, ADynamicBodyFallsOntoTheFloorAndItsTransformFollows)
     EXPECT_EQ(hit->rigidbody.Get(), crate.gameObject().GetComponent<Rigidbody>());
 }
 
+TEST(Physics_Module, AHitNamesTheNearestBodyOnTheCollidersObjectOrAboveIt)
+{
+    PhysicsSceneFixture t;
+    SceneBuilder build(t.scenes());
+    build.Object("Cart");
+    build.Add<Rigidbody>().SetIsKinematic(true);
+    build.Child("Wheel");
+    build.Add<BoxCollider>();
+    build.Up().Child("Trailer").At({5, 0, 0});
+    build.Add<Rigidbody>().SetIsKinematic(true);
+    build.Child("Load");
+    build.Add<BoxCollider>();
+    build.Object("Crate").At({10, 0, 0});
+    build.Add<BoxCollider>();
+    build.Add<Rigidbody>().SetIsKinematic(true);
+    build.Object("Stone").At({15, 0, 0});
+    build.Add<BoxCollider>();
+    t.headless.Step();
+
+    struct Case {
+        const char* collider;
+        float x;
+        const char* body; // empty: none
+    };
+    const Case cases[] = {
+        {"Wheel", 0, "Cart"},
+        {"Load", 5, "Trailer"},
+        {"Crate", 10, "Crate"},
+        {"Stone", 15, ""},
+    };
+    for (const Case& c : cases) {
+        const auto hit = t.physics().Raycast({c.x, 5, 0}, -Vec3::up);
+        ASSERT_TRUE(hit) << c.collider;
+        EXPECT_EQ(hit->collider->name(), c.collider);
+        const Rigidbody* body = hit->rigidbody.Get();
+        EXPECT_EQ(body != nullptr ? body->name() : "", c.body) << c.collider;
+    }
+}
+
 TEST(Physics_Module, AMeshHitNamesItsTriangleAndSubMeshInCopiesToo)
 {
     PhysicsSceneFixture t;

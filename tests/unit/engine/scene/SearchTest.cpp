@@ -111,6 +111,12 @@ TEST_F(Scene_Search, OrderRightAfterAChangeIsTheHierarchyOrder)
              build.Object("Late").Tag("Marked").Add<Probe>();
              build.current().transform().SetSiblingIndex(1);
          }},
+        {"a root removed from among the others, then one added",
+         [&] {
+             scenes.Destroy(*scenes.Find("Filler3"));
+             engine.Step();
+             build.Object("Latest").Tag("Marked").Add<Probe>();
+         }},
         {"tags changed",
          [&] {
              scenes.Find("Late")->SetTag("Untagged");
@@ -126,6 +132,26 @@ TEST_F(Scene_Search, OrderRightAfterAChangeIsTheHierarchyOrder)
         EXPECT_EQ(marked, expected.marked) << c.change;
     }
     EXPECT_EQ(scenes.FindWithTag("Marked")->name(), "Filler7") << "the first of them";
+}
+
+// A search by type remembers which kinds of component answer it; kinds that appear after it, or come back after
+// all of theirs were removed, are found as well.
+TEST_F(Scene_Search, ByTypeFindsKindsThatAppearLater)
+{
+    build.Object("First").Add<Probe>();
+    EXPECT_EQ(Names(scenes.FindObjectsOfType<Probe>()), (std::vector<std::string>{"First"}));
+
+    build.Object("Second").Add<EarlyProbe>();
+    EXPECT_EQ(Names(scenes.FindObjectsOfType<Probe>()), (std::vector<std::string>{"First", "Second"}))
+        << "a kind of component the search had not seen";
+
+    scenes.Destroy(*scenes.Find("Second"));
+    engine.Step();
+    EXPECT_TRUE(scenes.FindObjectsOfType<EarlyProbe>().empty());
+    build.Object("Third").Add<EarlyProbe>();
+    const std::vector<EarlyProbe*> early = scenes.FindObjectsOfType<EarlyProbe>();
+    ASSERT_EQ(early.size(), 1U) << "a kind that had none when it was asked for";
+    EXPECT_EQ(early.front()->name(), "Third");
 }
 
 TEST_F(Scene_Search, FindByNameOrPath)

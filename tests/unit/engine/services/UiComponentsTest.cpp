@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.hpp"
 #include "engine/scene/ContentLoader.hpp"
 #include "engine/services/ui/Button.hpp"
+#include "engine/services/ui/Canvas.hpp"
 #include "engine/services/ui/Image.hpp"
 #include "engine/services/ui/RectTransform.hpp"
 #include "engine/services/ui/Text.hpp"
@@ -230,6 +231,28 @@ TEST_F(Ui_Components, AStandingInterfaceFollowsWhatGameCodeChangesDirectly)
              f.Find("Canvas/Panel/Open/Label").transform().SetParent(&f.Find("Canvas").transform(), false);
          },
          [&](Fixture& f, UiSystem& ui) { EXPECT_EQ(ui.Parent(element(f, "Canvas/Label")), element(f, "Canvas")); }},
+        {"an object brought from outside every canvas",
+         [](Fixture& f) {
+             GameObject& loose = f.world.scenes().CreateObject("Loose");
+             loose.AddComponent<ui::Image>();
+             f.world.Step();
+             ASSERT_FALSE(loose.GetComponent<ui::RectTransform>()->ExistingElement()) << "no place off a canvas";
+             loose.transform().SetParent(&f.Find("Canvas/Panel").transform(), false);
+         },
+         [&](Fixture& f, UiSystem& ui) {
+             EXPECT_EQ(ui.Parent(element(f, "Canvas/Panel/Loose")), element(f, "Canvas/Panel"));
+         }},
+        {"a canvas inside another",
+         [](Fixture& f) {
+             GameObject& inner = f.world.scenes().CreateObject("Inner", &f.Find("Canvas/Panel").transform());
+             inner.AddComponent<ui::Canvas>();
+             GameObject& badge = f.world.scenes().CreateObject("Badge", &inner.transform());
+             badge.AddComponent<ui::Image>();
+         },
+         [&](Fixture& f, UiSystem& ui) {
+             ASSERT_TRUE(element(f, "Canvas/Panel/Inner/Badge"));
+             EXPECT_EQ(ui.Parent(element(f, "Canvas/Panel/Inner/Badge")), element(f, "Canvas/Panel/Inner"));
+         }},
         {"a widget added to an object",
          [](Fixture& f) { f.Find("Canvas/Panel").AddComponent<ui::Text>().text = "Settings"; },
          [&](Fixture& f, UiSystem& ui) {
