@@ -442,7 +442,7 @@ void SceneManager::DontDestroyOnLoad(GameObject& object)
     DetachFromParentOrScene(object);
     AppendTo(object, nullptr, persistent);
     MoveSubtreeToScene(object, persistent);
-    OrderChanged();
+    OrderMoved();
 }
 
 void SceneManager::Reparent(Transform& transform, Transform* newParent, bool worldPositionStays)
@@ -473,7 +473,7 @@ void SceneManager::Reparent(Transform& transform, Transform* newParent, bool wor
         transform.localScaleValue = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                                      SafeDivide(worldScale.z, parentScale.z)};
     }
-    OrderChanged();
+    OrderMoved();
     PropagateActive(object);
 }
 
@@ -495,7 +495,7 @@ void SceneManager::MoveSibling(Transform& transform, int index)
     } else {
         move(object.ownerScene->roots, &object);
     }
-    OrderChanged();
+    OrderMoved();
 }
 
 void SceneManager::MoveSubtreeToScene(GameObject& root, Scene& scene)
@@ -638,7 +638,7 @@ void SceneManager::SwitchScene(const std::string& name)
     }
     loadedScene = std::make_unique<Scene>(name, Scene::Kind::Loaded);
     clock.SetTimeScale(1.0F);
-    OrderChanged();
+    OrderMoved();
     ++activationHold;
     const SceneBuilder& build = sceneBuilders.find(name)->second;
     CallGuarded("SceneManager", "LoadScene", [&] { build(*this); });
@@ -666,6 +666,8 @@ const std::vector<GameObject*>& SceneManager::ObjectsInHierarchyOrder() const
         hierarchyOrder[i]->hierarchyPosition = i;
     }
     orderDirty = false;
+    orderMoved = false;
+    orderBuiltBefore = nextCreationOrder;
     pathSortedSinceRebuild = 0;
     return hierarchyOrder;
 }
@@ -779,17 +781,28 @@ std::vector<std::size_t> SceneManager::HierarchyRanks(const std::vector<const Ga
     if (list.size() < 2) {
         return std::vector<std::size_t>(list.size(), 0);
     }
-    if (orderDirty && (pathSortedSinceRebuild + list.size()) * pathCost < objects.size()) {
-        pathSortedSinceRebuild += list.size();
-        return PathRanks(list);
+    if (orderDirty && !KeptTheirPositions(list)) {
+        if ((pathSortedSinceRebuild + list.size()) * pathCost < objects.size()) {
+            pathSortedSinceRebuild += list.size();
+            return PathRanks(list);
+        }
+        (void)ObjectsInHierarchyOrder(); // refreshes every object's position
     }
-    (void)ObjectsInHierarchyOrder(); // refreshes every object's position
     std::vector<std::size_t> ranks;
     ranks.reserve(list.size());
     for (const GameObject* object : list) {
         ranks.push_back(object->hierarchyPosition);
     }
     return ranks;
+}
+
+// Objects made or removed leave the order of the others as it was, so until something moves, objects that were in
+// the scene when the order was built still compare by the positions they had then.
+bool SceneManager::KeptTheirPositions(const std::vector<const GameObject*>& list) const
+{
+    return !orderMoved && std::all_of(list.begin(), list.end(), [this](const GameObject* object) {
+        return object->transform().creationOrder < orderBuiltBefore;
+    });
 }
 
 // Depth-first order is the order of the paths (scene, root, child, child ...) with an ancestor before its

@@ -168,6 +168,12 @@ private:
         orderDirty = true;
         ++structureCount;
     }
+    // Objects already in a scene changed places: another parent, another place among their siblings, another scene.
+    void OrderMoved()
+    {
+        orderMoved = true;
+        OrderChanged();
+    }
     [[nodiscard]] bool IsLive(const GameObject& object) const;
 
     // Each original of the copied tree with its copy; sorted by the original before anything is looked up in it.
@@ -206,6 +212,8 @@ private:
     // For each object, a number that orders it among the others as the hierarchy does; equal for the same object.
     [[nodiscard]] std::vector<std::size_t> HierarchyRanks(const std::vector<const GameObject*>& list) const;
     [[nodiscard]] std::vector<std::size_t> PathRanks(const std::vector<const GameObject*>& list) const;
+    // Every object of the list has a position from the last time the order was built, and none has moved since.
+    [[nodiscard]] bool KeptTheirPositions(const std::vector<const GameObject*>& list) const;
     [[nodiscard]] std::vector<GameObject*> ActiveTagged(std::string_view tag) const;
     [[nodiscard]] static std::size_t IndexOnObject(const Component& component);
 
@@ -240,6 +248,8 @@ private:
 
     mutable std::vector<GameObject*> hierarchyOrder;
     mutable bool orderDirty = true;
+    mutable bool orderMoved = false;                // since the order was built
+    mutable std::uint64_t orderBuiltBefore = 0;     // the creation order that objects with a position come before
     mutable std::size_t pathSortedSinceRebuild = 0; // components sorted by path while the order was stale
     // Last, so that routines end before the behaviours they run on.
     Scheduler timedCallsAndRoutines;

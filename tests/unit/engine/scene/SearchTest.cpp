@@ -117,6 +117,13 @@ TEST_F(Scene_Search, OrderRightAfterAChangeIsTheHierarchyOrder)
              engine.Step();
              build.Object("Latest").Tag("Marked").Add<Probe>();
          }},
+        {"objects made and removed away from the ones found",
+         [&] {
+             scenes.Destroy(*scenes.Find("Filler5"));
+             engine.Step();
+             scenes.CreateObject("Plain", &map);
+             build.Object("Last");
+         }},
         {"tags changed",
          [&] {
              scenes.Find("Late")->SetTag("Untagged");
