@@ -109,6 +109,7 @@ private:
 // DeclaredPhaseCalls is read inside the class, where its protected lifecycle calls can be named.
 #define FACILITY_COMPONENT(ClassName)                                                                                  \
 public:                                                                                                                \
+    using DeclaredComponent = ClassName;                                                                               \
     static const ::facility::ComponentType& StaticType();                                                              \
     [[nodiscard]] const ::facility::ComponentType& Type() const override { return StaticType(); }                      \
     template <typename Self = ClassName>                                                                               \

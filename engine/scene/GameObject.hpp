@@ -18,6 +18,10 @@ class Scene;
 
 inline constexpr std::string_view UntaggedTag = "Untagged";
 
+// A final component class that declares its own type (FACILITY_COMPONENT): its type description alone names it.
+template <typename T>
+concept NamedByItsType = std::is_final_v<T> && std::is_same_v<typename T::DeclaredComponent, T>;
+
 // A thing in the game: a name, a tag, a layer, an active flag, one Transform and an ordered list of
 // components. Objects are made by the SceneManager (CreateObject, Instantiate, scene loads, templates) and
 // destroyed by it at the end of the frame in which Destroy was called.
@@ -66,7 +70,7 @@ public:
     [[nodiscard]] T* GetComponent() const
     {
         for (const auto& component : componentList) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (T* match = Match<T>(*component)) {
                 return match;
             }
         }
@@ -121,11 +125,22 @@ private:
     GameObject(SceneManager& manager, std::string name);
     Component& Attach(std::unique_ptr<Component> component);
 
+    // The component as a T, or null. A final class that declares its own type is told by comparing type
+    // descriptions, which costs far less than a cast that fails; any other class is cast.
+    template <typename T>
+    static T* Match(Component& component)
+    {
+        if constexpr (NamedByItsType<T>) {
+            return &component.Type() == &T::StaticType() ? static_cast<T*>(&component) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&component);
+        }
+    }
     template <typename T>
     void CollectOwn(std::vector<T*>& found) const
     {
         for (const auto& component : componentList) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (T* match = Match<T>(*component)) {
                 found.push_back(match);
             }
         }

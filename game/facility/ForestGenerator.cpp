@@ -28,20 +28,6 @@ constexpr std::size_t RayHitCapacity = 16;
 
 Vector3 Yaw(float degrees) { return Vector3(0.0F, degrees, 0.0F); }
 
-// Every box collider of the object and under it, inactive ones too, depth first. BoxCollider is final, so its
-// type alone names it: the walk meets every component under the forest's parent and casts none of them.
-void CollectBoxColliders(const GameObject& object, std::vector<BoxCollider*>& found)
-{
-    for (const auto& component : object.components()) {
-        if (&component->Type() == &BoxCollider::StaticType()) {
-            found.push_back(static_cast<BoxCollider*>(component.get()));
-        }
-    }
-    for (const Transform* child : object.transform().children()) {
-        CollectBoxColliders(child->gameObject(), found);
-    }
-}
-
 } // namespace
 
 const ComponentType& ForestGenerator::StaticType()
@@ -90,9 +76,7 @@ void ForestGenerator::PlaceForest(Forest& fr, float x, float y, float z)
         PlaceTile(tile, origin, pivot.transform(), markedRows);
     }
     // Details come with their colliders off, so the rays of later points find the ground only.
-    std::vector<BoxCollider*> boxes;
-    CollectBoxColliders(under.gameObject(), boxes);
-    for (BoxCollider* box : boxes) {
+    for (BoxCollider* box : under.gameObject().GetComponentsInChildren<BoxCollider>(true)) {
         box->SetEnabled(true);
     }
     PlaceDoors(fr, origin, pivot.transform());

@@ -34,18 +34,7 @@ Bounds Collider::bounds() const
     return world;
 }
 
-Rigidbody* Collider::attachedRigidbody() const
-{
-    // Rigidbody is final, so its type alone names it: no cast per component of every object on the way up.
-    for (const Transform* at = &transform(); at != nullptr; at = at->parent()) {
-        for (const auto& component : at->gameObject().components()) {
-            if (&component->Type() == &Rigidbody::StaticType()) {
-                return static_cast<Rigidbody*>(component.get());
-            }
-        }
-    }
-    return nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
 void Collider::VisitFields(FieldVisitor& fields) { fields.Field("isTrigger", triggerFlag); }
 

@@ -75,24 +75,12 @@ std::vector<ui::RectTransform*> UiMirror::UnderCanvases(SceneManager& scenes)
     for (const ui::Canvas* canvas : scenes.FindObjectsOfType<ui::Canvas>(true)) {
         const Transform* parent = canvas->transform().parent();
         if (parent == nullptr || parent->gameObject().GetComponentInParent<ui::Canvas>() == nullptr) {
-            CollectRects(canvas->gameObject(), found);
+            const std::vector<ui::RectTransform*> rects =
+                canvas->gameObject().GetComponentsInChildren<ui::RectTransform>(true);
+            found.insert(found.end(), rects.begin(), rects.end());
         }
     }
     return found;
-}
-
-void UiMirror::CollectRects(const GameObject& object, std::vector<ui::RectTransform*>& found)
-{
-    // The type compared, not cast: the class is final, and a cast per component would cost more than the rest.
-    const ComponentType& rectType = ui::RectTransform::StaticType();
-    for (const auto& component : object.components()) {
-        if (&component->Type() == &rectType) {
-            found.push_back(static_cast<ui::RectTransform*>(component.get()));
-        }
-    }
-    for (const Transform* child : object.transform().children()) {
-        CollectRects(child->gameObject(), found);
-    }
 }
 
 void UiMirror::Order(UiSystem& ui)

@@ -9,7 +9,6 @@
 
 namespace facility {
 
-class GameObject;
 class SceneManager;
 class UiSystem;
 
@@ -39,8 +38,6 @@ private:
     bool Gather(SceneManager& scenes);
     // The rectangles of the canvases that have no canvas above, in hierarchy order.
     [[nodiscard]] static std::vector<ui::RectTransform*> UnderCanvases(SceneManager& scenes);
-    // The rectangles on the object and under it, depth first, each object's in component order.
-    static void CollectRects(const GameObject& object, std::vector<ui::RectTransform*>& found);
     // Puts every element under its parent's, the elements of one parent in hierarchy order after the rest.
     void Order(UiSystem& ui);
 
