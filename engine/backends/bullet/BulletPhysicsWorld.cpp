@@ -27,17 +27,13 @@ std::unique_ptr<PhysicsWorld> CreateBulletPhysicsWorld() { return std::make_uniq
 BulletPhysicsWorld::BulletPhysicsWorld()
     : configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<BulletFilteringDispatcher>(configuration.get(), *this)),
-      broadphase(std::make_unique<btDbvtBroadphase>()), solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      broadphase(std::make_unique<BulletBroadphase>()), solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       pairFilter(std::make_unique<BulletPairFilter>()),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get())),
       queries(*world)
 {
     layerMasks.fill(AllLayers);
-    // Pairs are only wanted by the dynamics, so the broad phase finds them once per step instead of on every
-    // insert and move: a level of static colliders goes in without a tree search per collider, most of which
-    // would only meet other static colliders that never pair.
-    broadphase->m_deferedcollide = true;
     world->setGravity(gravity);
     world->setForceUpdateAllAabbs(false);
     world->getPairCache()->setOverlapFilterCallback(pairFilter.get());

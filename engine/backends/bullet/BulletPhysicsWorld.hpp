@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backends/bullet/BulletBroadphase.hpp"
 #include "engine/backends/bullet/BulletQueries.hpp"
 #include "engine/backends/bullet/BulletTriggers.hpp"
 #include "engine/backends/bullet/BulletWorldObjects.hpp"
@@ -120,7 +121,7 @@ private:
     // Declared last: the queries go first, then the world, while everything they refer to still exists.
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<BulletBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btOverlapFilterCallback> pairFilter;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
