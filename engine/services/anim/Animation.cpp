@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/AnimationEvents.hpp"
 #include "engine/services/anim/AnimationLibrary.hpp"
+#include "engine/services/anim/AnimationModule.hpp"
 #include "engine/services/model/ModelLibrary.hpp"
 
 namespace facility {
@@ -46,12 +47,22 @@ void Animation::Awake()
 
 void Animation::OnEnable()
 {
+    if (AnimationModule* module = scenes().services().Find<AnimationModule>()) {
+        module->MembersChanged();
+    }
     if (activatedOnce) {
         return;
     }
     activatedOnce = true;
     if (playAutomatically && !clip.empty()) {
         Play();
+    }
+}
+
+void Animation::OnDisable()
+{
+    if (AnimationModule* module = scenes().services().Find<AnimationModule>()) {
+        module->MembersChanged();
     }
 }
 

@@ -52,6 +52,7 @@ class Animation final : public Behaviour {
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool Missing(std::string_view name) const;

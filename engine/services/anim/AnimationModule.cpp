@@ -7,12 +7,41 @@
 
 namespace facility {
 
+namespace {
+
+template <typename T>
+void AdvanceAll(const std::vector<Handle<T>>& list, float seconds)
+{
+    for (const Handle<T>& handle : list) {
+        T* item = handle.Get();
+        if (item != nullptr && item->isActiveAndEnabled() && !item->IsPendingDestroy()) {
+            item->Advance(seconds);
+        }
+    }
+}
+
+template <typename T>
+void FindAll(const SceneManager& scenes, std::vector<Handle<T>>& list)
+{
+    list.clear();
+    for (T* item : scenes.FindObjectsOfType<T>()) {
+        list.emplace_back(*item);
+    }
+}
+
+} // namespace
+
 AnimationModule::AnimationModule(SceneManager& sceneManager) : scenes(sceneManager)
 {
+    scenes.services().Provide(*this);
     scenes.services().Provide(clips);
 }
 
-AnimationModule::~AnimationModule() { scenes.services().Withdraw(clips); }
+AnimationModule::~AnimationModule()
+{
+    scenes.services().Withdraw(clips);
+    scenes.services().Withdraw(*this);
+}
 
 void AnimationModule::Animate()
 {
@@ -20,16 +49,22 @@ void AnimationModule::Animate()
     if (seconds <= 0.0F) {
         return;
     }
-    for (Animation* animation : scenes.FindObjectsOfType<Animation>()) {
-        if (animation->isActiveAndEnabled() && !animation->IsPendingDestroy()) {
-            animation->Advance(seconds);
-        }
+    Refresh();
+    AdvanceAll(animations, seconds);
+    // An animation's event may have made or enabled an animator that moves in this frame already.
+    Refresh();
+    AdvanceAll(animators, seconds);
+}
+
+void AnimationModule::Refresh()
+{
+    if (!membersChanged && scenes.structureChanges() == structureSeen) {
+        return;
     }
-    for (Animator* animator : scenes.FindObjectsOfType<Animator>()) {
-        if (animator->isActiveAndEnabled() && !animator->IsPendingDestroy()) {
-            animator->Advance(seconds);
-        }
-    }
+    membersChanged = false;
+    structureSeen = scenes.structureChanges();
+    FindAll(scenes, animations);
+    FindAll(scenes, animators);
 }
 
 } // namespace facility

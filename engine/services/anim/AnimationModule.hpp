@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Handle.hpp"
 #include "engine/scene/FrameHooks.hpp"
 #include "engine/services/anim/AnimationLibrary.hpp"
 
 namespace facility {
 
+class Animation;
+class Animator;
 class SceneManager;
 
 // Animation in the frame. It owns the animation library and provides it to components, and in the animation
@@ -25,9 +31,19 @@ public:
 
     void Animate() override;
 
+    // An Animation or Animator was enabled or disabled.
+    void MembersChanged() { membersChanged = true; }
+
 private:
+    // Looks for the animations and animators again when they may have changed.
+    void Refresh();
+
     SceneManager& scenes;
     AnimationLibrary clips;
+    std::vector<Handle<Animation>> animations;
+    std::vector<Handle<Animator>> animators;
+    bool membersChanged = true;
+    std::uint64_t structureSeen = 0;
 };
 
 } // namespace facility

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/services/anim/AnimationEvents.hpp"
 #include "engine/services/anim/AnimationLibrary.hpp"
+#include "engine/services/anim/AnimationModule.hpp"
 
 namespace facility {
 
@@ -32,6 +33,20 @@ void Animator::Awake()
         return;
     }
     SetRuntimeAnimatorController(Handle<AnimatorController>(found));
+}
+
+void Animator::OnEnable()
+{
+    if (AnimationModule* module = scenes().services().Find<AnimationModule>()) {
+        module->MembersChanged();
+    }
+}
+
+void Animator::OnDisable()
+{
+    if (AnimationModule* module = scenes().services().Find<AnimationModule>()) {
+        module->MembersChanged();
+    }
 }
 
 void Animator::SetRuntimeAnimatorController(const Handle<AnimatorController>& newController)

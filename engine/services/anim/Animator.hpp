@@ -45,6 +45,8 @@ class Animator final : public Behaviour {
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Enter(const AnimatorController& states);

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -30,6 +32,25 @@ const ComponentType& Receiver::StaticType()
 {
     static const ComponentType type =
         ComponentType::Define<Receiver>("Receiver").Method("Step", &Receiver::Step).Method("Boom", &Receiver::Boom);
+    return type;
+}
+
+// Notes the names of the objects whose animation events reach it, in the order they come.
+class Noter final : public Behaviour {
+    FACILITY_COMPONENT(Noter)
+
+public:
+    static std::vector<std::string>& Order()
+    {
+        static std::vector<std::string> order;
+        return order;
+    }
+    void Note() { Order().push_back(gameObject().name()); }
+};
+
+const ComponentType& Noter::StaticType()
+{
+    static const ComponentType type = ComponentType::Define<Noter>("Noter").Method("Note", &Noter::Note);
     return type;
 }
 
@@ -245,6 +266,56 @@ TEST_F(Anim_Playback, AnAnimatorPlaysNamedStatesAtANormalisedTime)
     engine.time().SetTimeScale(0.0F);
     engine.RunFor(1.0);
     EXPECT_FLOAT_EQ(animator.GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25F);
+}
+
+// The module looks for what it animates again only after something was enabled or disabled or the hierarchy
+// changed: whatever comes into play later moves from its first frame, in hierarchy order.
+TEST_F(Anim_Playback, WhatComesLaterMovesInHierarchyOrder)
+{
+    AnimationClip& slide = AddToLibrary(Slide("slide", WrapMode::Loop));
+    const auto playing = [&slide](Animation& animation) {
+        animation.AddClip(slide, "slide");
+        animation.Play("slide");
+    };
+    Animation& first = Animated("First");
+    Animation& second = Animated("Second");
+    playing(first);
+    playing(second);
+    engine.Step();
+
+    Animation& disabled = Animated("Disabled");
+    playing(disabled);
+    disabled.SetEnabled(false);
+    SceneBuilder build(engine.scenes());
+    build.Object("Inactive").Inactive();
+    Animation& inactive = build.Add<Animation>();
+    playing(inactive);
+    GameObject& bare = build.Object("Bare").current();
+    engine.Step();
+    EXPECT_FLOAT_EQ(X(disabled), 0.0F);
+    EXPECT_FLOAT_EQ(X(inactive), 0.0F);
+
+    disabled.SetEnabled(true);
+    engine.Step();
+    EXPECT_FLOAT_EQ(X(disabled), 0.25F) << "enabled";
+    inactive.gameObject().SetActive(true);
+    engine.Step();
+    EXPECT_FLOAT_EQ(X(inactive), 0.25F) << "activated";
+    Animation& added = bare.AddComponent<Animation>();
+    playing(added);
+    engine.Step();
+    EXPECT_FLOAT_EQ(X(added), 0.25F) << "added";
+    EXPECT_FLOAT_EQ(X(first), 0.25F) << "the loop went round";
+
+    // Events due in the same frame fire in hierarchy order, and a new parent changes it.
+    first.AddEvent("slide", 0.9F, "Note");
+    second.AddEvent("slide", 0.9F, "Note");
+    first.gameObject().AddComponent<Noter>();
+    second.gameObject().AddComponent<Noter>();
+    engine.RunFor(1.0);
+    first.transform().SetParent(&second.transform());
+    engine.RunFor(1.0);
+    EXPECT_EQ(Noter::Order(), (std::vector<std::string>{"First", "Second", "Second", "First"}));
 }
 
 TEST(Anim_Library, BrokenDataIsReportedWithItsPlace)
