@@ -98,10 +98,10 @@ void AudioModule::OnApplicationPause(bool paused)
 
 void AudioModule::Animate()
 {
-    std::erase_if(sources, [](const Handle<AudioSource>& handle) {
+    std::erase_if(sources, [this](const Handle<AudioSource>& handle) {
         AudioSource* source = handle.Get();
         if (source != nullptr && !source->IsPendingDestroy()) {
-            source->Sync();
+            source->Sync(audio);
         }
         return source == nullptr;
     });

@@ -131,39 +131,49 @@ float AudioSource::time() const
 
 void AudioSource::Sync()
 {
-    AudioService* service = Service();
-    if (service == nullptr || !id) {
+    if (AudioService* service = Service()) {
+        Sync(*service);
+    }
+}
+
+void AudioSource::Sync(AudioService& service)
+{
+    if (!id) {
         return;
     }
     const AudioClipId clipId = clip ? clip->id() : AudioClipId{};
     if (clipId != applied.clip) {
-        service->SetClip(id, clipId);
+        service.SetClip(id, clipId);
         applied.clip = clipId;
     }
     if (loop != applied.loop) {
-        service->SetLoop(id, loop);
+        service.SetLoop(id, loop);
         applied.loop = loop;
     }
     if (volume != applied.volume) {
-        service->SetVolume(id, volume);
+        service.SetVolume(id, volume);
         applied.volume = volume;
     }
     if (pitch != applied.pitch) {
-        service->SetPitch(id, pitch);
+        service.SetPitch(id, pitch);
         applied.pitch = pitch;
     }
     if (spatial != applied.positional) {
-        service->SetPositional(id, spatial);
+        service.SetPositional(id, spatial);
         applied.positional = spatial;
     }
     if (minDistance != applied.minDistance || maxDistance != applied.maxDistance || rolloffMode != applied.rolloff) {
-        service->SetDistances(id, minDistance, maxDistance, rolloffMode);
+        service.SetDistances(id, minDistance, maxDistance, rolloffMode);
         applied.minDistance = minDistance;
         applied.maxDistance = maxDistance;
         applied.rolloff = rolloffMode;
     }
-    if (spatial) {
-        service->SetPosition(id, transform().position());
+    if (!spatial) {
+        return;
+    }
+    if (const Vector3 position = transform().position(); position != applied.position) {
+        service.SetPosition(id, position);
+        applied.position = position;
     }
 }
 

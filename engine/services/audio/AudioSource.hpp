@@ -48,9 +48,11 @@ class AudioSource final : public Behaviour {
     // Seconds into the clip; 0 when it is not playing.
     [[nodiscard]] float time() const;
 
-    // Brings the service up to date with the fields and, when spatial, the object's position. The audio module
-    // calls it every frame while the source is enabled on an active object.
+    // Brings the service up to date with the fields and, when spatial, the object's position: only what differs
+    // from what the service was last given. The audio module calls it every frame, with its service, while the
+    // source is enabled on an active object.
     void Sync();
+    void Sync(AudioService& service);
     [[nodiscard]] AudioSourceId sourceId() const { return id; }
 
 protected:

@@ -147,6 +147,17 @@ TEST_F(Audio_Components, ASpatialSourceFollowsItsObjectAndFieldsReachTheService)
     EXPECT_FLOAT_EQ(settings->maxDistance, 10.0F);
     EXPECT_FLOAT_EQ(settings->volume, 0.25F);
     EXPECT_TRUE(settings->loop);
+
+    // Only a new place is sent; a return to the first one and a move made while unplaced still arrive.
+    source.gameObject().transform().SetPosition(Vec3::zero);
+    engine.Step();
+    EXPECT_EQ(audio.SourceSettings(source.sourceId())->position, Vec3::zero);
+    source.spatial = false;
+    source.gameObject().transform().SetPosition({2.0F, 0.0F, 0.0F});
+    engine.Step();
+    source.spatial = true;
+    engine.Step();
+    EXPECT_EQ(audio.SourceSettings(source.sourceId())->position, Vector3(2.0F, 0.0F, 0.0F));
 }
 
 TEST_F(Audio_Components, AStereoClipSharedByAFlatAndASpatialSourceReachesThePlacedOneAsMono)
