@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/services/render/CameraMath.hpp"
 #include "engine/services/render/NullRenderService.hpp"
@@ -72,6 +73,44 @@ TEST(Render_Scene, DestroyedIdsStayDeadWhenTheirSlotIsReused)
     EXPECT_EQ(scene.FindCamera(first), nullptr);
     EXPECT_NE(scene.FindCamera(second), nullptr);
     EXPECT_EQ(scene.FindCamera(CameraId{}), nullptr);
+}
+
+// A level's worth of renderers: each keeps its entry however many are made after it, and a freed slot is taken
+// again in its place in the order renderers are visited.
+TEST(Render_Scene, ManyRenderersKeepTheirEntriesAndTheirOrder)
+{
+    RenderScene scene;
+    std::vector<RendererId> ids;
+    for (int i = 0; i < 1000; ++i) {
+        RendererState state;
+        state.worldMatrix[3].x = static_cast<float>(i);
+        ids.push_back(scene.CreateRenderer(state));
+    }
+    for (int i = 0; i < 1000; i += 3) {
+        scene.DestroyRenderer(ids[static_cast<std::size_t>(i)]);
+    }
+    RendererState again;
+    again.worldMatrix[3].x = -1.0F;
+    const RendererId reused = scene.CreateRenderer(again);
+
+    std::vector<float> visited;
+    scene.ForEachRenderer([&](RendererId id, const RendererState& state) {
+        visited.push_back(state.worldMatrix[3].x);
+        EXPECT_EQ(scene.FindRenderer(id), &state);
+    });
+    std::vector<float> expected;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 3 != 0) {
+            expected.push_back(static_cast<float>(i));
+        } else if (ids[static_cast<std::size_t>(i)].index == reused.index) {
+            expected.push_back(-1.0F);
+        }
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(scene.FindRenderer(ids[998])->worldMatrix[3].x, 998.0F);
+    EXPECT_EQ(scene.FindRenderer(ids[0]), nullptr);
+    EXPECT_EQ(scene.FindRenderer(ids[999]), nullptr) << "its slot was taken again";
+    EXPECT_EQ(scene.FindRenderer(reused)->worldMatrix[3].x, -1.0F);
 }
 
 TEST(Render_Scene, MaterialsComeFromKnownShadersAndCopiesAreIndependent)
