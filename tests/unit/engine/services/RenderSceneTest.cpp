@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/services/render/NullRenderService.hpp"
 #include "engine/services/render/RenderAssets.hpp"
 #include "engine/services/render/ShaderNames.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace facility {
 namespace {
@@ -321,6 +323,55 @@ TEST(Render_Assets, ContentTexturesKeepTheirPixelsOnlyWhereTheyAreDrawn)
         const Image* sprite = scene.FindTexture(scene.FindSprite(assets.Sprite("1025_0"))->texture);
         EXPECT_EQ(sprite, texture) << "a sprite over the whole of it";
     }
+}
+
+// The crate's material and the textures it names, as a content folder of their own.
+void CopyCrateMaterial(const std::filesystem::path& content)
+{
+    std::filesystem::create_directories(content / "materials");
+    std::filesystem::create_directories(content / "textures");
+    std::filesystem::copy_file("data/materials/crate.json", content / "materials" / "crate.json");
+    for (const char* texture : {"ez_wall.png", "ez_wall_normal.png"}) {
+        std::filesystem::copy_file(std::filesystem::path("data/textures") / texture, content / "textures" / texture);
+    }
+}
+
+// What a named material came out as: its fields and the names and sizes of its textures.
+std::string Describe(RenderScene& scene, MaterialId id)
+{
+    const Material& material = *scene.FindMaterial(id);
+    std::string described = material.name + " " + material.shader + " " + std::to_string(material.color.r);
+    for (const TextureRef texture : {material.mainTexture, material.GetTexture(normalMapProperty)}) {
+        const Image* image = scene.FindTexture(texture.texture);
+        described += image == nullptr ? std::string(" none")
+                                      : " " + image->name + " " + std::to_string(image->width) + "x" +
+                                            std::to_string(image->height) + " " + std::to_string(image->pixels.size());
+    }
+    return described;
+}
+
+TEST(Render_Assets, MaterialsAndTexturesReadAheadAreTheOnesReadOnFirstUse)
+{
+    test::TempFolder content;
+    CopyCrateMaterial(content.path());
+    RenderScene onUseScene;
+    RenderAssets onUse(onUseScene, content.path().string());
+    const std::string expected = Describe(onUseScene, onUse.NamedMaterial("crate"));
+    ASSERT_NE(expected.find("ez_wall_normal"), std::string::npos) << expected;
+
+    RenderScene aheadScene;
+    RenderAssets ahead(aheadScene, content.path().string());
+    ahead.ReadAhead();
+    EXPECT_NE(aheadScene.FindTexture(ahead.Texture("ez_wall")), nullptr) << "waits for the worker";
+    std::filesystem::remove(content.path() / "materials" / "crate.json");
+    std::filesystem::remove(content.path() / "textures" / "ez_wall_normal.png");
+    EXPECT_EQ(Describe(aheadScene, ahead.NamedMaterial("crate")), expected) << "from the files the worker read";
+
+    // A file the worker did not see is read on use.
+    std::filesystem::copy_file("data/textures/ez_wall.png", content.path() / "textures" / "late.png");
+    const Image* late = aheadScene.FindTexture(ahead.Texture("late"));
+    ASSERT_NE(late, nullptr);
+    EXPECT_GT(late->width, 1) << "the file's own size, not the white stand-in";
 }
 
 TEST(Render_NullRenderer, RecordsScreenshotsAndDrawsNothing)
