@@ -472,6 +472,7 @@ void SceneManager::Reparent(Transform& transform, Transform* newParent, bool wor
         transform.SetRotation(worldRotation);
         transform.localScaleValue = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                                      SafeDivide(worldScale.z, parentScale.z)};
+        transform.ForgetWorldPose();
     }
     OrderMoved();
     PropagateActive(object);
