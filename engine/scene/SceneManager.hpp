@@ -237,7 +237,8 @@ private:
     PhaseList lateUpdates;
     std::vector<Behaviour*> pendingStarts;
     std::vector<PendingDestroy> destroyQueue;
-    std::unordered_map<std::type_index, ComponentList> componentsByType;
+    // By dynamic type, told by its type_info, which hashes far faster than its name.
+    std::unordered_map<const std::type_info*, ComponentList> componentsByType;
     std::vector<const ComponentList*> typeLists; // the lists of componentsByType in the order their types appeared
     struct TypeQuery {
         std::size_t typesSeen = 0; // the lists of typeLists sorted out so far
