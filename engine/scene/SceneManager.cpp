@@ -759,16 +759,17 @@ void SceneManager::SortInHierarchyOrder(std::vector<Component*>& components) con
     const std::vector<std::size_t> ranks = HierarchyRanks(owners);
     struct Keyed {
         std::size_t object;
-        std::size_t index;
+        std::uint64_t made;
         Component* component;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(components.size());
     for (std::size_t i = 0; i < components.size(); ++i) {
-        keyed.push_back({ranks[i], IndexOnObject(*components[i]), components[i]});
+        // An object's components are in the order they were made, so that order places them on it.
+        keyed.push_back({ranks[i], components[i]->creationOrder, components[i]});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.object != b.object ? a.object < b.object : a.index < b.index;
+        return a.object != b.object ? a.object < b.object : a.made < b.made;
     });
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         components[i] = keyed[i].component;
@@ -864,14 +865,6 @@ std::vector<GameObject*> SceneManager::ActiveTagged(std::string_view tag) const
         found.push_back(const_cast<GameObject*>(object));
     }
     return found;
-}
-
-std::size_t SceneManager::IndexOnObject(const Component& component)
-{
-    const auto& list = component.gameObject().components();
-    const auto at =
-        std::find_if(list.begin(), list.end(), [&component](const auto& c) { return c.get() == &component; });
-    return static_cast<std::size_t>(at - list.begin());
 }
 
 GameObject* SceneManager::FindWithTag(std::string_view tag) const
