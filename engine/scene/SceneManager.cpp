@@ -378,10 +378,15 @@ GameObject& SceneManager::CloneTree(const GameObject& original, Transform* paren
         copies.emplace_back(&source, &attached);
         copied.emplace_back(&source, &attached);
     }
-    // A copy of the children taken first: the copy may be going under the original itself.
-    const std::vector<Transform*> children = from.children();
-    for (const Transform* child : children) {
-        CloneTree(child->gameObject(), &to, scene, copies, copied);
+    // The copy may be going under the original or one of its children: the root of the copy is then among the
+    // children here and is left out, so the original's tree is copied as it was. Nothing else joins these lists
+    // while the copy is made.
+    const HandleTarget* rootCopy = copies.front().second;
+    for (std::size_t i = 0; i < from.childList.size(); ++i) {
+        const GameObject& child = from.childList[i]->gameObject();
+        if (&child != rootCopy) {
+            CloneTree(child, &to, scene, copies, copied);
+        }
     }
     return copy;
 }
