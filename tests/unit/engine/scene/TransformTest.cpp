@@ -55,11 +55,11 @@ WalkedPose WalkUp(const Transform& transform)
                            transform.localScale())};
     }
     const WalkedPose above = WalkUp(*parent);
-    return {parent->TransformPoint(transform.localPosition()), above.rotation * transform.localRotation(),
-            above.scale * transform.localScale(),
-            glm::scale(glm::translate(above.matrix, transform.localPosition()) *
-                           glm::mat4_cast(transform.localRotation()),
-                       transform.localScale())};
+    return {
+        parent->TransformPoint(transform.localPosition()), above.rotation * transform.localRotation(),
+        above.scale * transform.localScale(),
+        glm::scale(glm::translate(above.matrix, transform.localPosition()) * glm::mat4_cast(transform.localRotation()),
+                   transform.localScale())};
 }
 
 // World values are kept between reads; after any change here or above they must be what a walk gives, exactly.
@@ -76,10 +76,19 @@ TEST_F(Scene_Transform, KeptWorldValuesFollowEveryChangeAboveThem)
         std::function<void(Chain&)> apply;
     };
     const Case cases[] = {
-        {"the cup's own pose", [](Chain& c) { c.cup.SetLocalPosition({0, 3, 0}); }},
-        {"the parent moved", [](Chain& c) { c.shelf.SetLocalPosition({1, 1, 1}); }},
+        {"the cup's own pose",
+         [](Chain& c) {
+             c.cup.SetLocalPosition({0, 3, 0});
+         }},
+        {"the parent moved",
+         [](Chain& c) {
+             c.shelf.SetLocalPosition({1, 1, 1});
+         }},
         {"the top turned", [](Chain& c) { c.room.SetLocalRotation(Euler(0, 45, 0)); }},
-        {"the parent scaled", [](Chain& c) { c.shelf.SetLocalScale({1, 3, 1}); }},
+        {"the parent scaled",
+         [](Chain& c) {
+             c.shelf.SetLocalScale({1, 3, 1});
+         }},
         {"the cup went under another object, keeping its world pose", [](Chain& c) { c.cup.SetParent(&c.other); }},
         {"the cup went under another object, keeping its local pose",
          [](Chain& c) { c.cup.SetParent(&c.other, false); }},
