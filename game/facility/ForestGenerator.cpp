@@ -124,15 +124,27 @@ void ForestGenerator::Decorate(GameObject& tile)
         const std::optional<Vector3> hit = GroundBelow(tile, reach, at + point);
         return hit ? std::optional<Vector3>(*hit - at) : std::nullopt;
     };
+    // A tile has hundreds of details of a few kinds: each kind is looked up once.
+    std::vector<std::optional<GameObject*>> originals(DetailMesh.size());
+    const auto detailTemplate = [this, &originals](int mesh) {
+        const auto slot = static_cast<std::size_t>(mesh);
+        if (slot >= originals.size()) {
+            return static_cast<GameObject*>(nullptr);
+        }
+        if (!originals[slot]) {
+            originals[slot] = Template(DetailMesh, mesh);
+        }
+        return *originals[slot];
+    };
     for (const ForestDetail& detail : ForestDetails::Plan(Random::Shared().Source(), ground)) {
-        GameObject* original = Template(DetailMesh, detail.mesh);
+        GameObject* original = detailTemplate(detail.mesh);
         if (original == nullptr) {
             continue;
         }
         GameObject& copy = scenes().Instantiate(*original, tile.transform());
         if (detail.mesh == ForestDetails::LargeDetail) {
             for (const int turn : detail.smallTurns) {
-                if (GameObject* small = Template(DetailMesh, ForestDetails::SmallDetail)) {
+                if (GameObject* small = detailTemplate(ForestDetails::SmallDetail)) {
                     scenes()
                         .Instantiate(*small, copy.transform())
                         .transform()

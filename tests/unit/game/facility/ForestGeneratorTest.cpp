@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -12,6 +13,7 @@
 
 #include "engine/backends/bullet/BulletPhysics.hpp"
 #include "engine/backends/recast/RecastNavigation.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Pcg32.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -151,6 +153,33 @@ TEST(Forest_Generator, TilesAreDressedFromTheirOwnGroundAndDoorsGetTheirKeys)
                          origin + Vector3(19.5F * static_cast<float>(grid.secondDoorColumn()), 0.0F, 165.75F)),
                 0.0F, 1e-3F);
     EXPECT_NE(doors[1]->transform().Find("VYR860SpawnPoint1"), nullptr);
+}
+
+TEST(Forest_Generator, AMissingDetailIsReportedOncePerForestAndLeftOut)
+{
+    ScopedLogCapture log;
+    ForestScene scene;
+    scene.generator->DetailMesh[ForestDetails::SmallDetail] = {"forest_twig_missing"};
+    const auto reports = [&log] {
+        const std::vector<LogLine> lines = log.sink().Lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const LogLine& line) { return line.text == "Cant Find: forest_twig_missing"; });
+    };
+    scene.generator->Generate(42);
+    EXPECT_EQ(reports(), 1);
+    int trees = 0;
+    for (const Transform* tile : scene.pivot().children()) {
+        for (const Transform* detail : tile->children()) {
+            EXPECT_EQ(detail->name().find("forest_twig"), std::string::npos);
+            if (detail->name() == "forest_tree(Clone)") {
+                ++trees;
+                EXPECT_EQ(detail->childCount(), 0);
+            }
+        }
+    }
+    EXPECT_GT(trees, 0);
+    scene.generator->Generate(42);
+    EXPECT_EQ(reports(), 2);
 }
 
 // What a tile's dressing would be if every sample point cast its ray: the tile is made again where it is dressed,
