@@ -26,6 +26,21 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out)
     }
 }
 
+// How many objects and components a tree holds, so the lists kept while copying it are made at their size once.
+struct TreeSize {
+    std::size_t objects = 0;
+    std::size_t components = 0;
+};
+
+void Measure(const GameObject& root, TreeSize& size)
+{
+    ++size.objects;
+    size.components += root.components().size();
+    for (const Transform* child : root.transform().children()) {
+        Measure(child->gameObject(), size);
+    }
+}
+
 std::vector<GameObject*> Subtree(GameObject& root)
 {
     std::vector<GameObject*> objects;
@@ -327,8 +342,14 @@ GameObject& SceneManager::Instantiate(const GameObject& original, const Vector3&
 GameObject& SceneManager::InstantiateUnder(const GameObject& original, Transform* parent)
 {
     Scene& scene = parent != nullptr ? parent->gameObject().scene() : *loadedScene;
+    TreeSize size;
+    Measure(original, size);
+    // Every object and component of the tree maps to its copy; Transforms come with their objects, so only the
+    // other components have their fields copied.
     CopyMap copies;
+    copies.reserve(size.objects + size.components);
     CopiedComponents copied;
+    copied.reserve(size.components - size.objects);
     ++activationHold;
     GameObject& copy = CloneTree(original, parent, scene, copies, copied);
     std::sort(copies.begin(), copies.end());
