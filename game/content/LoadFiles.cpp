@@ -137,12 +137,12 @@ void LoadFiles::OnEnable() { instance = this; }
 void LoadFiles::FillBuiltInSounds()
 {
     const std::filesystem::path file = folders().builtIn / "sounds" / "stand-ins.json";
-    Result<StandInSounds> recipes = StandInSounds::Load(file);
+    const Result<std::shared_ptr<const StandInSounds>> recipes = StandInSounds::LoadShared(file);
     if (!recipes) {
         Log::Error("The built-in sounds cannot be read: " + recipes.error());
         return;
     }
-    BuiltInFiller filler(scenes().services().Get<AudioService>(), *recipes, builtInClips);
+    BuiltInFiller filler(scenes().services().Get<AudioService>(), **recipes, builtInClips);
     SelectedMod.sounds.Visit(filler);
 }
 

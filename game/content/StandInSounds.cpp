@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -301,6 +303,33 @@ Result<StandInSounds> StandInSounds::Load(const std::filesystem::path& file)
         return text.status();
     }
     return Parse(*text, file.string());
+}
+
+Result<std::shared_ptr<const StandInSounds>> StandInSounds::LoadShared(const std::filesystem::path& file)
+{
+    struct Parsed {
+        std::filesystem::file_time_type written;
+        std::shared_ptr<const StandInSounds> sounds;
+    };
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, Parsed> parsed;
+
+    std::error_code failed;
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, failed);
+    const std::scoped_lock lock(mutex);
+    if (const auto known = parsed.find(file); !failed && known != parsed.end() && known->second.written == written) {
+        return known->second.sounds;
+    }
+    Result<StandInSounds> loaded = Load(file);
+    if (!loaded) {
+        parsed.erase(file);
+        return loaded.status();
+    }
+    auto sounds = std::make_shared<const StandInSounds>(std::move(loaded).value());
+    if (!failed) {
+        parsed[file] = {written, sounds};
+    }
+    return sounds;
 }
 
 std::span<const StandInClip> StandInSounds::Clips(std::size_t slot) const

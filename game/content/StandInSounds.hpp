@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ public:
     // one for a list. Errors name the file and the place in it ("slots[3].clips[1].seconds").
     static Result<StandInSounds> Parse(std::string_view text, std::string_view fileName);
     static Result<StandInSounds> Load(const std::filesystem::path& file);
+    // Load, but a file is parsed once per run and shared while it stays as it was: every load of the game scene
+    // makes its clips from the same built-in recipes. A file that cannot be read is tried again next time.
+    static Result<std::shared_ptr<const StandInSounds>> LoadShared(const std::filesystem::path& file);
 
     [[nodiscard]] int SampleRate() const { return sampleRate; }
     // The clips of the slot at this position of the sound table; none for a position outside it.

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "game/content/SoundSlots.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace facility {
 namespace {
@@ -132,6 +135,31 @@ TEST(Content_StandInSounds, AMissingFileIsAnError)
     const auto sounds = StandInSounds::Load("/nonexistent/stand-ins.json");
     ASSERT_FALSE(sounds);
     EXPECT_NE(sounds.error().find("/nonexistent/stand-ins.json"), std::string::npos);
+}
+
+TEST(Content_StandInSounds, AFileIsParsedOnceWhileItStaysAsItWas)
+{
+    const test::TempFolder folder;
+    const std::filesystem::path file = folder.Write("stand-ins.json", Document());
+    const auto first = StandInSounds::LoadShared(file);
+    const auto again = StandInSounds::LoadShared(file);
+    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(first->get(), again->get());
+
+    // Rewritten: read again, whether it now fails or holds other recipes.
+    const auto later = [&file](std::chrono::seconds step) {
+        std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + step);
+    };
+    folder.Write("stand-ins.json", "{}");
+    later(std::chrono::seconds(1));
+    EXPECT_FALSE(StandInSounds::LoadShared(file));
+    folder.Write("stand-ins.json", Document({}, {}, "44100"));
+    later(std::chrono::seconds(2));
+    const auto rewritten = StandInSounds::LoadShared(file);
+    ASSERT_TRUE(rewritten) << rewritten.error();
+    EXPECT_EQ((*rewritten)->SampleRate(), 44100);
+    EXPECT_FALSE(StandInSounds::LoadShared("/nonexistent/stand-ins.json"));
 }
 
 } // namespace
