@@ -18,6 +18,7 @@
 #include "game/interfaces/SavedGames.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
 #include "game/machinery/DoorScript.hpp"
+#include "game/machinery/GeneratedDoors.hpp"
 
 namespace facility {
 
@@ -133,9 +134,9 @@ Routine DoorSpawner::Run(bool load)
     co_await EndOfFrame();
 
     Report(StepProgress);
-    // Found once: the checks remove doors only at the end of the frame and switch none off, so every check
-    // would find the same doors.
-    const std::vector<DoorScript*> generated = DoorScript::GeneratedDoors(scenes());
+    // Found once with their places: the checks remove doors only at the end of the frame and switch off or move
+    // none, so every check would find the same doors where they were.
+    const GeneratedDoors generated(scenes());
     for (const Handle<DoorScript>& door : doors) {
         if (DoorScript* placed = door.Get(); placed != nullptr && !placed->IsPendingDestroy()) {
             placed->CheckDoorGeneration(generated);

@@ -1,7 +1,5 @@
 #include "game/machinery/DoorScript.hpp"
 
-#include <limits>
-
 #include "engine/core/BinaryReader.hpp"
 #include "engine/core/BinaryWriter.hpp"
 #include "engine/core/Log.hpp"
@@ -30,6 +28,7 @@
 #include "game/interfaces/LocalPlayer.hpp"
 #include "game/interfaces/MusicRequests.hpp"
 #include "game/machinery/DoorNeighbours.hpp"
+#include "game/machinery/GeneratedDoors.hpp"
 #include "game/machinery/testhand.hpp"
 #include "game/player/Blink.hpp"
 
@@ -634,31 +633,11 @@ void DoorScript::UseForestDoor()
 
 void DoorScript::CheckDoorGeneration() { CheckDoorGeneration(GeneratedDoors(scenes())); }
 
-std::vector<DoorScript*> DoorScript::GeneratedDoors(const SceneManager& scenes)
+void DoorScript::CheckDoorGeneration(const GeneratedDoors& generated)
 {
-    std::vector<DoorScript*> generated = scenes.FindObjectsOfType<DoorScript>();
-    std::erase_if(generated, [](const DoorScript* door) { return !door->DoorGeneration; });
-    return generated;
-}
-
-void DoorScript::CheckDoorGeneration(std::span<DoorScript* const> generated)
-{
-    DoorScript* nearest = nullptr;
-    float nearestDistance = std::numeric_limits<float>::infinity();
-    const Vector3 here = transform().position();
-    for (DoorScript* other : generated) {
-        if (other == this) {
-            continue;
-        }
-        const float distance = glm::distance(here, other->transform().position());
-        if (distance < nearestDistance) {
-            nearest = other;
-            nearestDistance = distance;
-        }
-    }
+    DoorScript* nearest = generated.NearestWithin(*this, transform().position(), TwinDistance);
     NearestDoor = nearest;
-    if (nearest == nullptr || nearestDistance > TwinDistance) {
-        NearestDoor = nullptr;
+    if (nearest == nullptr) {
         ReleaseCarving();
         Seal();
         return;

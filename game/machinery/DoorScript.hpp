@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@ class AudioSource;
 class BoxCollider;
 class DoorElevator;
 class DoorRelay;
+class GeneratedDoors;
 class NavMeshObstacle;
 
 // Every door of the facility, and the one place where a door opens or closes. The player's use runs the access
@@ -73,11 +73,9 @@ class DoorScript final : public NetworkBehaviour, public TapDoor, public SharedD
     void OpenNTF();
     void Open049();
     void CheckDoorGeneration();
-    // The same among generated doors found once for a whole round of checks (see GeneratedDoors).
-    void CheckDoorGeneration(std::span<DoorScript* const> generated);
+    // The same among generated doors found once for a whole round of checks.
+    void CheckDoorGeneration(const GeneratedDoors& generated);
     void CDG() { CheckDoorGeneration(); }
-    // The scene's generated doors in hierarchy order, the doors a check compares with.
-    [[nodiscard]] static std::vector<DoorScript*> GeneratedDoors(const SceneManager& scenes);
     // A placed door does not cut the navigation mesh until the duplicate check kept it: half of the placed doors
     // are removed as twins, and cutting and mending the mesh for each of them is most of the doors' build time.
     void HoldCarvingForDuplicateCheck() { carvingHeld = true; }

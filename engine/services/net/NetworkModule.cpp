@@ -99,15 +99,16 @@ Status NetworkModule::Spawn(NetworkObject& object, std::optional<ClientId> playe
         return Status::Error("already spawned");
     }
     const std::string templateName = object.TemplateName();
+    const std::vector<NetworkBehaviour*> behaviours = object.Behaviours();
     if (session.IsHost()) {
-        LearnCalls(object);
+        LearnCalls(behaviours);
         if (const GameObject* original = scenes.FindTemplate(templateName);
             original != nullptr && original->GetComponent<NetworkObject>() != nullptr) {
             session.Registry().RegisterTemplate(templateName);
         }
     }
     const NetPose pose = PoseOf(object.transform());
-    std::vector<std::uint8_t> state = session.IsHost() ? CollectSpawnState(object) : std::vector<std::uint8_t>{};
+    std::vector<std::uint8_t> state = session.IsHost() ? CollectSpawnState(behaviours) : std::vector<std::uint8_t>{};
     const Result<NetObjectId> objectId =
         playerOwner ? session.SpawnAsPlayerObject(*playerOwner, templateName, pose, std::move(state))
                     : session.Spawn(templateName, pose, std::move(state));
@@ -119,7 +120,7 @@ Status NetworkModule::Spawn(NetworkObject& object, std::optional<ClientId> playe
     object.isPlayerObject = playerOwner.has_value();
     object.spawned = true;
     spawned[*objectId] = SpawnedObject{object, pose, pose, 1.0};
-    NotifySpawned(object);
+    NotifySpawned(behaviours);
     return Status::Ok();
 }
 
@@ -195,17 +196,17 @@ void NetworkModule::LearnTemplates()
     }
 }
 
-void NetworkModule::LearnCalls(const NetworkObject& object)
+void NetworkModule::LearnCalls(std::span<NetworkBehaviour* const> behaviours)
 {
-    for (NetworkBehaviour* behaviour : object.Behaviours()) {
+    for (NetworkBehaviour* behaviour : behaviours) {
         CallsOf(*behaviour);
     }
 }
 
-std::vector<std::uint8_t> NetworkModule::CollectSpawnState(const NetworkObject& object)
+std::vector<std::uint8_t> NetworkModule::CollectSpawnState(std::span<NetworkBehaviour* const> behaviours)
 {
     std::vector<std::vector<std::uint8_t>> blocks;
-    for (NetworkBehaviour* behaviour : object.Behaviours()) {
+    for (NetworkBehaviour* behaviour : behaviours) {
         BinaryWriter writer;
         if (!CallGuarded(behaviour->TypeName(), "WriteSpawnState", [&] { behaviour->WriteSpawnState(writer); })) {
             writer = BinaryWriter();
@@ -215,10 +216,10 @@ std::vector<std::uint8_t> NetworkModule::CollectSpawnState(const NetworkObject& 
     return EncodeSpawnState(blocks);
 }
 
-void NetworkModule::ApplySpawnState(NetworkObject& object, const std::vector<std::uint8_t>& state)
+void NetworkModule::ApplySpawnState(const NetworkObject& object, std::span<NetworkBehaviour* const> behaviours,
+                                    const std::vector<std::uint8_t>& state)
 {
     const auto blocks = DecodeSpawnState(state);
-    const std::vector<NetworkBehaviour*> behaviours = object.Behaviours();
     if (!blocks || blocks->size() != behaviours.size()) {
         Log::Warning("The spawn state of '" + object.name() + "' does not fit its behaviours; it was ignored" +
                      (blocks ? "" : ": " + blocks.error()));
@@ -235,9 +236,9 @@ void NetworkModule::ApplySpawnState(NetworkObject& object, const std::vector<std
     }
 }
 
-void NetworkModule::NotifySpawned(NetworkObject& object)
+void NetworkModule::NotifySpawned(std::span<NetworkBehaviour* const> behaviours)
 {
-    for (NetworkBehaviour* behaviour : object.Behaviours()) {
+    for (NetworkBehaviour* behaviour : behaviours) {
         CallGuarded(behaviour->TypeName(), "OnNetworkSpawn", [behaviour] { behaviour->OnNetworkSpawn(); });
     }
 }
@@ -350,8 +351,9 @@ void NetworkModule::OnObjectSpawned(const NetObjectRecord& record)
     object->isPlayerObject = record.isPlayerObject;
     object->spawned = true;
     spawned[record.objectId] = SpawnedObject{*object, record.pose, record.pose, 1.0};
-    ApplySpawnState(*object, record.spawnState);
-    NotifySpawned(*object);
+    const std::vector<NetworkBehaviour*> behaviours = object->Behaviours();
+    ApplySpawnState(*object, behaviours, record.spawnState);
+    NotifySpawned(behaviours);
 }
 
 void NetworkModule::OnObjectDespawned(NetObjectId objectId)

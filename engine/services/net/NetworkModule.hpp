@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -102,10 +103,12 @@ private:
 
     const RemoteCalls& CallsOf(NetworkBehaviour& behaviour);
     void LearnTemplates();
-    void LearnCalls(const NetworkObject& object);
-    std::vector<std::uint8_t> CollectSpawnState(const NetworkObject& object);
-    void ApplySpawnState(NetworkObject& object, const std::vector<std::uint8_t>& state);
-    void NotifySpawned(NetworkObject& object);
+    // The spawn steps take the object's behaviours (NetworkObject::Behaviours), found once for all of them.
+    void LearnCalls(std::span<NetworkBehaviour* const> behaviours);
+    std::vector<std::uint8_t> CollectSpawnState(std::span<NetworkBehaviour* const> behaviours);
+    void ApplySpawnState(const NetworkObject& object, std::span<NetworkBehaviour* const> behaviours,
+                         const std::vector<std::uint8_t>& state);
+    void NotifySpawned(std::span<NetworkBehaviour* const> behaviours);
 
     void ForgetDestroyedObjects();
     [[nodiscard]] bool MustWaitForDestroys(const NetEvent& event) const;

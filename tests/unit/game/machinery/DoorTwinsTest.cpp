@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/ScopedDrawSource.hpp"
@@ -7,6 +10,7 @@
 #include "engine/services/render/MeshRenderer.hpp"
 #include "engine/services/render/SkinnedMeshRenderer.hpp"
 #include "game/machinery/DoorScript.hpp"
+#include "game/machinery/GeneratedDoors.hpp"
 #include "tests/unit/game/machinery/DoorRig.hpp"
 
 namespace facility {
@@ -81,6 +85,46 @@ TEST(Door_Twins, EqualNumbersMakeTheFirstDoorRedrawAndBothUsuallyStay)
     EXPECT_EQ(first.RandomForDoorGeneration, 5);
     EXPECT_FALSE(first.gameObject().IsPendingDestroy());
     EXPECT_FALSE(second.gameObject().IsPendingDestroy());
+}
+
+TEST(Door_Twins, TheTwinOfADoorIsTheNearestOtherGeneratedDoorWithinOneUnitTheFirstOfEquallyNearOnes)
+{
+    struct Spot {
+        Vector3 at;
+        bool generated = true;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Spot> doors; // in hierarchy order; the first asks for its twin
+        int twin;                // -1 for none
+    };
+    const Case cases[] = {
+        {"half a unit away", {{{0.0F, 0.0F, 0.0F}}, {{0.0F, 0.0F, 0.5F}}}, 1},
+        {"exactly one unit away still counts", {{{4.0F, 0.0F, 4.0F}}, {{5.0F, 0.0F, 4.0F}}}, 1},
+        {"just over one unit is too far", {{{4.0F, 0.0F, 4.0F}}, {{5.001F, 0.0F, 4.0F}}}, -1},
+        {"of equally near ones the first in hierarchy order, though it stands farther along x",
+         {{{0.0F, 0.0F, 0.0F}}, {{0.5F, 0.0F, 0.0F}}, {{-0.5F, 0.0F, 0.0F}}},
+         1},
+        {"the nearer beats the first", {{{0.0F, 0.0F, 0.0F}}, {{0.9F, 0.0F, 0.0F}}, {{0.2F, 0.0F, 0.0F}}}, 2},
+        {"the same x far along z is no twin", {{{0.0F, 0.0F, 0.0F}}, {{0.0F, 0.0F, 30.0F}}}, -1},
+        {"close in x and z but a floor apart is no twin", {{{0.0F, 0.0F, 0.0F}}, {{0.1F, 3.0F, 0.0F}}}, -1},
+        {"a door at the very same spot", {{{20.5F, 0.0F, 41.0F}}, {{20.5F, 0.0F, 41.0F}}}, 1},
+        {"a door of a room template is never a twin", {{{0.0F, 0.0F, 0.0F}}, {{0.0F, 0.0F, 0.3F}, false}}, -1},
+        {"a lone door", {{{0.0F, 0.0F, 0.0F}}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DoorRig rig;
+        std::vector<DoorScript*> doors;
+        for (const Spot& spot : c.doors) {
+            DoorScript& door = rig.Door("Door" + std::to_string(doors.size()), spot.at);
+            door.DoorGeneration = spot.generated;
+            doors.push_back(&door);
+        }
+        const GeneratedDoors generated(rig.scenes);
+        const DoorScript* twin = generated.NearestWithin(*doors.front(), c.doors.front().at, 1.0F);
+        EXPECT_EQ(twin, c.twin < 0 ? nullptr : doors[static_cast<std::size_t>(c.twin)]);
+    }
 }
 
 } // namespace
