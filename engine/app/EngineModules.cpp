@@ -70,6 +70,7 @@ EngineModules::EngineModules(Engine& engine, const EngineModuleSettings& setting
     audioModule = std::make_unique<AudioModule>(scenes, std::move(output.service), std::move(output.decoder));
     renderModule = std::make_unique<RenderModule>(scenes, *display.platform, std::move(display.renderer),
                                                   settings.contentFolder.string());
+    renderModule->assets().ReadAhead();
     inputModule->SubscribePause([audio = audioModule.get()](bool paused) { audio->OnApplicationPause(paused); });
 
     engine.AddHooks(*inputModule);

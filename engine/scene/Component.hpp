@@ -50,6 +50,7 @@ private:
     GameObject* owner = nullptr;
     std::uint64_t creationOrder = 0;
     bool markedForDestroy = false;
+    bool removing = false; // taken out of the scene by the destroy flush under way
 };
 
 } // namespace facility

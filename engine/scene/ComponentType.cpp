@@ -4,6 +4,6 @@
 
 namespace facility {
 
-std::unique_ptr<Component> ComponentType::Create() const { return factory ? factory() : nullptr; }
+std::unique_ptr<Component> ComponentType::Create() const { return factory != nullptr ? factory() : nullptr; }
 
 } // namespace facility

@@ -43,7 +43,7 @@ inline constexpr int RoomEvents = 100;
 // the methods that can be called by name (timed calls, animation events, UI bindings).
 class ComponentType {
 public:
-    using Factory = std::function<std::unique_ptr<Component>()>;
+    using Factory = std::unique_ptr<Component> (*)();
     using Invocable = std::function<void(Component&)>;
 
     template <typename T>
@@ -82,7 +82,7 @@ public:
     [[nodiscard]] const PhaseCalls& phaseCalls() const { return phases; }
     // Components of this type are behaviours, known when the type is defined so the engine need not ask each one.
     [[nodiscard]] bool isBehaviour() const { return behaviourType; }
-    [[nodiscard]] bool CanCreate() const { return static_cast<bool>(factory); }
+    [[nodiscard]] bool CanCreate() const { return factory != nullptr; }
     // A new component with its default field values; null for types that data cannot create (Transform).
     [[nodiscard]] std::unique_ptr<Component> Create() const;
     [[nodiscard]] const Invocable* FindMethod(std::string_view methodName) const
@@ -95,7 +95,7 @@ private:
     explicit ComponentType(std::string name) : typeName(std::move(name)) {}
 
     std::string typeName;
-    Factory factory;
+    Factory factory = nullptr;
     int executionOrderValue = ExecutionOrder::Default;
     PhaseCalls phases;
     bool behaviourType = false;

@@ -95,9 +95,9 @@ public:
 protected:
     void Visit(std::string_view /*name*/, const FieldRef& field) override
     {
-        RecordedField recorded{field.index(), {}, nullptr, {}, {}};
+        RecordedField& recorded = fields.emplace_back();
+        recorded.kind = field.index();
         std::visit([&recorded](auto* source) { Record(*source, recorded); }, field);
-        fields.push_back(std::move(recorded));
     }
 
 private:
@@ -118,13 +118,13 @@ private:
     }
 };
 
-// Writes recorded fields into the copy; references into the copied tree are pointed at their copies.
+// Moves recorded fields into the copy; references into the copied tree are pointed at their copies.
 class FieldApplier final : public FieldVisitor {
 public:
     using Copies = std::vector<std::pair<const HandleTarget*, HandleTarget*>>;
 
-    // `copyOf` is sorted by the originals.
-    FieldApplier(const std::vector<RecordedField>& recorded, const Copies& copyOf) : fields(recorded), copies(copyOf) {}
+    // `copyOf` is sorted by the originals. The record is used up.
+    FieldApplier(std::vector<RecordedField>& recorded, const Copies& copyOf) : fields(recorded), copies(copyOf) {}
 
 protected:
     void Visit(std::string_view /*name*/, const FieldRef& field) override
@@ -132,25 +132,25 @@ protected:
         if (next >= fields.size() || fields[next].kind != field.index()) {
             return;
         }
-        const RecordedField& from = fields[next++];
+        RecordedField& from = fields[next++];
         std::visit([this, &from](auto* destination) { Assign(destination, from); }, field);
     }
 
 private:
     template <typename T>
-    void Assign(T* destination, const RecordedField& from)
+    void Assign(T* destination, RecordedField& from)
     {
-        *destination = std::get<T>(from.value);
+        *destination = std::move(std::get<T>(from.value));
     }
-    void Assign(ReferenceField* destination, const RecordedField& from) { destination->Set(CopyOf(from.target)); }
-    void Assign(ReferenceListField* destination, const RecordedField& from)
+    void Assign(ReferenceField* destination, RecordedField& from) { destination->Set(CopyOf(from.target)); }
+    void Assign(ReferenceListField* destination, RecordedField& from)
     {
         destination->Clear();
         for (HandleTarget* target : from.targets) {
             destination->Append(CopyOf(target));
         }
     }
-    void Assign(RecordListField* destination, const RecordedField& from)
+    void Assign(RecordListField* destination, RecordedField& from)
     {
         destination->Reset(from.records.size());
         for (std::size_t i = 0; i < from.records.size(); ++i) {
@@ -166,7 +166,7 @@ private:
         return found != copies.end() && found->first == target ? found->second : target;
     }
 
-    const std::vector<RecordedField>& fields;
+    std::vector<RecordedField>& fields;
     const Copies& copies;
     std::size_t next = 0;
 };
@@ -216,7 +216,7 @@ Component& SceneManager::Attach(GameObject& object, std::unique_ptr<Component> c
     }
     changedObjects.Note(object);
     ++structureCount;
-    const auto [entry, newType] = componentsByType.try_emplace(std::type_index(typeid(attached)));
+    const auto [entry, newType] = componentsByType.try_emplace(&typeid(attached));
     if (newType) {
         typeLists.push_back(&entry->second);
     }
@@ -332,8 +332,10 @@ GameObject& SceneManager::InstantiateUnder(const GameObject& original, Transform
     ++activationHold;
     GameObject& copy = CloneTree(original, parent, scene, copies, copied);
     std::sort(copies.begin(), copies.end());
+    // One record for every component in turn, so its storage is reused.
+    FieldRecorder recorder;
     for (const auto& [from, to] : copied) {
-        FieldRecorder recorder;
+        recorder.fields.clear();
         const_cast<Component*>(from)->VisitFields(recorder);
         FieldApplier applier(recorder.fields, copies);
         to->VisitFields(applier);
@@ -376,10 +378,15 @@ GameObject& SceneManager::CloneTree(const GameObject& original, Transform* paren
         copies.emplace_back(&source, &attached);
         copied.emplace_back(&source, &attached);
     }
-    // A copy of the children taken first: the copy may be going under the original itself.
-    const std::vector<Transform*> children = from.children();
-    for (const Transform* child : children) {
-        CloneTree(child->gameObject(), &to, scene, copies, copied);
+    // The copy may be going under the original or one of its children: the root of the copy is then among the
+    // children here and is left out, so the original's tree is copied as it was. Nothing else joins these lists
+    // while the copy is made.
+    const HandleTarget* rootCopy = copies.front().second;
+    for (std::size_t i = 0; i < from.childList.size(); ++i) {
+        const GameObject& child = from.childList[i]->gameObject();
+        if (&child != rootCopy) {
+            CloneTree(child, &to, scene, copies, copied);
+        }
     }
     return copy;
 }
@@ -472,6 +479,7 @@ void SceneManager::Reparent(Transform& transform, Transform* newParent, bool wor
         transform.SetRotation(worldRotation);
         transform.localScaleValue = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                                      SafeDivide(worldScale.z, parentScale.z)};
+        transform.ForgetWorldPose();
     }
     OrderMoved();
     PropagateActive(object);
@@ -756,16 +764,17 @@ void SceneManager::SortInHierarchyOrder(std::vector<Component*>& components) con
     const std::vector<std::size_t> ranks = HierarchyRanks(owners);
     struct Keyed {
         std::size_t object;
-        std::size_t index;
+        std::uint64_t made;
         Component* component;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(components.size());
     for (std::size_t i = 0; i < components.size(); ++i) {
-        keyed.push_back({ranks[i], IndexOnObject(*components[i]), components[i]});
+        // An object's components are in the order they were made, so that order places them on it.
+        keyed.push_back({ranks[i], components[i]->creationOrder, components[i]});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.object != b.object ? a.object < b.object : a.index < b.index;
+        return a.object != b.object ? a.object < b.object : a.made < b.made;
     });
     for (std::size_t i = 0; i < keyed.size(); ++i) {
         components[i] = keyed[i].component;
@@ -861,14 +870,6 @@ std::vector<GameObject*> SceneManager::ActiveTagged(std::string_view tag) const
         found.push_back(const_cast<GameObject*>(object));
     }
     return found;
-}
-
-std::size_t SceneManager::IndexOnObject(const Component& component)
-{
-    const auto& list = component.gameObject().components();
-    const auto at =
-        std::find_if(list.begin(), list.end(), [&component](const auto& c) { return c.get() == &component; });
-    return static_cast<std::size_t>(at - list.begin());
 }
 
 GameObject* SceneManager::FindWithTag(std::string_view tag) const
@@ -1067,11 +1068,10 @@ void SceneManager::RemoveDoomed(const std::vector<PendingDestroy>& doomed)
     if (doomed.empty()) {
         return;
     }
-    std::unordered_set<const Component*> removed;
-    std::unordered_set<std::type_index> removedTypes; // only their lists of components are searched
-    const auto remove = [&removed, &removedTypes](const Component& component) {
-        removed.insert(&component);
-        removedTypes.insert(std::type_index(typeid(component)));
+    std::unordered_set<const std::type_info*> removedTypes; // only their lists of components are searched
+    const auto remove = [&removedTypes](Component& component) {
+        component.removing = true;
+        removedTypes.insert(&typeid(component));
     };
     for (const PendingDestroy& entry : doomed) {
         if (GameObject* object = entry.object.Get()) {
@@ -1084,14 +1084,14 @@ void SceneManager::RemoveDoomed(const std::vector<PendingDestroy>& doomed)
             remove(*component);
         }
     }
-    const auto isRemoved = [&removed](const Component* component) { return removed.count(component) != 0; };
+    const auto isRemoved = [](const Component* component) { return component->removing; };
     for (PhaseList* phaseList : {&fixedUpdates, &updates, &lateUpdates}) {
         for (auto& [order, list] : *phaseList) {
             std::erase_if(list, isRemoved);
         }
     }
     std::erase_if(pendingStarts, isRemoved);
-    for (const std::type_index& type : removedTypes) {
+    for (const std::type_info* type : removedTypes) {
         if (const auto found = componentsByType.find(type); found != componentsByType.end()) {
             std::erase_if(found->second, isRemoved);
         }

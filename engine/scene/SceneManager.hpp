@@ -91,11 +91,19 @@ public:
     template <typename T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false, bool includeTemplates = false) const
     {
-        const auto isT = [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; };
+        const auto isT = [](const Component& component) {
+            return GameObject::Match<T>(const_cast<Component&>(component)) != nullptr;
+        };
+        const std::vector<Component*> components =
+            FindComponents(std::type_index(typeid(T)), isT, includeInactive, includeTemplates);
         std::vector<T*> found;
-        for (Component* component :
-             FindComponents(std::type_index(typeid(T)), isT, includeInactive, includeTemplates)) {
-            found.push_back(dynamic_cast<T*>(component));
+        found.reserve(components.size());
+        for (Component* component : components) {
+            if constexpr (NamedByItsType<T>) {
+                found.push_back(static_cast<T*>(component));
+            } else {
+                found.push_back(dynamic_cast<T*>(component));
+            }
         }
         return found;
     }
@@ -215,7 +223,6 @@ private:
     // Every object of the list has a position from the last time the order was built, and none has moved since.
     [[nodiscard]] bool KeptTheirPositions(const std::vector<const GameObject*>& list) const;
     [[nodiscard]] std::vector<GameObject*> ActiveTagged(std::string_view tag) const;
-    [[nodiscard]] static std::size_t IndexOnObject(const Component& component);
 
     Time& clock;
     ChangeFeed changedObjects; // before the objects, whose handles it holds
@@ -237,7 +244,8 @@ private:
     PhaseList lateUpdates;
     std::vector<Behaviour*> pendingStarts;
     std::vector<PendingDestroy> destroyQueue;
-    std::unordered_map<std::type_index, ComponentList> componentsByType;
+    // By dynamic type, told by its type_info, which hashes far faster than its name.
+    std::unordered_map<const std::type_info*, ComponentList> componentsByType;
     std::vector<const ComponentList*> typeLists; // the lists of componentsByType in the order their types appeared
     struct TypeQuery {
         std::size_t typesSeen = 0; // the lists of typeLists sorted out so far

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -22,13 +21,13 @@ public:
     template <typename T>
     void Provide(T& service)
     {
-        entries[std::type_index(typeid(T))] = &service;
+        entries[&typeid(T)] = &service;
     }
 
     template <typename T>
     void Withdraw(const T& service)
     {
-        const auto found = entries.find(std::type_index(typeid(T)));
+        const auto found = entries.find(&typeid(T));
         if (found != entries.end() && found->second == &service) {
             entries.erase(found);
         }
@@ -37,7 +36,7 @@ public:
     template <typename T>
     [[nodiscard]] T* Find() const
     {
-        const auto found = entries.find(std::type_index(typeid(T)));
+        const auto found = entries.find(&typeid(T));
         return found == entries.end() ? nullptr : static_cast<T*>(found->second);
     }
 
@@ -52,7 +51,9 @@ public:
     }
 
 private:
-    std::unordered_map<std::type_index, void*> entries;
+    // By the type's type_info: the whole game is one program, so each type has one, and hashing its address costs
+    // far less than hashing its name on every look-up.
+    std::unordered_map<const std::type_info*, void*> entries;
 };
 
 } // namespace facility

@@ -120,7 +120,8 @@ void Transform::SetSiblingIndex(int index) { scenes().MoveSibling(*this, index);
 
 Vector3 Transform::position() const
 {
-    return parentTransform != nullptr ? parentTransform->TransformPoint(localPositionValue) : localPositionValue;
+    (void)WorldVersion();
+    return KeptPosition();
 }
 
 void Transform::SetPosition(const Vector3& value)
@@ -130,7 +131,8 @@ void Transform::SetPosition(const Vector3& value)
 
 Quaternion Transform::rotation() const
 {
-    return parentTransform != nullptr ? parentTransform->rotation() * localRotationValue : localRotationValue;
+    (void)WorldVersion();
+    return KeptRotation();
 }
 
 void Transform::SetRotation(const Quaternion& value)
@@ -142,14 +144,68 @@ void Transform::SetRotation(const Quaternion& value)
 
 Vector3 Transform::lossyScale() const
 {
-    return parentTransform != nullptr ? parentTransform->lossyScale() * localScaleValue : localScaleValue;
+    (void)WorldVersion();
+    return KeptScale();
 }
 
 Matrix4 Transform::localToWorldMatrix() const
 {
-    const Matrix4 parentMatrix = parentTransform != nullptr ? parentTransform->localToWorldMatrix() : Matrix4(1.0F);
-    return glm::scale(glm::translate(parentMatrix, localPositionValue) * glm::mat4_cast(localRotationValue),
-                      localScaleValue);
+    (void)WorldVersion();
+    return KeptMatrix();
+}
+
+std::uint64_t Transform::WorldVersion() const
+{
+    const std::uint64_t parentVersion = parentTransform != nullptr ? parentTransform->WorldVersion() : 0;
+    if (world.version == 0 || world.ownStamp != stamp || world.parentVersion != parentVersion) {
+        world.version = ++latestWorldVersion;
+        world.ownStamp = stamp;
+        world.parentVersion = parentVersion;
+        world.hasMatrix = world.hasRotation = world.hasPosition = world.hasScale = false;
+    }
+    return world.version;
+}
+
+// Each value is computed exactly as a walk up the chain computes it, so keeping it changes no result.
+
+const Matrix4& Transform::KeptMatrix() const
+{
+    if (!world.hasMatrix) {
+        const Matrix4 parentMatrix = parentTransform != nullptr ? parentTransform->KeptMatrix() : Matrix4(1.0F);
+        world.matrix = glm::scale(glm::translate(parentMatrix, localPositionValue) * glm::mat4_cast(localRotationValue),
+                                  localScaleValue);
+        world.hasMatrix = true;
+    }
+    return world.matrix;
+}
+
+const Quaternion& Transform::KeptRotation() const
+{
+    if (!world.hasRotation) {
+        world.rotation =
+            parentTransform != nullptr ? parentTransform->KeptRotation() * localRotationValue : localRotationValue;
+        world.hasRotation = true;
+    }
+    return world.rotation;
+}
+
+const Vector3& Transform::KeptPosition() const
+{
+    if (!world.hasPosition) {
+        world.position =
+            parentTransform != nullptr ? parentTransform->TransformPoint(localPositionValue) : localPositionValue;
+        world.hasPosition = true;
+    }
+    return world.position;
+}
+
+const Vector3& Transform::KeptScale() const
+{
+    if (!world.hasScale) {
+        world.scale = parentTransform != nullptr ? parentTransform->KeptScale() * localScaleValue : localScaleValue;
+        world.hasScale = true;
+    }
+    return world.scale;
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo)

@@ -14,7 +14,8 @@ enum class Space { Self, World };
 
 // Position, rotation and scale of an object, and its place in the hierarchy. Every object has exactly one,
 // created with it. Local values are relative to the parent; world values are computed from the parent chain
-// on each read, so a write is seen at once everywhere.
+// and kept until this transform or one above it changes, so a write is seen at once everywhere and a pose read
+// again costs a walk up the chain instead of the arithmetic.
 class Transform final : public Component {
     FACILITY_COMPONENT(Transform)
 
@@ -100,6 +101,17 @@ private:
     void SetLocalPose(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
     // Takes a fresh stamp and tells the scene's change feed that the object moved.
     void Touch();
+    // For the scene, which writes local values straight into a transform it is copying or moving.
+    void ForgetWorldPose() const { world.version = 0; }
+    // A number that changes whenever the world pose may have changed: a new local pose or parent here or above. The
+    // world values kept for an older number are dropped.
+    std::uint64_t WorldVersion() const;
+    // The kept world values, computed when missing; each needs WorldVersion() called first, which checks the parents
+    // too, so the parents' kept values can be used as they are.
+    const Matrix4& KeptMatrix() const;
+    const Quaternion& KeptRotation() const;
+    const Vector3& KeptPosition() const;
+    const Vector3& KeptScale() const;
 
     Vector3 localPositionValue = Vec3::zero;
     Quaternion localRotationValue = IdentityRotation();
@@ -108,6 +120,23 @@ private:
     std::vector<Transform*> childList;
     std::uint64_t stamp = 0;
     static inline std::uint64_t latestStamp = 0;
+
+    // The world values computed for one state of the chain, each computed on first use.
+    struct WorldPose {
+        std::uint64_t version = 0;       // 0: nothing kept
+        std::uint64_t ownStamp = 0;      // this transform's stamp then
+        std::uint64_t parentVersion = 0; // the parent's version then, 0 at the top
+        bool hasMatrix = false;
+        bool hasRotation = false;
+        bool hasPosition = false;
+        bool hasScale = false;
+        Matrix4 matrix{1.0F};
+        Quaternion rotation = IdentityRotation();
+        Vector3 position = Vec3::zero;
+        Vector3 scale = Vec3::one;
+    };
+    mutable WorldPose world;
+    static inline std::uint64_t latestWorldVersion = 0;
 };
 
 } // namespace facility

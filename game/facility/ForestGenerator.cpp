@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/scene/Transform.hpp"
 #include "engine/services/physics/BoxCollider.hpp"
+#include "engine/services/physics/Collider.hpp"
 #include "engine/services/physics/Physics.hpp"
 #include "game/facility/ForestDetails.hpp"
 #include "game/machinery/DoorScript.hpp"
@@ -25,8 +26,17 @@ constexpr float SecondDoorZ = 165.75F;
 // The first tile of rows 2, 5 and 8 carries a marker named "f4", "f5" and "f6".
 constexpr std::array<int, 3> MarkerRows = {2, 5, 8};
 constexpr std::size_t RayHitCapacity = 16;
+// Room around the tile's colliders for what the physics world rounds differently.
+constexpr float ReachSlack = 0.05F;
 
 Vector3 Yaw(float degrees) { return Vector3(0.0F, degrees, 0.0F); }
+
+// The ray straight down from the point, RayLength long, passes through the box.
+bool Reaches(const Bounds& box, const Vector3& origin)
+{
+    return origin.x >= box.min.x && origin.x <= box.max.x && origin.z >= box.min.z && origin.z <= box.max.z &&
+           origin.y >= box.min.y && origin.y - ForestDetails::RayLength <= box.max.y;
+}
 
 } // namespace
 
@@ -109,19 +119,32 @@ void ForestGenerator::PlaceTile(const ForestTile& tile, const Vector3& origin, T
 void ForestGenerator::Decorate(GameObject& tile)
 {
     const Vector3 at = tile.transform().position();
-    const auto ground = [this, &tile, at](const Vector3& point) {
-        const std::optional<Vector3> hit = GroundBelow(tile, at + point);
+    const std::optional<Bounds> reach = GroundReach(tile);
+    const auto ground = [this, &tile, &reach, at](const Vector3& point) {
+        const std::optional<Vector3> hit = GroundBelow(tile, reach, at + point);
         return hit ? std::optional<Vector3>(*hit - at) : std::nullopt;
     };
+    // A tile has hundreds of details of a few kinds: each kind is looked up once.
+    std::vector<std::optional<GameObject*>> originals(DetailMesh.size());
+    const auto detailTemplate = [this, &originals](int mesh) {
+        const auto slot = static_cast<std::size_t>(mesh);
+        if (slot >= originals.size()) {
+            return static_cast<GameObject*>(nullptr);
+        }
+        if (!originals[slot]) {
+            originals[slot] = Template(DetailMesh, mesh);
+        }
+        return *originals[slot];
+    };
     for (const ForestDetail& detail : ForestDetails::Plan(Random::Shared().Source(), ground)) {
-        GameObject* original = Template(DetailMesh, detail.mesh);
+        GameObject* original = detailTemplate(detail.mesh);
         if (original == nullptr) {
             continue;
         }
         GameObject& copy = scenes().Instantiate(*original, tile.transform());
         if (detail.mesh == ForestDetails::LargeDetail) {
             for (const int turn : detail.smallTurns) {
-                if (GameObject* small = Template(DetailMesh, ForestDetails::SmallDetail)) {
+                if (GameObject* small = detailTemplate(ForestDetails::SmallDetail)) {
                     scenes()
                         .Instantiate(*small, copy.transform())
                         .transform()
@@ -138,12 +161,31 @@ void ForestGenerator::Decorate(GameObject& tile)
     }
 }
 
+std::optional<Bounds> ForestGenerator::GroundReach(const GameObject& tile)
+{
+    std::optional<Bounds> reach;
+    for (const Collider* collider : tile.GetComponentsInChildren<Collider>(true)) {
+        const Bounds box = collider->bounds();
+        if (!reach) {
+            reach = box;
+        } else {
+            reach->Encapsulate(box);
+        }
+    }
+    if (reach) {
+        reach->SetMinMax(reach->min - Vector3(ReachSlack), reach->max + Vector3(ReachSlack));
+    }
+    return reach;
+}
+
 // Only the tile being dressed counts as ground: whatever else stands near the origin (a custom or a restored
-// room) must not catch the rays.
-std::optional<Vector3> ForestGenerator::GroundBelow(const GameObject& tile, const Vector3& origin) const
+// room) must not catch the rays. Most sample points lie beside the tile; their rays are not cast, since they
+// could only find what is not ground.
+std::optional<Vector3> ForestGenerator::GroundBelow(const GameObject& tile, const std::optional<Bounds>& reach,
+                                                    const Vector3& origin) const
 {
     const Physics* physics = scenes().services().Find<Physics>();
-    if (physics == nullptr) {
+    if (physics == nullptr || !reach || !Reaches(*reach, origin)) {
         return std::nullopt;
     }
     std::array<Physics::RaycastHit, RayHitCapacity> hits;

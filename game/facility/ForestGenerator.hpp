@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Bounds.hpp"
 #include "engine/core/Handle.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/scene/Behaviour.hpp"
@@ -57,7 +58,10 @@ private:
     void Decorate(GameObject& tile);
     void PlaceDoors(const Forest& fr, const Vector3& origin, Transform& pivot);
     void PlaceDoor(int column, bool firstRow, const Vector3& origin, Transform& pivot);
-    [[nodiscard]] std::optional<Vector3> GroundBelow(const GameObject& tile, const Vector3& origin) const;
+    // The box around every collider of the tile, a little wider; none when the tile has no collider.
+    [[nodiscard]] static std::optional<Bounds> GroundReach(const GameObject& tile);
+    [[nodiscard]] std::optional<Vector3> GroundBelow(const GameObject& tile, const std::optional<Bounds>& reach,
+                                                     const Vector3& origin) const;
     GameObject* Template(const std::vector<TemplateRef>& list, int index);
 
     std::vector<std::string> reportedMissing;

@@ -47,6 +47,7 @@ void Light::VisitFields(FieldVisitor& fields)
 void Light::CreateEntry(RenderModule& module)
 {
     lightId = module.scene().CreateLight({.enabled = false});
+    syncedPoseStamp = NoPoseSynced;
     module.Own(*this, lightId);
 }
 
@@ -62,10 +63,15 @@ void Light::SyncToScene(RenderScene& scene)
         entry->enabled = false;
         return;
     }
+    // The pose is taken again only when this object or a parent moved: code may change the other fields at any
+    // time, the pose costs a walk up the parents.
+    const std::uint64_t poseStamp = transform().chainChangeStamp();
+    const bool moved = poseStamp != syncedPoseStamp;
+    syncedPoseStamp = poseStamp;
     *entry = {.enabled = true,
               .type = type,
-              .position = transform().position(),
-              .direction = transform().forward(),
+              .position = moved ? transform().position() : entry->position,
+              .direction = moved ? transform().forward() : entry->direction,
               .color = color,
               .intensity = intensity,
               .range = range,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/services/render/RenderComponent.hpp"
 
 namespace facility {
@@ -25,6 +27,9 @@ protected:
 
 private:
     LightId lightId{};
+    // The transform stamp the entry's position and direction were taken at; NoPoseSynced before the first sync.
+    static constexpr std::uint64_t NoPoseSynced = ~std::uint64_t{0};
+    std::uint64_t syncedPoseStamp = NoPoseSynced;
 };
 
 } // namespace facility

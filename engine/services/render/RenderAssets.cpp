@@ -17,6 +17,7 @@ namespace facility {
 namespace {
 
 constexpr std::size_t maxTextureFileBytes = 32U * 1024U * 1024U;
+constexpr std::array<const char*, 2> textureExtensions = {".png", ".jpg"};
 
 // Asset names come from data files: a plain name, never a path out of the content folder.
 bool IsPlainName(std::string_view name)
@@ -81,6 +82,50 @@ std::vector<std::optional<Bounds>> JointBounds(const MeshData& mesh, std::size_t
 RenderAssets::RenderAssets(RenderScene& scene, std::string contentFolder, bool texturePixels)
     : renderScene(scene), folder(std::move(contentFolder)), decodeTextures(texturePixels)
 {}
+
+void RenderAssets::ReadAhead()
+{
+    if (readingAhead.valid()) {
+        return;
+    }
+    readingAhead = std::async(std::launch::async, [contentFolder = std::filesystem::path(folder)] {
+        // Only the files' bytes: the ids of what is made from them belong to the main thread's render scene.
+        FileBytes read;
+        const auto readFolder = [&read, &contentFolder](std::string_view subfolder, const char* extension,
+                                                        std::size_t maxBytes) {
+            const std::filesystem::path at = contentFolder / subfolder;
+            const Result<std::vector<std::string>> names = ListFolder(at, {ListKind::Files, extension});
+            if (!names.ok()) {
+                return;
+            }
+            for (const std::string& name : *names) {
+                const std::filesystem::path path = at / name;
+                if (Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(path, maxBytes); bytes.ok()) {
+                    read.emplace(path.string(), std::move(bytes).value());
+                }
+            }
+        };
+        readFolder("materials", ".json", MaterialFile::maxBytes);
+        for (const char* extension : textureExtensions) {
+            readFolder("textures", extension, maxTextureFileBytes);
+        }
+        return read;
+    });
+}
+
+std::optional<std::vector<std::uint8_t>> RenderAssets::TakeReadAhead(const std::filesystem::path& path)
+{
+    if (readingAhead.valid()) {
+        readAhead = readingAhead.get();
+    }
+    const auto found = readAhead.find(path.string());
+    if (found == readAhead.end()) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes = std::move(found->second);
+    readAhead.erase(found);
+    return bytes;
+}
 
 MeshId RenderAssets::Primitive(std::string_view name)
 {
@@ -159,7 +204,9 @@ MaterialId RenderAssets::NamedMaterial(std::string_view name)
     Result<MaterialFile> file = Result<MaterialFile>::Error("not a plain material name");
     const std::filesystem::path path = std::filesystem::path(folder) / "materials" / (std::string(name) + ".json");
     if (IsPlainName(name)) {
-        const Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(path, MaterialFile::maxBytes);
+        std::optional<std::vector<std::uint8_t>> readBefore = TakeReadAhead(path);
+        const Result<std::vector<std::uint8_t>> bytes =
+            readBefore ? std::move(*readBefore) : ReadFileBytes(path, MaterialFile::maxBytes);
         file = bytes
                    ? MaterialFile::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
                                          path.filename().string())
@@ -202,18 +249,20 @@ TextureId RenderAssets::Fallback()
     return fallback;
 }
 
-Result<Image> RenderAssets::ReadTexture(std::string_view name) const
+Result<Image> RenderAssets::ReadTexture(std::string_view name)
 {
     if (!IsPlainName(name)) {
         return Result<Image>::Error("not a plain texture name");
     }
     const std::filesystem::path textureFolder = std::filesystem::path(folder) / "textures";
-    for (const char* extension : {".png", ".jpg"}) {
+    for (const char* extension : textureExtensions) {
         const std::filesystem::path path = textureFolder / (std::string(name) + extension);
-        if (!std::filesystem::exists(path)) {
+        std::optional<std::vector<std::uint8_t>> readBefore = TakeReadAhead(path);
+        if (!readBefore && !std::filesystem::exists(path)) {
             continue;
         }
-        Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(path, maxTextureFileBytes);
+        Result<std::vector<std::uint8_t>> bytes =
+            readBefore ? std::move(*readBefore) : ReadFileBytes(path, maxTextureFileBytes);
         if (!bytes.ok()) {
             return Result<Image>::Error(bytes.error());
         }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,6 +38,14 @@ public:
     // With `texturePixels` false, textures read from files keep their name and size only (see
     // RenderScene::CreateTextureOfSize).
     RenderAssets(RenderScene& scene, std::string contentFolder, bool texturePixels = true);
+    RenderAssets(const RenderAssets&) = delete;
+    RenderAssets& operator=(const RenderAssets&) = delete;
+
+    // Reads the files of every material and texture of the content on a worker thread, so that a level built later
+    // finds them read instead of reading them between its frames. Only the files' bytes are handed over: the
+    // textures and materials are still made on first use, here. The first texture or material after this call
+    // waits for the worker; a file it did not read is read on use, which reports why it cannot be.
+    void ReadAhead();
 
     // A built-in shape (see PrimitiveMeshes.hpp); empty, with an error line, for an unknown name.
     [[nodiscard]] MeshId Primitive(std::string_view name);
@@ -78,8 +88,13 @@ private:
         }
     };
 
+    using FileBytes = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
+
     [[nodiscard]] TextureId Fallback();
-    [[nodiscard]] Result<Image> ReadTexture(std::string_view name) const;
+    [[nodiscard]] Result<Image> ReadTexture(std::string_view name);
+    // The bytes the worker of ReadAhead read for the file, handed over once, after waiting for the worker if it is
+    // still reading; none for a file it did not read.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> TakeReadAhead(const std::filesystem::path& path);
 
     RenderScene& renderScene;
     std::string folder;
@@ -91,6 +106,10 @@ private:
     std::map<std::string, MaterialId, std::less<>> namedMaterials;
     std::map<std::string, ModelMesh, std::less<>> models;
     TextureId fallback;
+    // What the worker of ReadAhead read, by path, once it is done; each file is handed over once.
+    FileBytes readAhead;
+    // Last, so that the worker is waited for before anything it reads from goes.
+    std::future<FileBytes> readingAhead;
 };
 
 } // namespace facility

@@ -115,11 +115,14 @@ void RenderModule::SyncChangedObjects()
 
 RenderComponent* RenderModule::AsRenderComponent(Component& component)
 {
-    const auto [known, added] = renderTypes.try_emplace(&component.Type(), false);
-    if (added) {
-        known->second = dynamic_cast<RenderComponent*>(&component) != nullptr;
+    const ComponentType* type = &component.Type();
+    RenderTypeSlot& slot =
+        renderTypes[(reinterpret_cast<std::uintptr_t>(type) / alignof(ComponentType)) % RenderTypeSlots];
+    if (slot.type != type) {
+        slot.type = type;
+        slot.render = dynamic_cast<RenderComponent*>(&component) != nullptr;
     }
-    return known->second ? static_cast<RenderComponent*>(&component) : nullptr;
+    return slot.render ? static_cast<RenderComponent*>(&component) : nullptr;
 }
 
 void RenderModule::FreeOrphans()

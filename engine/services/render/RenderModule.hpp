@@ -1,10 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -65,6 +65,11 @@ private:
         Handle<Component> owner;
         Resource resource;
     };
+    struct RenderTypeSlot {
+        const ComponentType* type = nullptr;
+        bool render = false;
+    };
+    static constexpr std::size_t RenderTypeSlots = 256;
 
     void SyncComponents();
     // The components that sync on change, and the resting ones drawn again, on the objects the scene's change feed
@@ -86,7 +91,9 @@ private:
     std::vector<Owned> owned;
     std::uint64_t removalsSeen = 0; // the scene's removal count when FreeOrphans last looked
     std::vector<Handle<RenderComponent>> tracked;
-    std::unordered_map<const ComponentType*, bool> renderTypes;
+    // Whether each component type is a render component, by the type's address: a table looked at for every
+    // component of every changed object, so a slot is one load; two types that share a slot take turns in it.
+    std::array<RenderTypeSlot, RenderTypeSlots> renderTypes{};
     ChangeFeed::Reader changesReader;
     std::string fontFile;
     std::vector<std::uint8_t> fontBytes;

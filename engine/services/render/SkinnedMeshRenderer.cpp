@@ -1,5 +1,8 @@
 #include "engine/services/render/SkinnedMeshRenderer.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Log.hpp"
 #include "engine/scene/FieldVisitor.hpp"
 #include "engine/scene/GameObject.hpp"
@@ -94,6 +97,7 @@ int SkinnedMeshRenderer::LinkNode(const LoadedModel& loaded, int node, std::vect
 void SkinnedMeshRenderer::CreateEntry(RenderModule& module)
 {
     rendererId = module.scene().CreateRenderer({.enabled = false});
+    syncedPoseStamp = NoPoseSynced;
     module.Own(*this, rendererId);
     const LoadedModel* loaded = FindModel();
     const RenderAssets::ModelMesh* asset = loaded != nullptr ? module.assets().Model(*loaded) : nullptr;
@@ -117,19 +121,44 @@ MaterialId SkinnedMeshRenderer::DefaultMaterial(RenderModule& module) const
 
 void SkinnedMeshRenderer::SyncToScene(RenderScene& scene)
 {
-    RendererState* entry = scene.FindRenderer(rendererId);
-    if (entry == nullptr) {
+    const RendererState* synced = std::as_const(scene).FindRenderer(rendererId);
+    if (synced == nullptr) {
         return;
     }
-    entry->enabled = IsDrawn();
-    entry->visibilityOverride = visibility;
-    entry->mesh = meshId;
-    // A renderer that is not drawn is posed again when it is drawn next.
-    if (!entry->enabled) {
+    const bool drawn = IsDrawn();
+    // A renderer that is not drawn is posed again when it is drawn next, and only when it or its skeleton moved:
+    // a figure that stands still leaves its entry untouched.
+    const auto poseStamp = drawn ? PoseStamp() : syncedPoseStamp;
+    if (synced->enabled == drawn && synced->visibilityOverride == visibility && synced->mesh == meshId &&
+        poseStamp == syncedPoseStamp) {
         return;
     }
-    entry->worldMatrix = transform().localToWorldMatrix();
-    ComputeJointMatrices(*entry);
+    RendererState& entry = *scene.FindRenderer(rendererId);
+    entry.enabled = drawn;
+    entry.visibilityOverride = visibility;
+    entry.mesh = meshId;
+    if (poseStamp == syncedPoseStamp) {
+        return;
+    }
+    syncedPoseStamp = poseStamp;
+    entry.worldMatrix = transform().localToWorldMatrix();
+    ComputeJointMatrices(entry);
+}
+
+std::pair<std::uint64_t, std::size_t> SkinnedMeshRenderer::PoseStamp() const
+{
+    // Stamps come from one count that only grows, so the newest of them moves whenever any of them does.
+    std::uint64_t newest = transform().chainChangeStamp();
+    std::size_t present = 0;
+    if (!jointLinks.empty()) {
+        for (const Link& link : links) {
+            if (const Transform* node = link.transform.Get()) {
+                newest = std::max(newest, node->changeStamp());
+                ++present;
+            }
+        }
+    }
+    return {newest, present};
 }
 
 void SkinnedMeshRenderer::ComputeJointMatrices(RendererState& entry)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.hpp"
@@ -46,6 +48,9 @@ private:
     // Makes (or finds) the child objects of the skin's joints and the nodes above them.
     void BuildSkeleton(const LoadedModel& loaded);
     int LinkNode(const LoadedModel& loaded, int node, std::vector<int>& linkOfNode);
+    // The newest transform stamp of what the entry's pose is made from: this object, its parents and, with a skin,
+    // every node of the skeleton; and how many of those nodes are still there.
+    [[nodiscard]] std::pair<std::uint64_t, std::size_t> PoseStamp() const;
     void ComputeJointMatrices(RendererState& entry);
 
     std::vector<Link> links;
@@ -56,6 +61,9 @@ private:
     std::vector<Matrix4> linkMatrices;
     MeshId meshId{};
     bool skeletonBuilt = false;
+    // The pose stamp the entry's matrices were made at; NoPoseSynced before the first pose.
+    static constexpr std::pair<std::uint64_t, std::size_t> NoPoseSynced{~std::uint64_t{0}, 0};
+    std::pair<std::uint64_t, std::size_t> syncedPoseStamp = NoPoseSynced;
 };
 
 } // namespace facility

@@ -130,6 +130,60 @@ TEST_F(Skinned_Mesh, BoundsAndVisibilityFollowTheJointsHeadless)
     EXPECT_TRUE(strip.isVisible());
 }
 
+// The top half of the strip turned about the middle toward -x.
+void BendTip(SkinnedMeshRenderer& strip)
+{
+    strip.transform().Find("Root/Tip")->SetLocalRotation(AngleAxis(90.0F, Vec3::forward));
+}
+
+// The strip drawn for a frame, then changed: after the next frame its entry stands where the figure stands and
+// bends as its joints hold it, whether the change came while it was drawn or while it was hidden.
+TEST_F(Skinned_Mesh, TheEntryFollowsTheFigureAndItsJointsFromFrameToFrame)
+{
+    struct Case {
+        const char* name;
+        void (*change)(SkinnedMeshRenderer& strip, test::HeadlessEngine& headless);
+        float x;
+        bool bent;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](SkinnedMeshRenderer&, test::HeadlessEngine&) {}, 0.0F, false},
+        {"tip turned", [](SkinnedMeshRenderer& s, test::HeadlessEngine&) { BendTip(s); }, 0.0F, true},
+        {"figure moved",
+         [](SkinnedMeshRenderer& s, test::HeadlessEngine&) {
+             s.transform().SetPosition({3, 0, 0});
+         },
+         3.0F, false},
+        {"tip turned and figure moved while hidden",
+         [](SkinnedMeshRenderer& s, test::HeadlessEngine& h) {
+             s.gameObject().SetActive(false);
+             h.Step();
+             BendTip(s);
+             s.transform().SetPosition({3, 0, 0});
+             h.Step();
+             s.gameObject().SetActive(true);
+         },
+         3.0F, true},
+    };
+    StartRender();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkinnedMeshRenderer& strip = Strip();
+        headless.Step();
+
+        c.change(strip, headless);
+        headless.Step();
+        const RendererState& entry = *render->scene().FindRenderer(strip.id());
+        EXPECT_TRUE(entry.enabled);
+        EXPECT_NEAR(entry.worldMatrix[3].x, c.x, 1e-5F);
+        ASSERT_TRUE(entry.localBounds.has_value());
+        EXPECT_NEAR(entry.localBounds->min.x, c.bent ? -1.0F : -0.1F, 1e-5F);
+        EXPECT_NEAR(entry.localBounds->max.y, c.bent ? 1.1F : 2.0F, 1e-5F);
+        headless.scenes().Destroy(strip.gameObject());
+        headless.Step();
+    }
+}
+
 TEST_F(Skinned_Mesh, FiguresShareTheModelsMaterialsUntilOneTakesItsOwn)
 {
     StartRender();

@@ -103,6 +103,33 @@ TEST_F(Scene_Instantiate, PlacesTheCopyAsAsked)
     }
 }
 
+// A copy placed inside its own original copies the tree as it stood before the copy joined it.
+TEST_F(Scene_Instantiate, ACopyInsideItsOriginalCopiesTheTreeAsItWas)
+{
+    struct Case {
+        const char* name;
+        const char* under; // a path below the shelf, empty for the shelf itself
+    };
+    const Case cases[] = {{"under the original", ""}, {"under one of its children", "Cup"}};
+    for (const Case& c : cases) {
+        GameObject& shelf = build.Object("Shelf").current();
+        build.Child("Cup").Child("Saucer");
+        Transform* under = std::string_view(c.under).empty() ? &shelf.transform() : shelf.transform().Find(c.under);
+        ASSERT_NE(under, nullptr) << c.name;
+
+        GameObject& copy = scenes.Instantiate(shelf, *under);
+        EXPECT_EQ(copy.transform().parent(), under) << c.name;
+        ASSERT_EQ(copy.transform().childCount(), 1) << c.name;
+        const Transform& cup = *copy.transform().GetChild(0);
+        EXPECT_EQ(cup.name(), "Cup") << c.name;
+        ASSERT_EQ(cup.childCount(), 1) << c.name;
+        EXPECT_EQ(cup.GetChild(0)->name(), "Saucer") << c.name;
+        EXPECT_EQ(cup.GetChild(0)->childCount(), 0) << c.name;
+        scenes.Destroy(shelf);
+        engine.Step();
+    }
+}
+
 TEST_F(Scene_Instantiate, TemplatesGetNoCallsAndCopiesOfSceneObjectsWork)
 {
     GameObject& blood = build.Object("Blood").Inactive().current();

@@ -161,6 +161,28 @@ TEST_F(Scene_Search, ByTypeFindsKindsThatAppearLater)
     EXPECT_EQ(early.front()->name(), "Third");
 }
 
+// Components of several kinds on one object come in the object's own order, whichever kind the scene saw first,
+// also after one between them was removed and one was added.
+TEST_F(Scene_Search, ComponentsOfOneObjectComeInTheObjectsOrder)
+{
+    build.Object("First").Add<Probe>();
+    GameObject& shelf = build.Object("Shelf").current();
+    Probe* early = &shelf.AddComponent<EarlyProbe>();
+    Probe& removed = shelf.AddComponent<Probe>();
+    Probe* plain = &shelf.AddComponent<Probe>();
+    Probe* earlyAgain = &shelf.AddComponent<EarlyProbe>();
+    scenes.Destroy(removed);
+    engine.Step();
+    Probe* last = &shelf.AddComponent<Probe>();
+
+    const std::vector<Probe*> found = scenes.FindObjectsOfType<Probe>();
+    ASSERT_EQ(found.size(), 5U);
+    EXPECT_EQ(found.front()->name(), "First");
+    EXPECT_EQ((std::vector<Probe*>(found.begin() + 1, found.end())),
+              (std::vector<Probe*>{early, plain, earlyAgain, last}));
+    EXPECT_EQ(shelf.GetComponents<Probe>(), (std::vector<Probe*>{early, plain, earlyAgain, last}));
+}
+
 TEST_F(Scene_Search, FindByNameOrPath)
 {
     build.Object("Map").Child("Objects").Child("Door").Up().Child("Vent").Inactive();

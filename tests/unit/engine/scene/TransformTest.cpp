@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+
 #include "engine/core/Log.hpp"
 #include "tests/unit/engine/scene/ProbeTest.hpp"
 
@@ -31,6 +35,95 @@ TEST_F(Scene_Transform, WorldValuesFollowTheParentChain)
     ExpectNear(lamp.localPosition(), {0, 0, 0}, "world write");
     lamp.SetRotation(IdentityRotation());
     ExpectNear(lamp.localEulerAngles(), {0, 270, 0}, "world rotation write");
+}
+
+// The world values as a walk up the parent chain computes them.
+struct WalkedPose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    Matrix4 matrix;
+};
+
+WalkedPose WalkUp(const Transform& transform)
+{
+    const Transform* parent = transform.parent();
+    if (parent == nullptr) {
+        return {transform.localPosition(), transform.localRotation(), transform.localScale(),
+                glm::scale(glm::translate(Matrix4(1.0F), transform.localPosition()) *
+                               glm::mat4_cast(transform.localRotation()),
+                           transform.localScale())};
+    }
+    const WalkedPose above = WalkUp(*parent);
+    return {
+        parent->TransformPoint(transform.localPosition()), above.rotation * transform.localRotation(),
+        above.scale * transform.localScale(),
+        glm::scale(glm::translate(above.matrix, transform.localPosition()) * glm::mat4_cast(transform.localRotation()),
+                   transform.localScale())};
+}
+
+// World values are kept between reads; after any change here or above they must be what a walk gives, exactly.
+TEST_F(Scene_Transform, KeptWorldValuesFollowEveryChangeAboveThem)
+{
+    struct Chain {
+        Transform& room;
+        Transform& shelf;
+        Transform& cup;
+        Transform& other;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Chain&)> apply;
+    };
+    const Case cases[] = {
+        {"the cup's own pose",
+         [](Chain& c) {
+             c.cup.SetLocalPosition({0, 3, 0});
+         }},
+        {"the parent moved",
+         [](Chain& c) {
+             c.shelf.SetLocalPosition({1, 1, 1});
+         }},
+        {"the top turned", [](Chain& c) { c.room.SetLocalRotation(Euler(0, 45, 0)); }},
+        {"the parent scaled",
+         [](Chain& c) {
+             c.shelf.SetLocalScale({1, 3, 1});
+         }},
+        {"the cup went under another object, keeping its world pose", [](Chain& c) { c.cup.SetParent(&c.other); }},
+        {"the cup went under another object, keeping its local pose",
+         [](Chain& c) { c.cup.SetParent(&c.other, false); }},
+        {"the parent went under another object", [](Chain& c) { c.shelf.SetParent(&c.other, false); }},
+        {"the top went under another object", [](Chain& c) { c.room.SetParent(&c.other); }},
+        {"the cup went to the top", [](Chain& c) { c.cup.SetParent(nullptr); }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(round++);
+        Transform& room = build.Object("Room" + name).At({10, 0, 0}).current().transform();
+        room.SetLocalRotation(Euler(0, 90, 0));
+        room.SetLocalScale({2, 2, 2});
+        Transform& shelf = build.Child("Shelf").At({0, 1, 1}).current().transform();
+        shelf.SetLocalRotation(Euler(10, 0, 30));
+        Transform& cup = build.Child("Cup").At({0.5F, 0, 0}).current().transform();
+        Transform& other = build.Object("Other" + name).At({-4, 2, 7}).current().transform();
+        other.SetLocalRotation(Euler(0, -30, 0));
+        other.SetLocalScale({0.5F, 1, 1});
+        Chain chain{room, shelf, cup, other};
+        for (const Transform* kept : {&room, &shelf, &cup}) {
+            (void)kept->position();
+            (void)kept->rotation();
+            (void)kept->lossyScale();
+            (void)kept->localToWorldMatrix();
+        }
+        c.apply(chain);
+        for (const Transform* read : {&shelf, &cup}) {
+            const WalkedPose walked = WalkUp(*read);
+            EXPECT_EQ(read->position(), walked.position) << c.change << ": " << read->name();
+            EXPECT_EQ(read->rotation(), walked.rotation) << c.change << ": " << read->name();
+            EXPECT_EQ(read->lossyScale(), walked.scale) << c.change << ": " << read->name();
+            EXPECT_EQ(read->localToWorldMatrix(), walked.matrix) << c.change << ": " << read->name();
+        }
+    }
 }
 
 TEST_F(Scene_Transform, SetParentKeepsTheWorldPoseOrTheLocalOne)

@@ -272,6 +272,61 @@ TEST(Render_Components, ALightDrawnAgainShinesWithWhatChangedWhileItWasOff)
     }
 }
 
+// A lamp "Lamp" at (1, 0, 0) under a room "Room", shining; each move, of the lamp or of the room, shows in the light
+// after the next frame, and a frame without a move keeps where it shines.
+TEST(Render_Components, AShiningLightFollowsEveryMoveOfItsObjectOrAParent)
+{
+    struct Case {
+        const char* name;
+        void (*move)(Transform& lamp);
+        Vector3 position;
+        Vector3 direction;
+    };
+    const Case cases[] = {
+        {"nothing moved", [](Transform&) {}, {1.0F, 0.0F, 0.0F}, {0.0F, 0.0F, 1.0F}},
+        {"lamp moved",
+         [](Transform& l) {
+             l.SetLocalPosition({2.0F, 0.0F, 0.0F});
+         },
+         {2.0F, 0.0F, 0.0F},
+         {0.0F, 0.0F, 1.0F}},
+        {"room moved",
+         [](Transform& l) {
+             l.parent()->SetPosition({0.0F, 3.0F, 0.0F});
+         },
+         {1.0F, 3.0F, 0.0F},
+         {0.0F, 0.0F, 1.0F}},
+        {"room turned",
+         [](Transform& l) {
+             l.parent()->SetEulerAngles({0.0F, 90.0F, 0.0F});
+         },
+         {0.0F, 0.0F, -1.0F},
+         {1.0F, 0.0F, 0.0F}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::DisplayWorld world;
+        world.build.Object("Room").Child("Lamp").At({1.0F, 0.0F, 0.0F});
+        Light& light = world.build.Add<Light>();
+        const auto entry = [&world] {
+            LightState found;
+            world.scene().ForEachLight([&found](LightId, const LightState& state) { found = state; });
+            return found;
+        };
+        world.Step();
+        world.Step();
+
+        c.move(light.transform());
+        world.Step();
+        const LightState shown = entry();
+        EXPECT_TRUE(shown.enabled);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(shown.position[axis], c.position[axis], 1e-5F) << "axis " << axis;
+            EXPECT_NEAR(shown.direction[axis], c.direction[axis], 1e-5F) << "axis " << axis;
+        }
+    }
+}
+
 TEST(Render_Components, TheFrameRateTargetOfTheQualitySettingsPacesThePlatform)
 {
     test::DisplayWorld world;

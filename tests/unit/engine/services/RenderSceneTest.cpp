@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/services/render/CameraMath.hpp"
 #include "engine/services/render/NullRenderService.hpp"
 #include "engine/services/render/RenderAssets.hpp"
 #include "engine/services/render/ShaderNames.hpp"
+#include "tests/support/TempFolder.hpp"
 
 namespace facility {
 namespace {
@@ -72,6 +75,44 @@ TEST(Render_Scene, DestroyedIdsStayDeadWhenTheirSlotIsReused)
     EXPECT_EQ(scene.FindCamera(first), nullptr);
     EXPECT_NE(scene.FindCamera(second), nullptr);
     EXPECT_EQ(scene.FindCamera(CameraId{}), nullptr);
+}
+
+// A level's worth of renderers: each keeps its entry however many are made after it, and a freed slot is taken
+// again in its place in the order renderers are visited.
+TEST(Render_Scene, ManyRenderersKeepTheirEntriesAndTheirOrder)
+{
+    RenderScene scene;
+    std::vector<RendererId> ids;
+    for (int i = 0; i < 1000; ++i) {
+        RendererState state;
+        state.worldMatrix[3].x = static_cast<float>(i);
+        ids.push_back(scene.CreateRenderer(state));
+    }
+    for (int i = 0; i < 1000; i += 3) {
+        scene.DestroyRenderer(ids[static_cast<std::size_t>(i)]);
+    }
+    RendererState again;
+    again.worldMatrix[3].x = -1.0F;
+    const RendererId reused = scene.CreateRenderer(again);
+
+    std::vector<float> visited;
+    scene.ForEachRenderer([&](RendererId id, const RendererState& state) {
+        visited.push_back(state.worldMatrix[3].x);
+        EXPECT_EQ(scene.FindRenderer(id), &state);
+    });
+    std::vector<float> expected;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 3 != 0) {
+            expected.push_back(static_cast<float>(i));
+        } else if (ids[static_cast<std::size_t>(i)].index == reused.index) {
+            expected.push_back(-1.0F);
+        }
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(scene.FindRenderer(ids[998])->worldMatrix[3].x, 998.0F);
+    EXPECT_EQ(scene.FindRenderer(ids[0]), nullptr);
+    EXPECT_EQ(scene.FindRenderer(ids[999]), nullptr) << "its slot was taken again";
+    EXPECT_EQ(scene.FindRenderer(reused)->worldMatrix[3].x, -1.0F);
 }
 
 TEST(Render_Scene, MaterialsComeFromKnownShadersAndCopiesAreIndependent)
@@ -282,6 +323,55 @@ TEST(Render_Assets, ContentTexturesKeepTheirPixelsOnlyWhereTheyAreDrawn)
         const Image* sprite = scene.FindTexture(scene.FindSprite(assets.Sprite("1025_0"))->texture);
         EXPECT_EQ(sprite, texture) << "a sprite over the whole of it";
     }
+}
+
+// The crate's material and the textures it names, as a content folder of their own.
+void CopyCrateMaterial(const std::filesystem::path& content)
+{
+    std::filesystem::create_directories(content / "materials");
+    std::filesystem::create_directories(content / "textures");
+    std::filesystem::copy_file("data/materials/crate.json", content / "materials" / "crate.json");
+    for (const char* texture : {"ez_wall.png", "ez_wall_normal.png"}) {
+        std::filesystem::copy_file(std::filesystem::path("data/textures") / texture, content / "textures" / texture);
+    }
+}
+
+// What a named material came out as: its fields and the names and sizes of its textures.
+std::string Describe(RenderScene& scene, MaterialId id)
+{
+    const Material& material = *scene.FindMaterial(id);
+    std::string described = material.name + " " + material.shader + " " + std::to_string(material.color.r);
+    for (const TextureRef texture : {material.mainTexture, material.GetTexture(normalMapProperty)}) {
+        const Image* image = scene.FindTexture(texture.texture);
+        described += image == nullptr ? std::string(" none")
+                                      : " " + image->name + " " + std::to_string(image->width) + "x" +
+                                            std::to_string(image->height) + " " + std::to_string(image->pixels.size());
+    }
+    return described;
+}
+
+TEST(Render_Assets, MaterialsAndTexturesReadAheadAreTheOnesReadOnFirstUse)
+{
+    test::TempFolder content;
+    CopyCrateMaterial(content.path());
+    RenderScene onUseScene;
+    RenderAssets onUse(onUseScene, content.path().string());
+    const std::string expected = Describe(onUseScene, onUse.NamedMaterial("crate"));
+    ASSERT_NE(expected.find("ez_wall_normal"), std::string::npos) << expected;
+
+    RenderScene aheadScene;
+    RenderAssets ahead(aheadScene, content.path().string());
+    ahead.ReadAhead();
+    EXPECT_NE(aheadScene.FindTexture(ahead.Texture("ez_wall")), nullptr) << "waits for the worker";
+    std::filesystem::remove(content.path() / "materials" / "crate.json");
+    std::filesystem::remove(content.path() / "textures" / "ez_wall_normal.png");
+    EXPECT_EQ(Describe(aheadScene, ahead.NamedMaterial("crate")), expected) << "from the files the worker read";
+
+    // A file the worker did not see is read on use.
+    std::filesystem::copy_file("data/textures/ez_wall.png", content.path() / "textures" / "late.png");
+    const Image* late = aheadScene.FindTexture(ahead.Texture("late"));
+    ASSERT_NE(late, nullptr);
+    EXPECT_GT(late->width, 1) << "the file's own size, not the white stand-in";
 }
 
 TEST(Render_NullRenderer, RecordsScreenshotsAndDrawsNothing)
