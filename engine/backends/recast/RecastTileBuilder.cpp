@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/backends/recast/RecastFlatTriangle.hpp"
 #include "engine/backends/recast/RecastTileCacheHooks.hpp"
 #include "engine/services/SpaceConversion.hpp"
 
@@ -35,6 +37,45 @@ constexpr int minimumSaltBits = 10;
 constexpr int minimumPolygonBits = 10;
 
 static_assert(sizeof(dtPolyRef) * 8 == polygonReferenceBits, "Detour built with 64-bit polygon references");
+
+// Rasterises triangles in their order, as rcRasterizeTriangles does: each flat one gets the span Recast would snap
+// it to in the cells RecastFlatTriangle finds, the others go to Recast.
+bool RasteriseTriangles(rcContext& context, const std::vector<float>& vertices, const std::vector<int>& triangles,
+                        const std::vector<unsigned char>& areas, rcHeightfield& field, int mergeClimb)
+{
+    const RecastGrid grid{field.bmin[0], field.bmin[2], field.bmax[0], field.bmax[2],
+                          field.cs,      field.width,   field.height};
+    const float inverseCellHeight = 1.0F / field.ch;
+    std::vector<RecastRowCells> rows;
+    for (std::size_t t = 0; t < areas.size(); ++t) {
+        const float* a = &vertices[static_cast<std::size_t>(triangles[t * 3]) * 3];
+        const float* b = &vertices[static_cast<std::size_t>(triangles[t * 3 + 1]) * 3];
+        const float* c = &vertices[static_cast<std::size_t>(triangles[t * 3 + 2]) * 3];
+        if (a[1] != b[1] || a[1] != c[1]) {
+            if (!rcRasterizeTriangle(&context, a, b, c, areas[t], field, mergeClimb)) {
+                return false;
+            }
+            continue;
+        }
+        if (a[1] < field.bmin[1] || a[1] > field.bmax[1]) {
+            continue;
+        }
+        RecastFlatTriangle::Cover(grid, {{{a[0], a[2]}, {b[0], b[2]}, {c[0], c[2]}}}, rows);
+        const float height = a[1] - field.bmin[1];
+        const int low = std::clamp(static_cast<int>(std::floor(height * inverseCellHeight)), 0, RC_SPAN_MAX_HEIGHT);
+        const int high =
+            std::clamp(static_cast<int>(std::ceil(height * inverseCellHeight)), low + 1, RC_SPAN_MAX_HEIGHT);
+        for (const RecastRowCells& row : rows) {
+            for (int x = row.first; x <= row.last; ++x) {
+                if (!rcAddSpan(&context, field, x, row.row, static_cast<unsigned short>(low),
+                               static_cast<unsigned short>(high), areas[t], mergeClimb)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -172,8 +213,7 @@ RecastTile RecastTileBuilder::Build(int tileIndex) const
     }
     rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, vertices.data(), vertexCount, tris.data(),
                             triangleCount, areas.data());
-    if (!rcRasterizeTriangles(&context, vertices.data(), vertexCount, tris.data(), areas.data(), triangleCount, *solid,
-                              config.walkableClimb)) {
+    if (!RasteriseTriangles(context, vertices, tris, areas, *solid, config.walkableClimb)) {
         return failed("rasterisation");
     }
     rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
