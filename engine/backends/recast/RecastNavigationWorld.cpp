@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/backends/recast/RecastNavigation.hpp"
+#include "engine/core/Cores.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/services/SpaceConversion.hpp"
 
@@ -52,11 +53,11 @@ dtCrowdAgentParams CrowdParams(const NavAgentParams& params)
     return crowd;
 }
 
-// Worker threads for `jobs` pieces of work: as many as the settings ask for (0: one per core), at most one a piece.
+// Worker threads for `jobs` pieces of work: as many as the settings ask for (0: one per core the game may run on),
+// at most one a piece.
 int WorkerCount(const NavBuildSettings& settings, int jobs)
 {
-    const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
-    return std::clamp(settings.workerThreads > 0 ? settings.workerThreads : cores, 1, std::max(jobs, 1));
+    return std::clamp(settings.workerThreads > 0 ? settings.workerThreads : UsableCores(), 1, std::max(jobs, 1));
 }
 
 float TurnToward(float from, float to, float maxStep)
