@@ -92,16 +92,11 @@ void PhysicsModule::SyncTransforms()
 
 PhysicsModule::PhysicsPart PhysicsModule::PartOf(Component& component)
 {
-    // Components that share a type share its class, so one cast per type tells them all apart.
-    const ComponentType* type = &component.Type();
-    PartSlot& slot = partsByType[(reinterpret_cast<std::uintptr_t>(type) / alignof(ComponentType)) % PartSlots];
-    if (slot.type != type) {
-        slot.type = type;
-        slot.part = dynamic_cast<Collider*>(&component) != nullptr    ? PhysicsPart::Collider
-                    : dynamic_cast<Rigidbody*>(&component) != nullptr ? PhysicsPart::Body
-                                                                      : PhysicsPart::None;
-    }
-    return slot.part;
+    return partsByType.Of(component.Type(), [&component] {
+        return dynamic_cast<Collider*>(&component) != nullptr    ? PhysicsPart::Collider
+               : dynamic_cast<Rigidbody*>(&component) != nullptr ? PhysicsPart::Body
+                                                                 : PhysicsPart::None;
+    });
 }
 
 Collider* PhysicsModule::ColliderOf(ColliderId id) const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -9,6 +8,7 @@
 #include "engine/core/Handle.hpp"
 #include "engine/core/Result.hpp"
 #include "engine/scene/ChangeFeed.hpp"
+#include "engine/scene/ComponentTypeCache.hpp"
 #include "engine/scene/FrameHooks.hpp"
 #include "engine/services/nav/NavigationWorld.hpp"
 #include "engine/services/physics/Physics.hpp"
@@ -74,11 +74,6 @@ public:
 
 private:
     enum class PhysicsPart : std::uint8_t { None, Collider, Body };
-    struct PartSlot {
-        const ComponentType* type = nullptr;
-        PhysicsPart part = PhysicsPart::None;
-    };
-    static constexpr std::size_t PartSlots = 256;
 
     // What a component is to physics, decided once per component type.
     PhysicsPart PartOf(Component& component);
@@ -95,9 +90,7 @@ private:
     std::vector<Handle<NavMeshObstacle>> obstacles;
     std::vector<Handle<NavMeshSurface>> surfaces;
     ChangeFeed::Reader changesReader;
-    // What each component type is to physics, by the type's address: a table looked at for every component
-    // of every changed object, so a slot is one load; two types that share a slot take turns in it.
-    std::array<PartSlot, PartSlots> partsByType{};
+    ComponentTypeCache<PhysicsPart> partsByType;
     // Filled and emptied by each sync; kept so that a sync allocates nothing.
     std::vector<Rigidbody*> changedBodies;
     std::vector<Collider*> changedColliders;

@@ -115,14 +115,9 @@ void RenderModule::SyncChangedObjects()
 
 RenderComponent* RenderModule::AsRenderComponent(Component& component)
 {
-    const ComponentType* type = &component.Type();
-    RenderTypeSlot& slot =
-        renderTypes[(reinterpret_cast<std::uintptr_t>(type) / alignof(ComponentType)) % RenderTypeSlots];
-    if (slot.type != type) {
-        slot.type = type;
-        slot.render = dynamic_cast<RenderComponent*>(&component) != nullptr;
-    }
-    return slot.render ? static_cast<RenderComponent*>(&component) : nullptr;
+    const bool render = renderTypes.Of(component.Type(),
+                                       [&component] { return dynamic_cast<RenderComponent*>(&component) != nullptr; });
+    return render ? static_cast<RenderComponent*>(&component) : nullptr;
 }
 
 void RenderModule::FreeOrphans()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -10,6 +9,7 @@
 
 #include "engine/core/Handle.hpp"
 #include "engine/scene/ChangeFeed.hpp"
+#include "engine/scene/ComponentTypeCache.hpp"
 #include "engine/scene/FrameHooks.hpp"
 #include "engine/services/render/RenderAssets.hpp"
 #include "engine/services/render/RenderService.hpp"
@@ -65,11 +65,6 @@ private:
         Handle<Component> owner;
         Resource resource;
     };
-    struct RenderTypeSlot {
-        const ComponentType* type = nullptr;
-        bool render = false;
-    };
-    static constexpr std::size_t RenderTypeSlots = 256;
 
     void SyncComponents();
     // The components that sync on change, and the resting ones drawn again, on the objects the scene's change feed
@@ -91,9 +86,7 @@ private:
     std::vector<Owned> owned;
     std::uint64_t removalsSeen = 0; // the scene's removal count when FreeOrphans last looked
     std::vector<Handle<RenderComponent>> tracked;
-    // Whether each component type is a render component, by the type's address: a table looked at for every
-    // component of every changed object, so a slot is one load; two types that share a slot take turns in it.
-    std::array<RenderTypeSlot, RenderTypeSlots> renderTypes{};
+    ComponentTypeCache<bool> renderTypes; // whether each component type is a render component
     ChangeFeed::Reader changesReader;
     std::string fontFile;
     std::vector<std::uint8_t> fontBytes;
