@@ -1,6 +1,7 @@
 #include "engine/core/FileSystem.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -49,14 +50,22 @@ Result<Container> ReadCapped(const std::filesystem::path& path, std::size_t maxB
     Container bytes;
     constexpr std::size_t chunk = 64 * 1024;
     const std::size_t limit = maxBytes < std::numeric_limits<std::size_t>::max() ? maxBytes + 1 : maxBytes;
+    // The first read asks for one byte more than the file's size, so that a file that has not grown is read into
+    // a buffer of its own size (a kept file holds no spare chunk) and a short read ends it.
+    std::size_t ask = chunk;
+    if (const std::uintmax_t size = std::filesystem::file_size(path, error); !error && size < limit) {
+        ask = static_cast<std::size_t>(size) + 1;
+    }
     while (bytes.size() < limit) {
         const std::size_t before = bytes.size();
-        bytes.resize(before + std::min(chunk, limit - before));
-        const std::size_t read = std::fread(bytes.data() + before, 1, bytes.size() - before, file.get());
+        const std::size_t wanted = std::min(ask, limit - before);
+        bytes.resize(before + wanted);
+        const std::size_t read = std::fread(bytes.data() + before, 1, wanted, file.get());
         bytes.resize(before + read);
-        if (read == 0) {
+        if (read < wanted) {
             break;
         }
+        ask = chunk;
     }
     if (std::ferror(file.get()) != 0) {
         return Result<Container>::Error("cannot read " + path.string());

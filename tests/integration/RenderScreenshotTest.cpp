@@ -642,7 +642,7 @@ TEST_F(Render_Screenshot, InterfaceTextAndAButtonThatReactsToAClick)
     RenderScene& scene = renderer.Scene();
     Result<FontAtlas> font = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile);
     ASSERT_TRUE(font.ok()) << font.error();
-    const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
+    const TextureId atlas = *scene.CreateTexture(font->TakeAtlasImage());
     UiSystem ui;
     ui.SetScreenSize(scene.ScreenWidth(), scene.ScreenHeight());
     ui.SetFont(std::make_shared<const FontAtlas>(std::move(font).value()), atlas);
@@ -688,7 +688,7 @@ TEST_F(Render_Screenshot, AFiftyEntryListScrollsByWheelAndByDrag)
     RenderScene& scene = renderer.Scene();
     Result<FontAtlas> font = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile);
     ASSERT_TRUE(font.ok()) << font.error();
-    const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
+    const TextureId atlas = *scene.CreateTexture(font->TakeAtlasImage());
     UiSystem ui;
     ui.SetScreenSize(scene.ScreenWidth(), scene.ScreenHeight());
     ui.SetFont(std::make_shared<const FontAtlas>(std::move(font).value()), atlas);
@@ -765,7 +765,7 @@ TEST_F(Render_Screenshot, AFocusedFieldShowsItsCaretAndSelection)
     RenderScene& scene = renderer.Scene();
     Result<FontAtlas> font = FontAtlas::Load(std::string("data/") + FontAtlas::builtInFontFile);
     ASSERT_TRUE(font.ok()) << font.error();
-    const TextureId atlas = *scene.CreateTexture(font->AtlasImage());
+    const TextureId atlas = *scene.CreateTexture(font->TakeAtlasImage());
     UiSystem ui;
     ui.SetScreenSize(scene.ScreenWidth(), scene.ScreenHeight());
     ui.SetFont(std::make_shared<const FontAtlas>(std::move(font).value()), atlas);

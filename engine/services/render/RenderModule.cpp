@@ -193,7 +193,7 @@ void RenderModule::BakeFontSize(float height)
         Log::Warning(problem + font.error());
         return;
     }
-    const Result<TextureId> atlas = scene().CreateTexture(font->AtlasImage());
+    const Result<TextureId> atlas = scene().CreateTexture(font->TakeAtlasImage());
     if (!atlas.ok()) {
         Log::Warning(problem + atlas.error());
         return;

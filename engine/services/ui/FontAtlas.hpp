@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Result.hpp"
@@ -43,8 +44,9 @@ public:
     [[nodiscard]] float PixelHeight() const { return pixelHeight; }
     [[nodiscard]] float Ascent() const { return ascent; }
     [[nodiscard]] float LineHeight() const { return lineHeight; }
-    // White pixels whose alpha is the glyph coverage, bottom row first.
-    [[nodiscard]] const Image& AtlasImage() const { return atlas; }
+    // White pixels whose alpha is the glyph coverage, bottom row first, handed over once to become the texture
+    // the glyphs are drawn from: the atlas keeps only where each glyph is, not a second copy of its pixels.
+    [[nodiscard]] Image TakeAtlasImage() { return std::exchange(atlas, Image{}); }
 
 private:
     Image atlas;

@@ -79,6 +79,13 @@ TEST(Core_FileSystem, WholeFileReadsAreCapped)
     EXPECT_FALSE(ReadFileText(folder / "ten", 0));
     EXPECT_FALSE(ReadFileText(folder / "missing", 100));
     EXPECT_FALSE(ReadFileText(folder.path(), 100));
+
+    // What is read is held in a buffer of the file's own size, not in the chunks it may be read in.
+    EXPECT_LE(ReadFileBytes(folder / "ten", 1U << 20)->capacity(), 11U);
+    const std::string large(200'000, 'x');
+    Put(folder / "large", large);
+    EXPECT_EQ(ReadFileText(folder / "large", 1U << 20).value(), large);
+    EXPECT_FALSE(ReadFileText(folder / "large", 199'999));
 }
 
 TEST(Core_FileSystem, LinesSplitOnNewlinesAndDropCarriageReturns)
