@@ -27,6 +27,7 @@ struct BuildTotals {
     double navigationSeconds = 0.0; // the navigation mesh, then the player and the first entities
     double doorSeconds = 0.0;
     double tiles = 0.0;
+    double frames = 0.0;
 };
 
 // A new game's level build (see HeadlessNewGame). The loading screen's waits between the steps are skipped (each
@@ -85,6 +86,7 @@ public:
             }
             double& counted = stage();
             app->Step();
+            totals.frames += 1.0;
             lap(counted);
         }
         return std::nullopt;
@@ -157,6 +159,7 @@ void LevelBuild(benchmark::State& state)
     state.counters["navigation_and_spawns_s"] = average(totals.navigationSeconds);
     state.counters["doors_s"] = average(totals.doorSeconds);
     state.counters["tiles"] = average(totals.tiles);
+    state.counters["frames"] = average(totals.frames);
 }
 BENCHMARK(LevelBuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
