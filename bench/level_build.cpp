@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -28,7 +29,17 @@ struct BuildTotals {
     double doorSeconds = 0.0;
     double tiles = 0.0;
     double frames = 0.0;
+    double mainThreadSeconds = 0.0; // the processor time of the thread that runs the frames
 };
+
+// The processor time the calling thread has used: the build's own work, without its waits for the navigation
+// workers or for a core.
+double MainThreadSeconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
+}
 
 // A new game's level build (see HeadlessNewGame). The loading screen's waits between the steps are skipped (each
 // delayed step runs as soon as it is asked for), so what is timed is the work: the rows of rooms, the overlap
@@ -55,6 +66,7 @@ public:
     {
         using Clock = std::chrono::steady_clock;
         const Clock::time_point start = Clock::now();
+        const double mainThreadStart = MainThreadSeconds();
         Clock::time_point last = start;
         const auto lap = [&last](double& stage) {
             const Clock::time_point now = Clock::now();
@@ -82,6 +94,7 @@ public:
             });
             if (screen->WaitForPlayer) {
                 totals.tiles += static_cast<double>(NavigationTiles());
+                totals.mainThreadSeconds += MainThreadSeconds() - mainThreadStart;
                 return std::chrono::duration<double>(last - start).count();
             }
             double& counted = stage();
@@ -160,6 +173,7 @@ void LevelBuild(benchmark::State& state)
     state.counters["doors_s"] = average(totals.doorSeconds);
     state.counters["tiles"] = average(totals.tiles);
     state.counters["frames"] = average(totals.frames);
+    state.counters["main_thread_cpu_s"] = average(totals.mainThreadSeconds);
 }
 BENCHMARK(LevelBuild)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
