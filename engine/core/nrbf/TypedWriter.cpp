@@ -92,27 +92,23 @@ void TypedWriter::WriteClassWithId(std::int32_t id, std::int32_t metadataId)
     out.WriteInt32(metadataId);
 }
 
-void TypedWriter::WriteText(std::string_view text)
-{
-    at = out.Open(TextBytes(text));
-    PutText(text);
-    out.Commit(at);
-}
+void TypedWriter::WriteText(std::string_view text) { out.Commit(PutText(out.Open(TextBytes(text)), text)); }
 
-void TypedWriter::PutText(std::string_view text)
+std::uint8_t* TypedWriter::PutText(std::uint8_t* to, std::string_view text)
 {
-    PutKind(RecordKind::BinaryObjectString);
-    Put32(static_cast<std::uint32_t>(nextId++));
+    to = PutKind(to, RecordKind::BinaryObjectString);
+    to = Put32(to, static_cast<std::uint32_t>(nextId++));
     auto length = static_cast<std::uint32_t>(text.size());
     while (length >= 0x80) {
-        PutByte(static_cast<std::uint8_t>(length | 0x80U));
+        to = PutByte(to, static_cast<std::uint8_t>(length | 0x80U));
         length >>= 7;
     }
-    PutByte(static_cast<std::uint8_t>(length));
+    to = PutByte(to, static_cast<std::uint8_t>(length));
     if (!text.empty()) {
-        std::memcpy(at, text.data(), text.size());
-        at += text.size();
+        std::memcpy(to, text.data(), text.size());
+        to += text.size();
     }
+    return to;
 }
 
 void TypedWriter::WriteNull() { WriteKind(out, RecordKind::ObjectNull); }

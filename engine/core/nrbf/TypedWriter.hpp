@@ -116,12 +116,12 @@ private:
         if (!records.empty()) {
             writer.queue.push_back(Pending{first, &records, &WriteRecords<R>});
         }
-        writer.at = writer.out.Open(5 * records.size());
+        std::uint8_t* to = writer.out.Open(5 * records.size());
         for (std::size_t element = 0; element < records.size(); ++element) {
-            writer.PutKind(RecordKind::MemberReference);
-            writer.Put32(static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(element));
+            to = PutKind(to, RecordKind::MemberReference);
+            to = Put32(to, static_cast<std::uint32_t>(first) + static_cast<std::uint32_t>(element));
         }
-        writer.out.Commit(writer.at);
+        writer.out.Commit(to);
         writer.WriteNullRun(ListCapacity(records.size()) - records.size());
     }
 
@@ -137,8 +137,9 @@ private:
     void WriteRecordArrayHeader(std::int32_t id, std::string_view elementClass, std::size_t length);
     void WriteReferenceKind(std::int32_t id);
 
+    // Flattened so that the record's field visit is inlined and the write pointer stays in a register.
     template <SavedRecord R>
-    void WriteRecord(std::int32_t id, const R& record)
+    [[gnu::flatten]] void WriteRecord(std::int32_t id, const R& record)
     {
         // Records of one class mostly follow one another; their class names are one static text.
         const bool sameClass = R::className.data() == lastRecordClass.data();
@@ -158,14 +159,14 @@ private:
         // room they may take.
         std::size_t most = earlier != 0 ? ClassWithIdBytes : 0;
         VisitFields(record, [&](std::string_view, const auto& field) { most += MostBytes(field); });
-        at = out.Open(most);
+        std::uint8_t* to = out.Open(most);
         if (earlier != 0) {
-            PutKind(RecordKind::ClassWithId);
-            Put32(static_cast<std::uint32_t>(id));
-            Put32(static_cast<std::uint32_t>(earlier));
+            to = PutKind(to, RecordKind::ClassWithId);
+            to = Put32(to, static_cast<std::uint32_t>(id));
+            to = Put32(to, static_cast<std::uint32_t>(earlier));
         }
-        VisitFields(record, [this](std::string_view, const auto& field) { PutValue(field); });
-        out.Commit(at);
+        VisitFields(record, [this, &to](std::string_view, const auto& field) { to = PutValue(to, field); });
+        out.Commit(to);
     }
 
     static MemberInfo Describe(std::string_view name, std::int32_t)
@@ -220,46 +221,74 @@ private:
     // A string record: its kind, id, length of up to five bytes and text.
     static std::size_t TextBytes(std::string_view text) { return 10 + text.size(); }
 
-    void PutByte(std::uint8_t value) { *at++ = value; }
-    void PutKind(RecordKind kind) { PutByte(static_cast<std::uint8_t>(kind)); }
-    // One store of four bytes: stores of single bytes could alias `at` itself, so each would reload it.
-    void Put32(std::uint32_t value)
+    // The bytes of a record's members go through a pointer held in a local and handed from put to put, never one
+    // kept in the writer: every byte stored could alias a member, so a kept pointer would be reloaded and stored
+    // again around each store.
+    static std::uint8_t* PutByte(std::uint8_t* to, std::uint8_t value)
+    {
+        *to = value;
+        return to + 1;
+    }
+    static std::uint8_t* PutKind(std::uint8_t* to, RecordKind kind)
+    {
+        return PutByte(to, static_cast<std::uint8_t>(kind));
+    }
+    static std::uint8_t* Put32(std::uint8_t* to, std::uint32_t value)
     {
         const std::uint8_t little[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
                                         static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-        std::memcpy(at, little, 4);
-        at += 4;
+        std::memcpy(to, little, 4);
+        return to + 4;
     }
-    void PutText(std::string_view text);
+    std::uint8_t* PutText(std::uint8_t* to, std::string_view text);
 
-    void PutValue(std::int32_t value) { Put32(static_cast<std::uint32_t>(value)); }
-    void PutValue(float value) { Put32(std::bit_cast<std::uint32_t>(value)); }
-    void PutValue(bool value) { PutByte(value ? 1 : 0); }
-    void PutValue(const Optional<std::string>& text) { text ? PutText(*text) : PutKind(RecordKind::ObjectNull); }
-    void PutValue(const Optional<std::vector<float>>& values) { PutReference(values, &WriteFloats); }
-    void PutValue(const Optional<std::vector<bool>>& values) { PutReference(values, &WriteBools); }
-    void PutValue(const Optional<Texts>& texts) { PutReference(texts, &WriteTextArray); }
-    void PutValue(const Optional<std::vector<std::string>>& texts) { PutReference(texts, &WriteTextList); }
-    template <SavedRecord R>
-    void PutValue(const Optional<std::vector<R>>& records)
+    static std::uint8_t* PutValue(std::uint8_t* to, std::int32_t value)
     {
-        PutReference(records, &WriteRecordList<R>);
+        return Put32(to, static_cast<std::uint32_t>(value));
+    }
+    static std::uint8_t* PutValue(std::uint8_t* to, float value)
+    {
+        return Put32(to, std::bit_cast<std::uint32_t>(value));
+    }
+    static std::uint8_t* PutValue(std::uint8_t* to, bool value) { return PutByte(to, value ? 1 : 0); }
+    std::uint8_t* PutValue(std::uint8_t* to, const Optional<std::string>& text)
+    {
+        return text ? PutText(to, *text) : PutKind(to, RecordKind::ObjectNull);
+    }
+    std::uint8_t* PutValue(std::uint8_t* to, const Optional<std::vector<float>>& values)
+    {
+        return PutReference(to, values, &WriteFloats);
+    }
+    std::uint8_t* PutValue(std::uint8_t* to, const Optional<std::vector<bool>>& values)
+    {
+        return PutReference(to, values, &WriteBools);
+    }
+    std::uint8_t* PutValue(std::uint8_t* to, const Optional<Texts>& texts)
+    {
+        return PutReference(to, texts, &WriteTextArray);
+    }
+    std::uint8_t* PutValue(std::uint8_t* to, const Optional<std::vector<std::string>>& texts)
+    {
+        return PutReference(to, texts, &WriteTextList);
+    }
+    template <SavedRecord R>
+    std::uint8_t* PutValue(std::uint8_t* to, const Optional<std::vector<R>>& records)
+    {
+        return PutReference(to, records, &WriteRecordList<R>);
     }
 
     template <typename T>
-    void PutReference(const Optional<T>& value, WriteFn write)
+    std::uint8_t* PutReference(std::uint8_t* to, const Optional<T>& value, WriteFn write)
     {
         if (!value) {
-            PutKind(RecordKind::ObjectNull);
-            return;
+            return PutKind(to, RecordKind::ObjectNull);
         }
-        PutKind(RecordKind::MemberReference);
-        Put32(static_cast<std::uint32_t>(Reference(&*value, write)));
+        to = PutKind(to, RecordKind::MemberReference);
+        return Put32(to, static_cast<std::uint32_t>(Reference(&*value, write)));
     }
 
     std::string_view libraryName;
     BinaryWriter out;
-    std::uint8_t* at = nullptr; // where a record's members go, between `Open` and `Commit`
     std::vector<Pending> queue;
     std::size_t head = 0;
     std::vector<std::pair<std::string, std::int32_t>> classesWritten;
