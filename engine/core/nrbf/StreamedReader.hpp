@@ -255,8 +255,10 @@ private:
     }
 
     // A record of type R with the id its referrer gave, its members found by their place in its checked class.
+    // Flattened so that the record's field visit is inlined around the cursor instead of reaching it through the
+    // visitor once a field.
     template <SavedRecord R>
-    bool ReadRecord(std::int32_t id, int depth, R& record, std::uint8_t kind)
+    [[gnu::flatten]] bool ReadRecord(std::int32_t id, int depth, R& record, std::uint8_t kind)
     {
         std::uint32_t meta = 0;
         if (!ReadClassHead(id, kind, meta) || !Fits<R>(metas[meta])) {
