@@ -47,9 +47,7 @@ void Animation::Awake()
 
 void Animation::OnEnable()
 {
-    if (AnimationModule* module = scenes().services().Find<AnimationModule>()) {
-        module->MembersChanged();
-    }
+    AnimationModule::MembersChanged(scenes());
     if (activatedOnce) {
         return;
     }
@@ -59,12 +57,7 @@ void Animation::OnEnable()
     }
 }
 
-void Animation::OnDisable()
-{
-    if (AnimationModule* module = scenes().services().Find<AnimationModule>()) {
-        module->MembersChanged();
-    }
-}
+void Animation::OnDisable() { AnimationModule::MembersChanged(scenes()); }
 
 void Animation::AddModelClips()
 {

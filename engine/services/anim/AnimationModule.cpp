@@ -56,6 +56,13 @@ void AnimationModule::Animate()
     AdvanceAll(animators, seconds);
 }
 
+void AnimationModule::MembersChanged(SceneManager& scenes)
+{
+    if (AnimationModule* module = scenes.services().Find<AnimationModule>()) {
+        module->membersChanged = true;
+    }
+}
+
 void AnimationModule::Refresh()
 {
     if (!membersChanged && scenes.structureChanges() == structureSeen) {

@@ -31,8 +31,8 @@ public:
 
     void Animate() override;
 
-    // An Animation or Animator was enabled or disabled.
-    void MembersChanged() { membersChanged = true; }
+    // An Animation or Animator of these scenes was enabled or disabled: their module looks for them again.
+    static void MembersChanged(SceneManager& scenes);
 
 private:
     // Looks for the animations and animators again when they may have changed.

@@ -35,19 +35,9 @@ void Animator::Awake()
     SetRuntimeAnimatorController(Handle<AnimatorController>(found));
 }
 
-void Animator::OnEnable()
-{
-    if (AnimationModule* module = scenes().services().Find<AnimationModule>()) {
-        module->MembersChanged();
-    }
-}
+void Animator::OnEnable() { AnimationModule::MembersChanged(scenes()); }
 
-void Animator::OnDisable()
-{
-    if (AnimationModule* module = scenes().services().Find<AnimationModule>()) {
-        module->MembersChanged();
-    }
-}
+void Animator::OnDisable() { AnimationModule::MembersChanged(scenes()); }
 
 void Animator::SetRuntimeAnimatorController(const Handle<AnimatorController>& newController)
 {

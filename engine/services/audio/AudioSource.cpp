@@ -129,13 +129,6 @@ float AudioSource::time() const
     return service != nullptr ? service->Time(id) : 0.0F;
 }
 
-void AudioSource::Sync()
-{
-    if (AudioService* service = Service()) {
-        Sync(*service);
-    }
-}
-
 void AudioSource::Sync(AudioService& service)
 {
     if (!id) {
@@ -184,8 +177,11 @@ AudioService* AudioSource::Playable()
     if (!id || !isActiveAndEnabled()) {
         return nullptr;
     }
-    Sync();
-    return Service();
+    AudioService* service = Service();
+    if (service != nullptr) {
+        Sync(*service);
+    }
+    return service;
 }
 
 } // namespace facility

@@ -51,7 +51,6 @@ class AudioSource final : public Behaviour {
     // Brings the service up to date with the fields and, when spatial, the object's position: only what differs
     // from what the service was last given. The audio module calls it every frame, with its service, while the
     // source is enabled on an active object.
-    void Sync();
     void Sync(AudioService& service);
     [[nodiscard]] AudioSourceId sourceId() const { return id; }
 
